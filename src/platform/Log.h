@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace manna {
+
+enum class LogLevel { Debug, Info, Warn, Error };
+
+// Process-wide logger. Every line reads "[Component:Operation] message" and goes to stderr
+// (unless muted), to the log file once one is open (appended, flushed per line), and to every
+// registered sink. Lines below the current level are dropped. Thread-safe; a sink may log.
+class Log {
+public:
+    using LogLevel = ::manna::LogLevel;
+    using Sink = std::function<void(LogLevel, const std::string& line)>;
+
+    static void Debug(std::string_view tag, std::string_view message);
+    static void Info(std::string_view tag, std::string_view message);
+    static void Warn(std::string_view tag, std::string_view message);
+    static void Error(std::string_view tag, std::string_view message);
+    static void Write(LogLevel level, std::string_view tag, std::string_view message);
+
+    static void SetLevel(LogLevel level);
+    static LogLevel Level();
+
+    // Opens (appending) the log file; replaces any file opened before. False if it cannot.
+    static bool OpenFile(const std::filesystem::path& path);
+    static void CloseFile();
+
+    // Returns an id for RemoveSink. Sinks run on the logging thread, in registration order.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+
+    static void SetStderr(bool enabled);
+};
+
+}  // namespace manna
