@@ -24,6 +24,10 @@ public:
     // Removes the last code point.
     void Backspace();
     void EndEdit();
+    // Replaces the text (cut to maxLength) without calling onValueChanged.
+    void SetText(const std::string& value);
+    // Shows the text on the "Text" child, or the placeholder on "Placeholder" when empty.
+    void Refresh();
 };
 
 }  // namespace manna

@@ -26,9 +26,10 @@ int64_t DateTime::DaysFromCivil(int64_t year, int month, int day) {
 
     const int64_t y = year - (m <= 2 ? 1 : 0);
     const int64_t era = FloorDiv(y, 400);
-    const int64_t yoe = y - era * 400;                                       // [0, 399]
-    const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + day - 1;  // [0, 365] for valid days
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;              // [0, 146096]
+    const int64_t yoe = y - era * 400;  // [0, 399]
+    const int64_t doy =
+        (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + day - 1;      // [0, 365] for valid days
+    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;  // [0, 146096]
     return era * 146097 + doe - 719468;
 }
 
@@ -99,8 +100,8 @@ int DateTime::DaysInMonth(int y, int m) {
 }
 
 bool DateTime::IsValid() const {
-    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) &&
-           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
+    return month >= 1 && month <= 12 && day >= 1 && day <= DaysInMonth(year, month) && hour >= 0 &&
+           hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59;
 }
 
 }  // namespace manna

@@ -54,7 +54,10 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message) 
     line += '[';
     line += tag;
     line += "] ";
-    line += message;
+    // One entry per line: a message from outside must not be able to forge further lines.
+    for (char c : message) {
+        line += (c == '\n' || c == '\r') ? ' ' : c;
+    }
 
     if (state.toStderr) {
         std::fprintf(stderr, "%s\n", line.c_str());

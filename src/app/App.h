@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace manna {
+
+class Clock;
+class Engine;
+class EventJournal;
+class HttpClient;
+class KeyValueStore;
+class MainThreadQueue;
+class Random;
+
+struct AppOptions {
+    bool headless = false;
+    bool audio = true;
+    std::filesystem::path dataDir;    // empty = the XDG data directory
+    std::filesystem::path assetsDir;  // empty = the packaged assets
+    std::string firstScene;           // empty = the game's first scene
+    std::optional<uint32_t> seed;     // empty = seeded from the time
+    // Lent by the caller (scenarios and tests keep them across restarts); null = the App
+    // makes its own.
+    Clock* clock = nullptr;
+    EventJournal* journal = nullptr;
+};
+
+// The process: owns the platform services, the engine and the process-wide managers, which
+// register in their static `instance` when created here and clear it when the App goes.
+class App {
+public:
+    static App* instance;
+
+    static constexpr const char* kDefaultScene = "Demo";
+    static constexpr const char* kStoreFile = "store.db";
+    static constexpr const char* kLogFile = "manna.log";
+    static constexpr const char* kEventsFile = "events.jsonl";
+
+    explicit App(AppOptions options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Opens the data directory, starts the engine, registers the scenes and loads the first
+    // one. False with a one-line reason when the game cannot start.
+    bool Start(std::string& error);
+    // Runs the window until it closes; returns the process exit status.
+    int Run();
+    // Drops everything not yet flushed, as a killed process would; the App can then only
+    // be destroyed.
+    void Kill();
+
+    Engine& GetEngine() { return *engine_; }
+    KeyValueStore& Store() { return *store_; }
+    Clock& GetClock() { return *clock_; }
+    Random& GetRandom() { return *random_; }
+    EventJournal& Journal() { return *journal_; }
+    HttpClient& Http() { return *http_; }
+    MainThreadQueue& Queue() { return *queue_; }
+    const AppOptions& Options() const { return options_; }
+    const std::filesystem::path& DataDir() const { return options_.dataDir; }
+
+    // Whether the network is reachable; scenarios switch it with `net on|off`.
+    bool networkAvailable = true;
+
+    static std::filesystem::path PackagedAssetsDir();
+
+private:
+    void OpenDataDir();
+    void RegisterScenes();
+
+    AppOptions options_;
+    bool dataDirWritable_ = false;
+    bool killed_ = false;
+    std::unique_ptr<MainThreadQueue> queue_;
+    std::unique_ptr<Clock> ownClock_;
+    Clock* clock_ = nullptr;
+    std::unique_ptr<EventJournal> ownJournal_;
+    EventJournal* journal_ = nullptr;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<HttpClient> http_;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace manna

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/ScenarioHost.h"
+#include "platform/EventJournal.h"
+#include "platform/FakeClock.h"
+
+namespace manna {
+
+class App;
+
+// Runs the real game headless for the scenario runner: a fake clock that game time advances,
+// the real store in a data directory (a fresh temporary one unless given), the event journal
+// kept across restarts.
+class AppScenarioHost : public ScenarioHost {
+public:
+    // dataDir empty = a fresh temporary directory, removed again when the host goes.
+    AppScenarioHost(std::filesystem::path dataDir, std::filesystem::path assetsDir = {});
+    ~AppScenarioHost() override;
+
+    bool Launch(const std::string& scene, std::string& error) override;
+    void Kill() override;
+    bool IsRunning() const override { return app_ != nullptr; }
+    void Frame(float dt) override;
+    Node* SceneRoot() override;
+    std::string SceneName() const override;
+    void SetClock(const DateTime& now) override { clock_.Set(now); }
+    void Seed(uint32_t seed) override;
+    bool SetKv(const std::string& key, const KeyValueStore::StoredValue& value,
+               std::string& error) override;
+    std::optional<KeyValueStore::StoredValue> GetKv(const std::string& key) override;
+    const std::vector<EventJournal::Entry>& Events() override { return journal_->Entries(); }
+    void ClearEvents() override { journal_->Clear(); }
+    bool Screenshot(const std::filesystem::path& file, std::string& error) override;
+    void SetNetwork(bool available) override;
+
+    App* GetApp() { return app_.get(); }
+    const std::filesystem::path& DataDir() const { return dataDir_; }
+
+private:
+    std::filesystem::path dataDir_;
+    std::filesystem::path assetsDir_;
+    bool ownsDataDir_ = false;
+    FakeClock clock_;
+    std::unique_ptr<EventJournal> journal_;
+    std::optional<uint32_t> seed_;
+    bool network_ = true;
+    std::unique_ptr<App> app_;
+};
+
+}  // namespace manna

@@ -1,0 +1,453 @@
+#include "engine/Engine.h"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/AudioBackend.h"
+#include "engine/Behaviour.h"
+#include "engine/FontCache.h"
+#include "engine/InputRouter.h"
+#include "engine/LayoutLoader.h"
+#include "engine/MixerAudio.h"
+#include "engine/Node.h"
+#include "engine/NullAudio.h"
+#include "engine/OffscreenTarget.h"
+#include "engine/Renderer.h"
+#include "engine/SceneManager.h"
+#include "engine/Scheduler.h"
+#include "engine/SpriteCache.h"
+#include "engine/TextRenderer.h"
+#include "engine/TweenSystem.h"
+#include "engine/Viewport.h"
+#include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
+
+namespace manna {
+
+Engine* Engine::instance = nullptr;
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+// A frame never advances the game by more than this (after a stall or a debugger stop).
+constexpr float kMaxFrameSeconds = 1.0f;
+// Longest sleep while idle; the loop wakes at least this often.
+constexpr int kIdleWaitMs = 500;
+
+Uint32 WakeEventType() {
+    static Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
+}  // namespace
+
+Engine::Engine(EngineConfig config, MainThreadQueue& queue)
+    : config_(std::move(config)),
+      queue_(queue),
+      tweens_(std::make_unique<TweenSystem>()),
+      scheduler_(std::make_unique<Scheduler>()),
+      layouts_(std::make_unique<LayoutLoader>(config_.assetsDir / "layouts")),
+      scenes_(std::make_unique<SceneManager>()),
+      input_(std::make_unique<InputRouter>()) {
+    instance = this;
+    TweenSystem::instance = tweens_.get();
+    Scheduler::instance = scheduler_.get();
+    LayoutLoader::instance = layouts_.get();
+    SceneManager::instance = scenes_.get();
+}
+
+Engine::~Engine() {
+    scenes_->Unload();
+    tweens_->KillAll();
+    Node::CollectGarbage();
+    drawer_.reset();
+    textRenderer_.reset();
+    fonts_.reset();
+    sprites_.reset();
+    audio_.reset();
+    offscreen_.reset();
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    queue_.SetWakeup(nullptr);
+    if (sdlStarted_) {
+        if (TTF_WasInit()) {
+            TTF_Quit();
+        }
+        IMG_Quit();
+        SDL_Quit();
+    }
+    if (TweenSystem::instance == tweens_.get()) {
+        TweenSystem::instance = nullptr;
+    }
+    if (Scheduler::instance == scheduler_.get()) {
+        Scheduler::instance = nullptr;
+    }
+    if (LayoutLoader::instance == layouts_.get()) {
+        LayoutLoader::instance = nullptr;
+    }
+    if (SceneManager::instance == scenes_.get()) {
+        SceneManager::instance = nullptr;
+    }
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+bool Engine::Init(std::string& error) {
+    // Only what the game uses: no joystick, haptic or game controller start-up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Uint32 systems = SDL_INIT_EVENTS | SDL_INIT_TIMER;
+    if (!config_.headless) {
+        systems |= SDL_INIT_VIDEO;
+    }
+    if (SDL_Init(systems) != 0) {
+        error = std::string("could not start SDL: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        Log::Error("Engine:Init", std::string("fonts unavailable: ") + TTF_GetError());
+    }
+
+    if (config_.headless) {
+        offscreen_ = std::make_unique<OffscreenTarget>(static_cast<int>(kCanvasWidth),
+                                                       static_cast<int>(kCanvasHeight));
+        renderer_ = nullptr;
+        if (!offscreen_->GetRenderer()) {
+            error = "could not create the offscreen renderer";
+            return false;
+        }
+    } else {
+        SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, config_.windowWidth,
+                                   config_.windowHeight,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!window_) {
+            error = std::string("could not open the game window: ") + SDL_GetError();
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) {
+            Log::Warn("Engine:Init", "no hardware renderer, drawing in software");
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        }
+        if (!renderer_) {
+            error = std::string("could not create a renderer: ") + SDL_GetError();
+            return false;
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        queue_.SetWakeup([] {
+            SDL_Event e{};
+            e.type = WakeEventType();
+            SDL_PushEvent(&e);
+        });
+    }
+
+    SDL_Renderer* target = config_.headless ? offscreen_->GetRenderer() : renderer_;
+    sprites_ = std::make_unique<SpriteCache>(target, config_.assetsDir / "sprites");
+    fonts_ = std::make_unique<FontCache>();
+    textRenderer_ = std::make_unique<TextRenderer>(target, *fonts_);
+    drawer_ = std::make_unique<Renderer>(target, *sprites_, *textRenderer_);
+
+    if (config_.audio && !config_.headless) {
+        audio_ = std::make_unique<MixerAudio>(queue_, config_.assetsDir / "audio");
+    } else {
+        audio_ = std::make_unique<NullAudio>();
+    }
+    return true;
+}
+
+void Engine::UpdateBehaviours(float dt, float unscaledDt) {
+    Node* root = scenes_->Current();
+    if (!root) {
+        return;
+    }
+    // Collect first: behaviours may create or destroy nodes while they run.
+    updating_.clear();
+    std::vector<Node*> stack{root};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        if (!n->IsActiveSelf() || n->IsDestroyed()) {
+            continue;
+        }
+        for (const auto& c : n->Components()) {
+            if (c->WantsUpdate()) {
+                updating_.push_back(c.get());
+            }
+        }
+        const auto& children = n->Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    for (Component* c : updating_) {
+        Node* n = c->GetNode();
+        if (n && !n->IsDestroyed() && n->IsActiveInHierarchy()) {
+            c->Update(dt, unscaledDt);
+        }
+    }
+}
+
+void Engine::Step(float frameSeconds) {
+    unscaledDeltaTime_ = std::clamp(frameSeconds, 0.0f, kMaxFrameSeconds);
+    deltaTime_ = unscaledDeltaTime_ * std::max(0.0f, timeScale);
+    unscaledTime_ += unscaledDeltaTime_;
+    time_ += deltaTime_;
+    ++frameCount_;
+
+    queue_.Drain();
+    tweens_->Update(deltaTime_, unscaledDeltaTime_);
+    scheduler_->Update(deltaTime_, unscaledDeltaTime_);
+    UpdateBehaviours(deltaTime_, unscaledDeltaTime_);
+    scenes_->ApplyPending();
+    Node::CollectGarbage();
+    needsRedraw_ = true;
+}
+
+void Engine::Render() {
+    SDL_Renderer* target = config_.headless ? offscreen_->GetRenderer() : renderer_;
+    if (!target || !drawer_) {
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(target, &w, &h);
+    Viewport viewport = Viewport::Fit(w, h);
+    if (Node* root = scenes_->Current()) {
+        drawer_->Render(*root, viewport);
+    } else {
+        SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
+        SDL_RenderClear(target);
+    }
+    if (!config_.headless) {
+        SDL_RenderPresent(renderer_);
+    }
+    needsRedraw_ = false;
+}
+
+bool Engine::IsAnimating() const {
+    if (tweens_->IsAnimating() || scenes_->HasPending() || queue_.HasPending()) {
+        return true;
+    }
+    Node* root = scenes_->Current();
+    if (!root) {
+        return false;
+    }
+    std::vector<const Node*> stack{root};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (!n->IsActiveSelf()) {
+            continue;
+        }
+        for (const auto& c : n->Components()) {
+            if (c->IsAnimating()) {
+                return true;
+            }
+        }
+        for (const auto& child : n->Children()) {
+            stack.push_back(child.get());
+        }
+    }
+    return false;
+}
+
+Vec2 Engine::WindowToCanvas(int x, int y) const {
+    int ww = 0;
+    int wh = 0;
+    int pw = 0;
+    int ph = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    float ratio = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
+    return Viewport::Fit(pw, ph).WindowToCanvas(static_cast<float>(x), static_cast<float>(y),
+                                                ratio);
+}
+
+void Engine::PointerDown(float cx, float cy) {
+    if (Node* root = scenes_->Current()) {
+        input_->PointerDown(*root, {cx, cy});
+    }
+}
+
+void Engine::PointerMove(float cx, float cy) {
+    if (Node* root = scenes_->Current()) {
+        input_->PointerMove(*root, {cx, cy});
+    }
+}
+
+void Engine::PointerUp(float cx, float cy) {
+    if (Node* root = scenes_->Current()) {
+        input_->PointerUp(*root, {cx, cy});
+    }
+}
+
+void Engine::Key(const KeyEvent& key) {
+    Node* root = scenes_->Current();
+    bool handled = root && input_->Key(*root, key);
+    if (!handled && onUnhandledKey) {
+        onUnhandledKey(key);
+    }
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) {
+        return;
+    }
+    paused_ = paused;
+    if (audio_) {
+        if (paused) {
+            audio_->PauseAll();
+        } else {
+            audio_->ResumeAll();
+        }
+    }
+    if (onPause) {
+        onPause(paused);
+    }
+}
+
+void Engine::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            SetPaused(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    SetPaused(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    SetPaused(false);
+                    break;
+                default:
+                    break;
+            }
+            needsRedraw_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                Vec2 p = WindowToCanvas(e.button.x, e.button.y);
+                PointerDown(p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID) {
+                Vec2 p = WindowToCanvas(e.motion.x, e.motion.y);
+                PointerMove(p.x, p.y);
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                Vec2 p = WindowToCanvas(e.button.x, e.button.y);
+                PointerUp(p.x, p.y);
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int pw = 0;
+            int ph = 0;
+            SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+            Vec2 p = Viewport::Fit(pw, ph).ScreenToCanvas(e.tfinger.x * static_cast<float>(pw),
+                                                          e.tfinger.y * static_cast<float>(ph));
+            if (e.type == SDL_FINGERDOWN) {
+                PointerDown(p.x, p.y);
+            } else if (e.type == SDL_FINGERMOTION) {
+                PointerMove(p.x, p.y);
+            } else {
+                PointerUp(p.x, p.y);
+            }
+            break;
+        }
+        case SDL_KEYDOWN: {
+            KeyEvent key;
+            key.key = e.key.keysym.sym;
+            key.repeat = e.key.repeat != 0;
+            key.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+            key.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+            Key(key);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            input_->TextInput(e.text.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void Engine::PumpEvents(bool waitForEvent, int timeoutMs) {
+    SDL_Event e;
+    if (waitForEvent) {
+        if (SDL_WaitEventTimeout(&e, timeoutMs)) {
+            HandleEvent(e);
+        }
+    }
+    while (SDL_PollEvent(&e)) {
+        HandleEvent(e);
+    }
+}
+
+void Engine::Run() {
+    using ClockT = std::chrono::steady_clock;
+    auto last = ClockT::now();
+    while (!quit_) {
+        bool idle = paused_ || !IsAnimating();
+        int timeoutMs = kIdleWaitMs;
+        if (idle && !paused_) {
+            if (auto due = scheduler_->NextDueIn()) {
+                timeoutMs = std::clamp(static_cast<int>(*due * 1000.0f), 0, kIdleWaitMs);
+            }
+        }
+        auto frameStart = ClockT::now();
+        PumpEvents(idle, timeoutMs);
+        if (quit_) {
+            break;
+        }
+        auto now = ClockT::now();
+        float elapsed = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (paused_) {
+            continue;
+        }
+        Step(elapsed);
+        Render();
+        // 60 fps cap, also when the display does not sync.
+        auto spent = std::chrono::duration<double>(ClockT::now() - frameStart).count();
+        if (spent < kFrameSeconds) {
+            SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        }
+    }
+}
+
+bool Engine::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
+    Render();
+    bool ok = config_.headless ? offscreen_->SaveScreenshot(file)
+                               : OffscreenTarget::SaveRendererScreenshot(renderer_, file);
+    if (!ok) {
+        error = "could not write the screenshot " + file.string();
+    }
+    return ok;
+}
+
+}  // namespace manna

@@ -1,0 +1,136 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/KeyEvent.h"
+#include "engine/Math.h"
+
+namespace manna {
+
+class AudioBackend;
+class FontCache;
+class InputRouter;
+class LayoutLoader;
+class MainThreadQueue;
+class Node;
+class OffscreenTarget;
+class Renderer;
+class Scheduler;
+class SceneManager;
+class SpriteCache;
+class TextRenderer;
+class TweenSystem;
+struct Viewport;
+
+struct EngineConfig {
+    bool headless = false;
+    std::filesystem::path assetsDir;  // holds layouts/, sprites/, audio/, ...
+    int windowWidth = 450;            // initial window size in screen points (9:16)
+    int windowHeight = 800;
+    std::string title = "Manna";
+    bool audio = true;  // false = the null audio backend
+};
+
+// The game engine: one thread, one frame at a time. Each frame pumps input and the
+// main-thread queue, advances tweens and delayed calls by the scaled frame time, runs the
+// behaviours of the current scene, switches scenes, frees destroyed nodes and draws.
+class Engine {
+public:
+    static Engine* instance;
+
+    Engine(EngineConfig config, MainThreadQueue& queue);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Starts the SDL subsystems the game uses and the window (or the offscreen target).
+    // Returns false with a one-line reason when that is impossible.
+    bool Init(std::string& error);
+
+    // --- time ------------------------------------------------------------------------
+    float timeScale = 1.0f;  // 0 freezes game time
+    float DeltaTime() const { return deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double Time() const { return time_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    uint64_t FrameCount() const { return frameCount_; }
+
+    // --- systems ---------------------------------------------------------------------
+    TweenSystem& Tweens() { return *tweens_; }
+    Scheduler& GetScheduler() { return *scheduler_; }
+    SceneManager& Scenes() { return *scenes_; }
+    InputRouter& Input() { return *input_; }
+    LayoutLoader& Layouts() { return *layouts_; }
+    AudioBackend& Audio() { return *audio_; }
+    SpriteCache* Sprites() { return sprites_.get(); }
+    TextRenderer* Texts() { return textRenderer_.get(); }
+    const EngineConfig& Config() const { return config_; }
+    bool IsHeadless() const { return config_.headless; }
+
+    // --- the loop ----------------------------------------------------------------------
+    // One frame of logic with a frame time of dt seconds (unscaled).
+    void Step(float dt);
+    // Draws the current scene to the window or the offscreen target.
+    void Render();
+    // Runs the windowed game until the window closes or Quit is called.
+    void Run();
+    void Quit() { quit_ = true; }
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+
+    // True when anything would change the picture without new input.
+    bool IsAnimating() const;
+
+    // Called with true when the app goes to the background (minimised, focus lost) and with
+    // false when it comes back. The app flushes the store and pauses audio here.
+    std::function<void(bool paused)> onPause;
+    // Keys not taken by the screen (Esc for back when no behaviour handled it, ...).
+    std::function<void(const KeyEvent&)> onUnhandledKey;
+
+    // Feeds input directly (scenario runner, tests), in canvas coordinates.
+    void PointerDown(float cx, float cy);
+    void PointerMove(float cx, float cy);
+    void PointerUp(float cx, float cy);
+    void Key(const KeyEvent& key);
+
+private:
+    void PumpEvents(bool waitForEvent, int timeoutMs);
+    void HandleEvent(const SDL_Event& e);
+    void UpdateBehaviours(float dt, float unscaledDt);
+    void SetPaused(bool paused);
+    Vec2 WindowToCanvas(int x, int y) const;
+
+    EngineConfig config_;
+    MainThreadQueue& queue_;
+    bool sdlStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<OffscreenTarget> offscreen_;
+    std::unique_ptr<TweenSystem> tweens_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<LayoutLoader> layouts_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<InputRouter> input_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<SpriteCache> sprites_;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<TextRenderer> textRenderer_;
+    std::unique_ptr<Renderer> drawer_;
+    std::vector<class Component*> updating_;
+
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    double time_ = 0;
+    double unscaledTime_ = 0;
+    uint64_t frameCount_ = 0;
+    bool quit_ = false;
+    bool paused_ = false;
+    bool needsRedraw_ = true;
+};
+
+}  // namespace manna

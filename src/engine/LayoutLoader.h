@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/Math.h"
+
+namespace manna {
+
+class Node;
+
+// Builds node trees from the JSON layouts under assets/layouts (format in
+// assets/layouts/README.md). Each layout is parsed and checked once per name and cached;
+// every Load builds fresh nodes from the cached description. Errors are returned, never
+// thrown, as one line "layout 'Name': <what> at <node path>"; the caller logs them.
+class LayoutLoader {
+public:
+    static LayoutLoader* instance;
+
+    struct Result {
+        std::unique_ptr<Node> root;
+        std::string error;
+        explicit operator bool() const { return root != nullptr; }
+    };
+
+    explicit LayoutLoader(std::filesystem::path layoutsDir);
+    ~LayoutLoader();
+    LayoutLoader(const LayoutLoader&) = delete;
+    LayoutLoader& operator=(const LayoutLoader&) = delete;
+
+    // Builds <layoutsDir>/<name>.json.
+    Result Load(const std::string& name);
+    // Parses json as the layout `name`, caches it under that name (replacing what was
+    // cached) and builds it. Templates named `name` resolve to it from then on.
+    Result LoadFromString(const std::string& name, const std::string& json);
+    // Builds a template (rows, tiles, pops) at runtime; the same as Load.
+    Result Instantiate(const std::string& templateName);
+
+    // Pixel size of a sprite, for images with "nativeSize": true; set by the engine that owns
+    // the sprite cache. Unset, or {0, 0} for a sprite that cannot load, keeps w/h.
+    std::function<Vec2(const std::string& sprite)> nativeSize;
+
+    // Drops every cached description, so files are read again.
+    void ClearCache();
+    const std::filesystem::path& Directory() const { return dir_; }
+
+    struct Layout;
+
+private:
+    friend class LayoutBuilder;
+
+    // The cached description of `name`, read and checked on first use; null with error set
+    // when the file is missing (and *missing set) or wrong. Failures are not cached.
+    std::shared_ptr<const Layout> Get(const std::string& name, std::string& error,
+                                      bool* missing = nullptr);
+    Result Build(const std::shared_ptr<const Layout>& layout);
+
+    std::filesystem::path dir_;
+    std::unordered_map<std::string, std::shared_ptr<const Layout>> cache_;
+};
+
+}  // namespace manna

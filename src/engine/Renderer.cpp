@@ -1,0 +1,452 @@
+#include "engine/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Particles.h"
+#include "engine/ScrollView.h"
+#include "engine/SpriteCache.h"
+#include "engine/Text.h"
+#include "engine/TextRenderer.h"
+#include "engine/Viewport.h"
+
+namespace manna {
+namespace {
+
+uint8_t MulByte(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((static_cast<unsigned>(a) * b + 127) / 255);
+}
+
+Color Tinted(Color c, Color tint, float alpha) {
+    Color out{MulByte(c.r, tint.r), MulByte(c.g, tint.g), MulByte(c.b, tint.b),
+              MulByte(c.a, tint.a)};
+    out.a = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * out.a));
+    return out;
+}
+
+// Renders texts at the next of a few fixed steps above the node's scale, so a scale tween
+// re-renders a label a handful of times rather than every frame. A scale of one stays exact.
+float QuantisedScale(float s) {
+    if (std::fabs(s - 1.0f) < 1e-3f) {
+        return 1.0f;
+    }
+    float steps = std::ceil(std::log2(s) * 4.0f - 1e-4f);
+    return std::clamp(std::exp2(steps / 4.0f), 1.0f / 16.0f, 8.0f);
+}
+
+SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect r;
+    if (!SDL_IntersectRect(&a, &b, &r)) {
+        return {0, 0, 0, 0};
+    }
+    return r;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& texts)
+    : renderer_(renderer), sprites_(sprites), texts_(texts) {}
+
+Renderer::Renderer(SDL_Renderer* renderer, SpriteCache& sprites, FontCache& fonts,
+                   TextRenderer& texts)
+    : Renderer(renderer, sprites, texts) {
+    (void)fonts;
+}
+
+void Renderer::ResetMemo(size_t count) {
+    size_t capacity = 64;
+    while (capacity < count * 2) {
+        capacity *= 2;
+    }
+    if (memo_.size() < capacity) {
+        memo_.assign(capacity, Memo{nullptr, {}});
+    } else {
+        std::fill(memo_.begin(), memo_.end(), Memo{nullptr, {}});
+    }
+    memoMask_ = memo_.size() - 1;
+    memoCount_ = 0;
+}
+
+// Canvas transform of a node as drawn: like Node::CanvasTransform, plus the squeeze of
+// pressed buttons on the way down. Memoised per frame; parents are looked up, not re-walked.
+const Affine& Renderer::TransformOf(const Node* node) {
+    size_t h = std::hash<const Node*>{}(node)*0x9E3779B97F4A7C15ull;
+    size_t i = (h >> 16) & memoMask_;
+    while (memo_[i].node && memo_[i].node != node) {
+        i = (i + 1) & memoMask_;
+    }
+    if (memo_[i].node == node) {
+        return memo_[i].transform;
+    }
+    Affine t = node->LocalTransform();
+    if (const Node* parent = node->Parent()) {
+        t = TransformOf(parent) * t;
+    }
+    if (const Button* button = node->Get<Button>(); button && button->pressed) {
+        float s = button->pressedScale;
+        t = t * Affine{s, 0, 0, s, 0, 0};
+    }
+    // The recursion may have filled slots: probe again for a free one. The table is sized
+    // for twice the draw list; should it ever fill up, the result is simply not kept.
+    if (memoCount_ + 1 >= memo_.size()) {
+        scratch_ = t;
+        return scratch_;
+    }
+    ++memoCount_;
+    i = (h >> 16) & memoMask_;
+    while (memo_[i].node) {
+        i = (i + 1) & memoMask_;
+    }
+    memo_[i] = {node, t};
+    return memo_[i].transform;
+}
+
+SDL_Rect Renderer::ClipFor(const Node* clip) {
+    SDL_Rect rect = viewport_->canvasRect;
+    for (const Node* n = clip; n; n = n->Parent()) {
+        const ScrollView* scroll = n->Get<ScrollView>();
+        if (!scroll || !scroll->clip) {
+            continue;
+        }
+        const Affine& t = TransformOf(n);
+        float hw = n->size.x * 0.5f;
+        float hh = n->size.y * 0.5f;
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (Vec2 corner : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}}) {
+            SDL_FPoint p = viewport_->CanvasToScreen(t.Apply(corner));
+            minX = std::min(minX, p.x);
+            minY = std::min(minY, p.y);
+            maxX = std::max(maxX, p.x);
+            maxY = std::max(maxY, p.y);
+        }
+        int x0 = static_cast<int>(std::lround(minX));
+        int y0 = static_cast<int>(std::lround(minY));
+        int x1 = static_cast<int>(std::lround(maxX));
+        int y1 = static_cast<int>(std::lround(maxY));
+        rect = Intersect(rect, SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    }
+    return rect;
+}
+
+bool Renderer::ApplyClip(const DrawList::Entry& entry) {
+    if (entry.clip != clipNode_) {
+        clipNode_ = entry.clip;
+        clipRect_ = entry.clip ? ClipFor(entry.clip) : viewport_->canvasRect;
+        clipEmpty_ = clipRect_.w <= 0 || clipRect_.h <= 0;
+    }
+    if (clipEmpty_) {
+        return false;
+    }
+    if (!SDL_RectEquals(&clipRect_, &appliedClip_)) {
+        SDL_RenderSetClipRect(renderer_, &clipRect_);
+        appliedClip_ = clipRect_;
+    }
+    return true;
+}
+
+void Renderer::Render(Node& root, const Viewport& viewport) {
+    viewport_ = &viewport;
+    stats_ = Stats{};
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, barColor.r, barColor.g, barColor.b, barColor.a);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+
+    DrawList::Build(root, entries_);
+    ResetMemo(entries_.size() + 16);
+    clipNode_ = nullptr;
+    clipRect_ = viewport.canvasRect;
+    clipEmpty_ = clipRect_.w <= 0 || clipRect_.h <= 0;
+    appliedClip_ = clipRect_;
+    SDL_RenderSetClipRect(renderer_, &clipRect_);
+
+    for (const DrawList::Entry& entry : entries_) {
+        const Node& node = *entry.node;
+        const Image* image = nullptr;
+        const Text* text = nullptr;
+        const Particles* particles = nullptr;
+        const Button* button = nullptr;
+        for (const auto& c : node.Components()) {
+            Component* component = c.get();
+            if (auto* i = dynamic_cast<const Image*>(component)) {
+                image = image ? image : i;
+            } else if (auto* t = dynamic_cast<const Text*>(component)) {
+                text = text ? text : t;
+            } else if (auto* b = dynamic_cast<const Button*>(component)) {
+                button = button ? button : b;
+            } else if (auto* p = dynamic_cast<const Particles*>(component)) {
+                particles = particles ? particles : p;
+            }
+        }
+        if (!image && !text && !particles) {
+            continue;
+        }
+        if (!ApplyClip(entry)) {
+            stats_.culled += (image ? 1 : 0) + (text ? 1 : 0) + (particles ? 1 : 0);
+            continue;
+        }
+        const Affine& t = TransformOf(&node);
+        Color tint{255, 255, 255, 255};
+        if (button && !button->interactable) {
+            tint = button->disabledTint;
+        }
+        if (image) {
+            DrawImage(node, *image, t, entry.alpha, tint);
+        }
+        if (text) {
+            DrawText(node, *text, t, entry.alpha, tint);
+        }
+        if (particles) {
+            DrawParticles(*particles, t, entry.alpha);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    viewport_ = nullptr;
+}
+
+void Renderer::PushVertex(const Affine& t, Vec2 local, Color c, float u, float v) {
+    SDL_FPoint p = viewport_->CanvasToScreen(t.Apply(local));
+    vertices_.push_back(SDL_Vertex{p, SDL_Color{c.r, c.g, c.b, c.a}, SDL_FPoint{u, v}});
+}
+
+bool Renderer::Flush(SDL_Texture* texture) {
+    bool drawn = false;
+    if (!indices_.empty()) {
+        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+        for (const SDL_Vertex& v : vertices_) {
+            minX = std::min(minX, v.position.x);
+            minY = std::min(minY, v.position.y);
+            maxX = std::max(maxX, v.position.x);
+            maxY = std::max(maxY, v.position.y);
+        }
+        const SDL_Rect& clip = clipRect_;
+        bool outside = maxX <= static_cast<float>(clip.x) || maxY <= static_cast<float>(clip.y) ||
+                       minX >= static_cast<float>(clip.x + clip.w) ||
+                       minY >= static_cast<float>(clip.y + clip.h);
+        if (!outside) {
+            SDL_RenderGeometry(renderer_, texture, vertices_.data(),
+                               static_cast<int>(vertices_.size()), indices_.data(),
+                               static_cast<int>(indices_.size()));
+            drawn = true;
+        }
+    }
+    vertices_.clear();
+    indices_.clear();
+    return drawn;
+}
+
+void Renderer::DrawImage(const Node& node, const Image& image, const Affine& t, float alpha,
+                         Color tint) {
+    const Sprite* sprite = nullptr;
+    if (!image.sprite.empty()) {
+        sprite = sprites_.Get(image.sprite);
+        if (!sprite) {
+            return;
+        }
+    }
+    Color c = Tinted(image.color, tint, alpha);
+    float fill = std::clamp(image.fill, 0.0f, 1.0f);
+    if (c.a == 0 || fill <= 0.0f || node.size.x <= 0.0f || node.size.y <= 0.0f) {
+        return;
+    }
+    float hw = node.size.x * 0.5f;
+    float hh = node.size.y * 0.5f;
+    if (image.preserveAspect && sprite && sprite->w > 0 && sprite->h > 0) {
+        float aspect = static_cast<float>(sprite->w) / static_cast<float>(sprite->h);
+        if (hw / hh > aspect) {
+            hw = hh * aspect;
+        } else {
+            hh = hw / aspect;
+        }
+    }
+
+    if (image.fillMethod == FillMethod::Radial && fill < 1.0f) {
+        // A fan from the centre, clockwise from twelve o'clock (mirrored when fillFromEnd),
+        // through every rectangle corner the sweep passes.
+        float sign = image.fillFromEnd ? -1.0f : 1.0f;
+        auto boundary = [&](float angle) {
+            float dx = std::sin(angle) * sign;
+            float dy = std::cos(angle);
+            float k = std::min(std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f,
+                               std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e30f);
+            return Vec2{dx * k, dy * k};
+        };
+        float end = fill * 2.0f * kPi;
+        float corner = std::atan2(hw, hh);
+        float angles[6];
+        int n = 0;
+        angles[n++] = 0.0f;
+        for (float a : {corner, kPi - corner, kPi + corner, 2.0f * kPi - corner}) {
+            if (a < end) {
+                angles[n++] = a;
+            }
+        }
+        angles[n++] = end;
+        auto uv = [&](Vec2 p) {
+            return SDL_FPoint{(p.x + hw) / (2.0f * hw), (hh - p.y) / (2.0f * hh)};
+        };
+        PushVertex(t, {0, 0}, c, 0.5f, 0.5f);
+        for (int i = 0; i < n; ++i) {
+            Vec2 p = boundary(angles[i]);
+            SDL_FPoint q = uv(p);
+            PushVertex(t, p, c, q.x, q.y);
+            if (i > 0) {
+                indices_.insert(indices_.end(), {0, i, i + 1});
+            }
+        }
+    } else {
+        // A grid of cells: one for a plain picture, 3×3 for a sliced one, cut by the fill.
+        float xs[4], us[4], ys[4], vs[4];
+        int cols = 1;
+        int rows = 1;
+        xs[0] = -hw;
+        us[0] = 0;
+        ys[0] = hh;
+        vs[0] = 0;
+        if (sprite && image.sliceBorder > 0 && sprite->w > 0 && sprite->h > 0) {
+            float b = static_cast<float>(image.sliceBorder);
+            float bx = std::min(b, hw);
+            float by = std::min(b, hh);
+            float ub = std::min(0.5f, b / static_cast<float>(sprite->w));
+            float vb = std::min(0.5f, b / static_cast<float>(sprite->h));
+            xs[1] = -hw + bx, xs[2] = hw - bx, xs[3] = hw;
+            us[1] = ub, us[2] = 1 - ub, us[3] = 1;
+            ys[1] = hh - by, ys[2] = -hh + by, ys[3] = -hh;
+            vs[1] = vb, vs[2] = 1 - vb, vs[3] = 1;
+            cols = rows = 3;
+        } else {
+            xs[1] = hw;
+            us[1] = 1;
+            ys[1] = -hh;
+            vs[1] = 1;
+        }
+        float xa = -hw, xb = hw, ya = -hh, yb = hh;  // kept part, local, y up
+        if (fill < 1.0f) {
+            if (image.fillMethod == FillMethod::Horizontal) {
+                float cut = 2.0f * hw * fill;
+                if (image.fillFromEnd) {
+                    xa = hw - cut;
+                } else {
+                    xb = -hw + cut;
+                }
+            } else if (image.fillMethod == FillMethod::Vertical) {
+                float cut = 2.0f * hh * fill;
+                if (image.fillFromEnd) {
+                    ya = hh - cut;
+                } else {
+                    yb = -hh + cut;
+                }
+            }
+        }
+        for (int r = 0; r < rows; ++r) {
+            // Rows run top to bottom: ys[r] > ys[r + 1].
+            float top = std::min(ys[r], yb);
+            float bottom = std::max(ys[r + 1], ya);
+            if (top <= bottom || ys[r] <= ys[r + 1]) {
+                continue;
+            }
+            auto v = [&](float y) {
+                return vs[r] + (ys[r] - y) / (ys[r] - ys[r + 1]) * (vs[r + 1] - vs[r]);
+            };
+            for (int col = 0; col < cols; ++col) {
+                float left = std::max(xs[col], xa);
+                float right = std::min(xs[col + 1], xb);
+                if (right <= left || xs[col + 1] <= xs[col]) {
+                    continue;
+                }
+                auto u = [&](float x) {
+                    return us[col] +
+                           (x - xs[col]) / (xs[col + 1] - xs[col]) * (us[col + 1] - us[col]);
+                };
+                int base = static_cast<int>(vertices_.size());
+                PushVertex(t, {left, top}, c, u(left), v(top));
+                PushVertex(t, {right, top}, c, u(right), v(top));
+                PushVertex(t, {right, bottom}, c, u(right), v(bottom));
+                PushVertex(t, {left, bottom}, c, u(left), v(bottom));
+                indices_.insert(indices_.end(),
+                                {base, base + 1, base + 2, base, base + 2, base + 3});
+            }
+        }
+    }
+    if (Flush(sprite ? sprite->texture : nullptr)) {
+        ++stats_.images;
+    } else {
+        ++stats_.culled;
+    }
+}
+
+void Renderer::DrawText(const Node& node, const Text& text, const Affine& t, float alpha,
+                        Color tint) {
+    if (text.text.empty()) {
+        return;
+    }
+    float sx = std::sqrt(t.a * t.a + t.b * t.b);
+    float sy = std::sqrt(t.c * t.c + t.d * t.d);
+    float magnitude = std::max(sx, sy);
+    if (!(magnitude > 1e-4f)) {
+        return;
+    }
+    float pixelScale = viewport_->scale * QuantisedScale(magnitude);
+    const TextRenderer::Block* block = texts_.Render(text, node.size, pixelScale);
+    if (!block) {
+        return;
+    }
+    Color c = Tinted(Color{255, 255, 255, 255}, tint, alpha);
+    if (c.a == 0) {
+        return;
+    }
+    Vec2 at = TextRenderer::Placement(text, *block, node.size);
+    float left = -node.size.x * 0.5f + at.x;
+    float top = node.size.y * 0.5f - at.y;
+    float right = left + static_cast<float>(block->pixelW) / block->pixelScale;
+    float bottom = top - static_cast<float>(block->pixelH) / block->pixelScale;
+    PushVertex(t, {left, top}, c, 0, 0);
+    PushVertex(t, {right, top}, c, 1, 0);
+    PushVertex(t, {right, bottom}, c, 1, 1);
+    PushVertex(t, {left, bottom}, c, 0, 1);
+    indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    if (Flush(block->texture)) {
+        ++stats_.texts;
+    } else {
+        ++stats_.culled;
+    }
+}
+
+void Renderer::DrawParticles(const Particles& particles, const Affine& t, float alpha) {
+    const auto& live = particles.Live();
+    if (live.empty()) {
+        return;
+    }
+    SDL_Texture* texture = nullptr;
+    if (!particles.sprite.empty()) {
+        const Sprite* sprite = sprites_.Get(particles.sprite);
+        if (!sprite) {
+            return;
+        }
+        texture = sprite->texture;
+    }
+    int count = 0;
+    for (const Particle& p : live) {
+        Color c = Tinted(p.color, Color{255, 255, 255, 255}, alpha);
+        float h = p.size * 0.5f;
+        if (c.a == 0 || h <= 0.0f) {
+            continue;
+        }
+        int base = static_cast<int>(vertices_.size());
+        PushVertex(t, {p.pos.x - h, p.pos.y + h}, c, 0, 0);
+        PushVertex(t, {p.pos.x + h, p.pos.y + h}, c, 1, 0);
+        PushVertex(t, {p.pos.x + h, p.pos.y - h}, c, 1, 1);
+        PushVertex(t, {p.pos.x - h, p.pos.y - h}, c, 0, 1);
+        indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        ++count;
+    }
+    if (Flush(texture)) {
+        stats_.particles += count;
+    }
+}
+
+}  // namespace manna

@@ -1,0 +1,115 @@
+#include "engine/SpriteCache.h"
+
+#include <SDL_image.h>
+
+#include <system_error>
+
+#include "platform/Log.h"
+#include "platform/SafePath.h"
+
+namespace manna {
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir)
+    : renderer_(renderer), dir_(std::move(spritesDir)) {
+    std::filesystem::path shapesFile = dir_ / "shapes.json";
+    std::error_code ec;
+    if (std::filesystem::exists(shapesFile, ec)) {
+        shapes_.LoadFile(shapesFile);
+    } else {
+        Log::Warn("SpriteCache:Init", shapesFile.string() + ": missing, no shapes available");
+    }
+}
+
+SpriteCache::~SpriteCache() {
+    Clear();
+}
+
+void SpriteCache::Clear() {
+    for (auto& [name, sprite] : sprites_) {
+        if (sprite.texture) {
+            SDL_DestroyTexture(sprite.texture);
+        }
+    }
+    sprites_.clear();
+}
+
+const Sprite* SpriteCache::Get(const std::string& name) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    auto it = sprites_.find(name);
+    if (it == sprites_.end()) {
+        it = sprites_.emplace(name, Load(name)).first;
+    }
+    return it->second.texture ? &it->second : nullptr;
+}
+
+Vec2 SpriteCache::NativeSize(const std::string& name) {
+    const Sprite* sprite = Get(name);
+    if (!sprite) {
+        return {0, 0};
+    }
+    return {static_cast<float>(sprite->w), static_cast<float>(sprite->h)};
+}
+
+void SpriteCache::Preload(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        Get(name);
+    }
+}
+
+SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& error) {
+    if (name.rfind(kShapePrefix, 0) == 0) {
+        std::string_view shape =
+            std::string_view(name).substr(std::string_view(kShapePrefix).size());
+        if (!shapes_.Find(shape)) {
+            error = "no such shape in " + (dir_ / "shapes.json").string();
+            return nullptr;
+        }
+        SDL_Surface* surface = shapes_.Rasterize(shape);
+        if (!surface) {
+            error = std::string("cannot rasterise: ") + SDL_GetError();
+        }
+        return surface;
+    }
+    auto path = SafePath::Resolve(dir_, name);
+    if (!path) {
+        error = "not a path inside " + dir_.string();
+        return nullptr;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(*path, ec)) {
+        error = "no such file " + path->string();
+        return nullptr;
+    }
+    SDL_Surface* surface = IMG_Load(path->string().c_str());
+    if (!surface) {
+        error = std::string("cannot decode ") + path->string() + ": " + IMG_GetError();
+    }
+    return surface;
+}
+
+Sprite SpriteCache::Load(const std::string& name) {
+    std::string error;
+    SDL_Surface* surface = LoadSurface(name, error);
+    Sprite sprite;
+    if (surface) {
+        sprite.w = surface->w;
+        sprite.h = surface->h;
+        sprite.texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+        SDL_FreeSurface(surface);
+        if (!sprite.texture) {
+            error = renderer_ ? std::string("cannot make a texture: ") + SDL_GetError()
+                              : std::string("no renderer");
+        }
+    }
+    if (!sprite.texture) {
+        Log::Error("SpriteCache:Load", name + ": " + error);
+        return Sprite{};
+    }
+    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
+    return sprite;
+}
+
+}  // namespace manna

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace manna {
+
+// File helpers that never throw: failures come back as false / nullopt (and, for writes,
+// one log line).
+class FileSystem {
+public:
+    // $XDG_DATA_HOME/manna when that is set to an absolute path, else $HOME/.local/share/manna.
+    static std::filesystem::path DefaultDataDir();
+
+    static std::optional<std::string> ReadFile(const std::filesystem::path& path);
+    // Writes to a temp file in the same directory, syncs it and renames it over `path`, so a
+    // reader sees either the old or the new content, never a torn file.
+    static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+    // True when the directory exists afterwards.
+    static bool MakeDirs(const std::filesystem::path& path);
+    static bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+    // True when nothing is left at `path` afterwards (including when nothing was there).
+    static bool Remove(const std::filesystem::path& path);
+    // Removes a directory tree; true when nothing is left at `path` afterwards.
+    static bool RemoveAll(const std::filesystem::path& path);
+    static bool Exists(const std::filesystem::path& path);
+    static bool IsWritableDir(const std::filesystem::path& path);
+};
+
+}  // namespace manna
