@@ -16,7 +16,8 @@ namespace {
 void Populate(manna::Node& root) {
     for (int i = 0; i < 1000; ++i) {
         manna::Node& n = root.CreateChild("N" + std::to_string(i));
-        n.position = {static_cast<float>((i % 20) * 34 - 340), static_cast<float>((i / 20) * 24 - 600)};
+        n.position = {static_cast<float>((i % 20) * 34 - 340),
+                      static_cast<float>((i / 20) * 24 - 600)};
         n.size = {30, 20};
         if (i % 4 == 0) {
             n.Add<manna::Text>().text = std::to_string(i);

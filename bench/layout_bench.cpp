@@ -22,7 +22,8 @@ std::string ScreenLayout() {
     nlohmann::json screen = {{"name", "Big"}, {"w", 720}, {"h", 1280}};
     nlohmann::json rows = nlohmann::json::array();
     for (int i = 0; i < 40; ++i) {
-        rows.push_back({{"template", "Row"}, {"name", "Row" + std::to_string(i)}, {"y", 600 - i * 130}});
+        rows.push_back(
+            {{"template", "Row"}, {"name", "Row" + std::to_string(i)}, {"y", 600 - i * 130}});
     }
     screen["children"] = rows;
     return screen.dump();

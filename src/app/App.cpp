@@ -42,8 +42,8 @@ App::App(AppOptions options) : options_(std::move(options)) {
         ownClock_ = std::make_unique<SystemClock>();
         clock_ = ownClock_.get();
     }
-    uint32_t seed = options_.seed.value_or(static_cast<uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    uint32_t seed = options_.seed.value_or(
+        static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     random_ = std::make_unique<Random>(seed);
     OpenDataDir();
     http_ = std::make_unique<CurlHttpClient>(*queue_);
@@ -77,8 +77,8 @@ void App::OpenDataDir() {
     if (options_.journal) {
         journal_ = options_.journal;
     } else {
-        ownJournal_ = std::make_unique<EventJournal>(
-            dataDirWritable_ ? dir / kEventsFile : std::filesystem::path{});
+        ownJournal_ = std::make_unique<EventJournal>(dataDirWritable_ ? dir / kEventsFile
+                                                                      : std::filesystem::path{});
         journal_ = ownJournal_.get();
     }
 }

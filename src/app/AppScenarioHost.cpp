@@ -79,7 +79,9 @@ void AppScenarioHost::Frame(float dt) {
     }
 }
 
-Node* AppScenarioHost::SceneRoot() { return app_ ? app_->GetEngine().Scenes().Current() : nullptr; }
+Node* AppScenarioHost::SceneRoot() {
+    return app_ ? app_->GetEngine().Scenes().Current() : nullptr;
+}
 
 std::string AppScenarioHost::SceneName() const {
     return app_ ? app_->GetEngine().Scenes().CurrentName() : std::string{};

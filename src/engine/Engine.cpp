@@ -127,16 +127,16 @@ bool Engine::Init(std::string& error) {
         }
     } else {
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-        window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, config_.windowWidth,
-                                   config_.windowHeight,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        window_ =
+            SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config_.windowWidth, config_.windowHeight,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             error = std::string("could not open the game window: ") + SDL_GetError();
             return false;
         }
-        renderer_ = SDL_CreateRenderer(window_, -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        renderer_ =
+            SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) {
             Log::Warn("Engine:Init", "no hardware renderer, drawing in software");
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -155,6 +155,9 @@ bool Engine::Init(std::string& error) {
 
     SDL_Renderer* target = config_.headless ? offscreen_->GetRenderer() : renderer_;
     sprites_ = std::make_unique<SpriteCache>(target, config_.assetsDir / "sprites");
+    layouts_->nativeSize = [this](const std::string& sprite) {
+        return sprites_->NativeSize(sprite);
+    };
     fonts_ = std::make_unique<FontCache>();
     textRenderer_ = std::make_unique<TextRenderer>(target, *fonts_);
     drawer_ = std::make_unique<Renderer>(target, *sprites_, *textRenderer_);

@@ -23,7 +23,9 @@ std::vector<uint32_t>& FreeSlots() {
 
 }  // namespace
 
-bool OwnerRef::Alive() const { return LifetimeRegistry::Alive(*this); }
+bool OwnerRef::Alive() const {
+    return LifetimeRegistry::Alive(*this);
+}
 
 OwnerRef LifetimeRegistry::Acquire(Node* node) {
     auto& slots = Slots();
@@ -61,7 +63,9 @@ bool LifetimeRegistry::Alive(OwnerRef ref) {
            slots[ref.slot].generation == ref.generation;
 }
 
-Node* LifetimeRegistry::NodeOf(OwnerRef ref) { return Alive(ref) ? Slots()[ref.slot].node : nullptr; }
+Node* LifetimeRegistry::NodeOf(OwnerRef ref) {
+    return Alive(ref) ? Slots()[ref.slot].node : nullptr;
+}
 
 void LifetimeRegistry::SetNode(OwnerRef ref, Node* node) {
     if (Alive(ref)) {
@@ -71,7 +75,9 @@ void LifetimeRegistry::SetNode(OwnerRef ref, Node* node) {
 
 ActionScope::ActionScope() : ref_(LifetimeRegistry::Acquire(nullptr)) {}
 
-ActionScope::~ActionScope() { LifetimeRegistry::Release(ref_); }
+ActionScope::~ActionScope() {
+    LifetimeRegistry::Release(ref_);
+}
 
 void ActionScope::Reset() {
     LifetimeRegistry::Release(ref_);

@@ -32,7 +32,9 @@ bool Node::IsActiveInHierarchy() const {
     return !destroyed_;
 }
 
-bool Node::IsVisible() const { return IsActiveInHierarchy() && WorldAlpha() > 0.0f; }
+bool Node::IsVisible() const {
+    return IsActiveInHierarchy() && WorldAlpha() > 0.0f;
+}
 
 float Node::WorldAlpha() const {
     float a = 1.0f;
@@ -68,7 +70,9 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
     return *children_.back();
 }
 
-Node& Node::CreateChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node& Node::CreateChild(std::string name) {
+    return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 std::unique_ptr<Node> Node::DetachFromParent() {
     if (!parent_) {
@@ -214,7 +218,9 @@ Affine Node::CanvasTransform() const {
     return t;
 }
 
-Vec2 Node::CanvasPosition() const { return CanvasTransform().Apply({0, 0}); }
+Vec2 Node::CanvasPosition() const {
+    return CanvasTransform().Apply({0, 0});
+}
 
 void Node::SetCanvasPosition(Vec2 p) {
     if (!parent_) {

@@ -23,13 +23,13 @@ public:
     Node& operator=(const Node&) = delete;
 
     // --- state, public like the design's plain classes -------------------------------
-    Vec2 position;           // local, design pixels from the parent's centre, y up
-    Vec2 size{100, 100};     // width and height in design pixels
-    Vec2 scale{1, 1};        // local scale
-    float rotation = 0;      // degrees about the view axis, counter-clockwise
-    float flip = 0;          // degrees about the horizontal axis: drawn squashed by cos
-    float alpha = 1;         // transparency group: multiplies down the tree
-    int drawOrder = 0;       // > 0 lifts this subtree above everything of a lower order
+    Vec2 position;        // local, design pixels from the parent's centre, y up
+    Vec2 size{100, 100};  // width and height in design pixels
+    Vec2 scale{1, 1};     // local scale
+    float rotation = 0;   // degrees about the view axis, counter-clockwise
+    float flip = 0;       // degrees about the horizontal axis: drawn squashed by cos
+    float alpha = 1;      // transparency group: multiplies down the tree
+    int drawOrder = 0;    // > 0 lifts this subtree above everything of a lower order
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

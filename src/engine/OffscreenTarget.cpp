@@ -38,6 +38,14 @@ OffscreenTarget::~OffscreenTarget() {
     }
 }
 
+SDL_Surface* OffscreenTarget::Surface() const {
+    if (renderer_) {
+        // The renderer batches commands; the pixels are only there once they ran.
+        SDL_RenderFlush(renderer_);
+    }
+    return surface_;
+}
+
 bool OffscreenTarget::SaveSurface(SDL_Surface* surface, const std::filesystem::path& file) {
     if (!surface) {
         Log::Error("OffscreenTarget:Screenshot", file.string() + ": nothing to save");
@@ -55,7 +63,7 @@ bool OffscreenTarget::SaveSurface(SDL_Surface* surface, const std::filesystem::p
 }
 
 bool OffscreenTarget::SaveScreenshot(const std::filesystem::path& file) const {
-    return SaveSurface(surface_, file);
+    return SaveSurface(Surface(), file);
 }
 
 bool OffscreenTarget::SaveRendererScreenshot(SDL_Renderer* renderer,

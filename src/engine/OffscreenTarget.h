@@ -20,8 +20,9 @@ public:
 
     // Null when the surface or the renderer could not be created (logged).
     SDL_Renderer* GetRenderer() const { return renderer_; }
-    // Pixels in SDL_PIXELFORMAT_RGBA32 (bytes R, G, B, A).
-    SDL_Surface* Surface() const { return surface_; }
+    // Pixels in SDL_PIXELFORMAT_RGBA32 (bytes R, G, B, A), with every queued drawing
+    // command carried out first.
+    SDL_Surface* Surface() const;
     int Width() const { return surface_ ? surface_->w : 0; }
     int Height() const { return surface_ ? surface_->h : 0; }
 

@@ -527,10 +527,11 @@ Result ScenarioRunner::Execute(const Command& c) {
         if (c.verb == "print text") {
             out_ << a[0] << ": " << (text ? "\"" + text->text + "\"" : "(no text)") << "\n";
         } else if (!text) {
-            return Fail(c, "expected text \"" + a[1] + "\" at " + a[0] + ", got a node without text");
-        } else if (text->text != a[1]) {
             return Fail(c,
-                        "expected text \"" + a[1] + "\" at " + a[0] + ", got \"" + text->text + "\"");
+                        "expected text \"" + a[1] + "\" at " + a[0] + ", got a node without text");
+        } else if (text->text != a[1]) {
+            return Fail(
+                c, "expected text \"" + a[1] + "\" at " + a[0] + ", got \"" + text->text + "\"");
         }
     } else if (c.verb == "expect kv") {
         auto v = host_.GetKv(a[0]);

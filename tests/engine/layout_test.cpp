@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A broken template reports its own file and node.
         ErrorCase{"BrokenTemplate", "UsesBroken", R"({"children": [{"template": "BrokenRow"}]})",
                   "layout 'BrokenRow': unknown key 'txt' in 'text' at BrokenRow/Label", false}),
-    [](const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.label; });
+    [](const ::testing::TestParamInfo<ErrorCase>& param) { return param.param.label; });
 
 TEST(LayoutBinderTest, BindsNodesAndComponentsAndReportsEveryMiss) {
     LayoutLoader loader(kLayouts);

@@ -99,8 +99,8 @@ TEST_F(SceneManagerTest, FailedBuildKeepsTheOldSceneAndLogsOneLine) {
         EXPECT_EQ(scenes_.CurrentName(), "Start");
         EXPECT_EQ(scenes_.Current(), oldRoot.Get());
         ASSERT_EQ(log_.size(), 1u);
-        EXPECT_THAT(log_[0], ::testing::HasSubstr(std::string("[SceneManager:Load] ") + failing +
-                                                  ": "));
+        EXPECT_THAT(log_[0],
+                    ::testing::HasSubstr(std::string("[SceneManager:Load] ") + failing + ": "));
     }
     EXPECT_THAT(log_[0], ::testing::HasSubstr("binding failed"));
     EXPECT_FALSE(halfBuilt_);  // a root built with an error is thrown away

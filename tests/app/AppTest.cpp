@@ -1,0 +1,102 @@
+// The App's start-up: scenes that build from their layouts, and a data directory that
+// cannot be used.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "app/App.h"
+#include "engine/Engine.h"
+#include "engine/SceneManager.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+
+namespace manna {
+namespace {
+
+std::filesystem::path TempDir() {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("manna-app-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+AppOptions Headless(const std::filesystem::path& dir) {
+    AppOptions options;
+    options.headless = true;
+    options.audio = false;
+    options.dataDir = dir;
+    options.seed = 1;
+    return options;
+}
+
+TEST(AppTest, StartsAtTheFirstSceneAndClearsItsInstanceWhenGone) {
+    Log::SetStderr(false);
+    auto dir = TempDir();
+    {
+        App app(Headless(dir));
+        std::string error;
+        ASSERT_TRUE(app.Start(error)) << error;
+        EXPECT_EQ(App::instance, &app);
+        EXPECT_EQ(Engine::instance, &app.GetEngine());
+        EXPECT_EQ(app.GetEngine().Scenes().CurrentName(), App::kDefaultScene);
+        app.GetEngine().Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(App::instance, nullptr);
+    EXPECT_EQ(Engine::instance, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir / App::kStoreFile));
+    EXPECT_TRUE(std::filesystem::exists(dir / App::kLogFile));
+    std::filesystem::remove_all(dir);
+    Log::SetStderr(true);
+}
+
+TEST(AppTest, UnknownFirstSceneIsAClearError) {
+    Log::SetStderr(false);
+    auto dir = TempDir();
+    AppOptions options = Headless(dir);
+    options.firstScene = "Nowhere";
+    App app(options);
+    std::string error;
+    EXPECT_FALSE(app.Start(error));
+    EXPECT_EQ(error, "scene Nowhere could not be loaded (see the log)");
+    std::filesystem::remove_all(dir);
+    Log::SetStderr(true);
+}
+
+TEST(AppTest, UnwritableDataDirRunsOnMemoryAndSaysSo) {
+    // A regular file where the directory should be: even root cannot use it.
+    Log::SetStderr(false);
+    auto dir = TempDir();
+    auto blocked = dir / "not-a-dir";
+    FILE* f = std::fopen(blocked.string().c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("player data must stay untouched", f);
+    std::fclose(f);
+
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Error) {
+            lines.push_back(line);
+        }
+    });
+    {
+        App app(Headless(blocked));
+        std::string error;
+        ASSERT_TRUE(app.Start(error)) << error;
+        app.Store().SetInt("Coins", 3);
+        EXPECT_EQ(app.Store().GetInt("Coins"), 3);
+        app.GetEngine().Step(1.0f / 60.0f);
+    }
+    Log::RemoveSink(sink);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("[App:DataDir] " + blocked.string() + ": not a writable directory"),
+              std::string::npos)
+        << lines[0];
+    // The file that stood in the way is untouched.
+    EXPECT_EQ(std::filesystem::file_size(blocked), 31u);
+    std::filesystem::remove_all(dir);
+    Log::SetStderr(true);
+}
+
+}  // namespace
+}  // namespace manna

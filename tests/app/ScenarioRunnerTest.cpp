@@ -1,0 +1,167 @@
+// The scenario runner's grammar and messages, run against the real game headless.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <set>
+#include <sstream>
+
+#include "app/App.h"
+#include "app/AppScenarioHost.h"
+#include "engine/Node.h"
+#include "engine/ScenarioRunner.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+
+namespace manna {
+namespace {
+
+struct RunOutcome {
+    int status;
+    std::string message;
+    std::string out;
+};
+
+RunOutcome RunScript(AppScenarioHost& host, const std::string& script) {
+    std::ostringstream out;
+    ScenarioRunner runner(host, out);
+    auto r = runner.RunText(script);
+    return {r.status, r.message, out.str()};
+}
+
+RunOutcome RunScript(const std::string& script) {
+    AppScenarioHost host("");
+    return RunScript(host, script);
+}
+
+class ScenarioRunnerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Log::SetStderr(false); }
+    void TearDown() override { Log::SetStderr(true); }
+};
+
+TEST_F(ScenarioRunnerTest, MalformedLinesFailBeforeAnythingRuns) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tapp @BtTap", "line 2: unknown command 'tapp'"},
+        {"clock 2026-02-30 10:00:00", "line 2: clock needs a date-time yyyy-MM-dd HH:mm:ss"},
+        {"wait soon", "line 2: wait needs seconds"},
+        {"wait -1", "line 2: wait needs seconds"},
+        {"kv-set Coins int many", "line 2: kv-set Coins int needs a whole number"},
+        {"kv-set Coins float 1", "line 2: usage: kv-set KEY int|str VALUE"},
+        {"tap BtTap", "line 2: usage: tap @PATH"},
+        {"expect text @TextTaps Taps", "line 2: expect text: expected a text in double quotes"},
+        {"expect text @TextTaps \"Taps", "line 2: expect text: missing closing quote"},
+        {"expect sound @X", "line 2: unknown expectation 'expect sound'"},
+        {"expect event level:win chapter", "line 2: expect event: 'chapter' is not KEY=VALUE"},
+        {"ads maybe", "line 2: usage: ads reward|fail|close|nofill [N]"},
+        {"net sometimes", "line 2: usage: net on|off"},
+        {"print colour", "line 2: usage: print text @PATH"},
+    };
+    for (const Case& c : cases) {
+        // The first line would write a key: a malformed script must not have run it.
+        AppScenarioHost host("");
+        RunOutcome r = RunScript(host, std::string("kv-set Ran int 1\n") + c.line + "\n");
+        EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << c.line << " → " << r.message;
+        EXPECT_FALSE(host.GetKv("Ran").has_value()) << c.line;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
+    struct Case {
+        const char* line;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"expect text @TextTaps \"Taps: 5\"", 1,
+         "line 4: expected text \"Taps: 5\" at @TextTaps, got \"Taps: <b>0</b>\""},
+        {"expect scene Main", 1, "line 4: expected scene Main, got Demo"},
+        {"expect kv Missing 3", 1, "line 4: expected kv Missing = 3, got no such key"},
+        {"expect kv Coins 7", 1, "line 4: expected kv Coins = 7, got 5"},
+        {"expect no-kv Coins", 1, "line 4: expected no kv Coins, got 5"},
+        {"expect hidden @BtTap", 1, "line 4: expected @BtTap hidden, got visible"},
+        {"expect visible @Nowhere", 1,
+         "line 4: expected @Nowhere visible, got no node @Nowhere in scene Demo"},
+        {"tap @TextTaps", 1, "line 4: expected @TextTaps tappable, got no button"},
+        {"expect event login:open", 1, "line 4: expected event login:open, got none"},
+        {"ads reward 2", 2, "line 4: ads: ads are not available yet"},
+        {"social cancel", 2, "line 4: social: social login is not available yet"},
+        {"tap-answer right", 2, "line 4: tap-answer: answer buttons are not available yet"},
+        {"launch", 2, "line 4: the game is already running (use restart)"},
+    };
+    for (const Case& c : cases) {
+        RunOutcome r = RunScript(std::string("kv-set Coins int 5\nlaunch\n# a comment\n") + c.line);
+        EXPECT_EQ(r.status, c.status) << c.line;
+        EXPECT_EQ(r.message, c.message) << c.line;
+    }
+}
+
+TEST_F(ScenarioRunnerTest, CommandsThatNeedTheGameSayLaunchFirst) {
+    RunOutcome r = RunScript("tap @BtTap\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.message, "line 1: 'tap' needs a running game: launch it first");
+}
+
+TEST_F(ScenarioRunnerTest, RestartKeepsFlushedDataAndDropsTheRest) {
+    AppScenarioHost host("");
+    ASSERT_EQ(RunScript(host, "launch\ntap @BtTap\n").status, 0);
+    host.GetApp()->Store().SetInt("Unflushed", 1);
+    RunOutcome r = RunScript(host,
+                             "restart\nexpect kv DemoTaps 1\nexpect no-kv Unflushed\n"
+                             "expect text @TextTaps \"Taps: <b>1</b>\"\n");
+    EXPECT_EQ(r.status, 0) << r.message;
+}
+
+TEST_F(ScenarioRunnerTest, PathsPreferTheSingleVisibleMatchAndListAmbiguity) {
+    AppScenarioHost host("");
+    ASSERT_EQ(RunScript(host, "launch\n").status, 0);
+    Node* root = host.SceneRoot();
+    ASSERT_NE(root, nullptr);
+    // Two nodes named Twin: while both show, the path is ambiguous; once one hides, it is not.
+    Node& a = root->CreateChild("Twin");
+    Node& b = root->CreateChild("Box").CreateChild("Twin");
+    std::string error;
+    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Twin", error), nullptr);
+    EXPECT_NE(error.find("@Twin matches 2 nodes (2 visible): Demo/Twin Demo/Box/Twin"),
+              std::string::npos)
+        << error;
+    a.SetActive(false);
+    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Twin", error), &b);
+    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Box/Twin", error), &b);
+    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Demo/Box", error), b.Parent());
+}
+
+TEST_F(ScenarioRunnerTest, PrintsAndHeadlessScreenshotShowTheScene) {
+    AppScenarioHost host("");
+    auto shot = host.DataDir() / "shot.png";
+    RunOutcome r = RunScript(host,
+                             "launch\nwait 2\nprint kv DemoTaps\nprint text @TextTaps\n"
+                             "screenshot " +
+                                 shot.string() + "\n");
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_NE(r.out.find("DemoTaps = (absent)"), std::string::npos);
+    EXPECT_NE(r.out.find("@TextTaps: \"Taps: <b>0</b>\""), std::string::npos);
+
+    SDL_Surface* loaded = IMG_Load(shot.string().c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 720);
+    EXPECT_EQ(rgba->h, 1280);
+    std::set<uint32_t> colours;
+    const auto* pixels = static_cast<const uint32_t*>(rgba->pixels);
+    for (int i = 0; i < rgba->w * rgba->h; i += 7) {
+        colours.insert(pixels[i]);
+    }
+    SDL_FreeSurface(rgba);
+    EXPECT_GT(colours.size(), 50u) << "the screenshot looks blank";
+}
+
+}  // namespace
+}  // namespace manna
