@@ -705,7 +705,7 @@ std::shared_ptr<const LayoutLoader::Layout> LayoutLoader::Get(const std::string&
     if (file) {
         in.open(*file, std::ios::binary);
     }
-    if (!in) {
+    if (!in.is_open()) {
         if (missing) {
             *missing = true;
         }

@@ -90,21 +90,22 @@ void Particles::Update(float dt, float unscaledDt) {
         return;
     }
     // Emit for the part of the frame the emitter was on, each particle at its own moment.
-    float window = dt;
+    double window = dt;
     if (!loop) {
-        window = std::clamp(duration - elapsed_, 0.0f, dt);
+        window = std::clamp(double(duration) - elapsed_, 0.0, double(dt));
     }
     if (rate > 0 && window > 0) {
-        float owed = carry_ + rate * window;
-        int count = static_cast<int>(owed);
+        double owed = carry_ + double(rate) * window;
+        // A particle due exactly at the end of the window is emitted in it.
+        auto count = static_cast<int>(owed + 1e-6);
         for (int k = 1; k <= count; ++k) {
-            float at = (float(k) - carry_) / rate;  // seconds into this frame
-            Spawn(dt - at);
+            double at = (double(k) - carry_) / double(rate);  // seconds into this frame
+            Spawn(std::max(0.0f, static_cast<float>(double(dt) - at)));
         }
-        carry_ = owed - float(count);
+        carry_ = owed - double(count);
     }
     elapsed_ += dt;
-    if (!loop && elapsed_ >= duration) {
+    if (!loop && elapsed_ >= double(duration)) {
         emitting_ = false;
     }
 }

@@ -68,8 +68,8 @@ private:
     std::vector<Particle> particles_;
     bool started_ = false;
     bool emitting_ = false;
-    float elapsed_ = 0.0f;
-    float carry_ = 0.0f;  // fractional particle owed by the rate
+    double elapsed_ = 0;  // double, so frame times that sum to the duration reach it
+    double carry_ = 0;    // fractional particle owed by the rate
 };
 
 }  // namespace manna

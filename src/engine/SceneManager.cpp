@@ -1,5 +1,8 @@
 #include "engine/SceneManager.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "engine/Node.h"
 #include "platform/Log.h"
 
@@ -15,6 +18,15 @@ SceneManager::~SceneManager() {
 
 void SceneManager::Register(std::string name, SceneFactory factory) {
     factories_[std::move(name)] = std::move(factory);
+}
+
+std::vector<std::string> SceneManager::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : factories_) {
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool SceneManager::IsRegistered(const std::string& name) const {
@@ -43,7 +55,12 @@ void SceneManager::ApplyPending() {
     std::unique_ptr<Node> built;
     auto it = factories_.find(name);
     if (it != factories_.end() && it->second) {
-        built = it->second(error);
+        try {
+            built = it->second(error);
+        } catch (const std::exception& e) {
+            built.reset();
+            error = std::string("exception: ") + e.what();
+        }
     } else {
         error = "no factory";
     }

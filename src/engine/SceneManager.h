@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace manna {
 
@@ -25,6 +26,8 @@ public:
 
     void Register(std::string name, SceneFactory factory);
     bool IsRegistered(const std::string& name) const;
+    // Registered scene names, sorted.
+    std::vector<std::string> Names() const;
 
     // Requests a switch to the scene, applied by ApplyPending at the end of the frame. A later
     // request in the same frame replaces it; an unknown name is logged and changes nothing.

@@ -31,7 +31,9 @@ public:
     };
 
     Sequence& Append(Tween tween);
-    // A nested sequence must loop a finite number of times; -1 is played once (logged).
+    // A nested sequence keeps its loops, ease, time scale and completion callback; its id
+    // and unscaled flag belong to top-level play only. It must loop a finite number of
+    // times: -1 is played once (logged).
     Sequence& Append(Sequence sequence);
     Sequence& Join(Tween tween);
     Sequence& Join(Sequence sequence);

@@ -7,7 +7,10 @@
 
 #include "app/App.h"
 #include "engine/Engine.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/Scheduler.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 
@@ -96,6 +99,68 @@ TEST(AppTest, UnwritableDataDirRunsOnMemoryAndSaysSo) {
     EXPECT_EQ(std::filesystem::file_size(blocked), 31u);
     std::filesystem::remove_all(dir);
     Log::SetStderr(true);
+}
+
+}  // namespace
+}  // namespace manna
+
+namespace manna {
+namespace {
+
+class AppWorld : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetStderr(false);
+        dir_ = TempDir();
+        app_ = std::make_unique<App>(Headless(dir_));
+        std::string error;
+        ASSERT_TRUE(app_->Start(error)) << error;
+    }
+    void TearDown() override {
+        app_.reset();
+        std::filesystem::remove_all(dir_);
+        Log::SetStderr(true);
+    }
+    Engine& engine() { return app_->GetEngine(); }
+
+    std::filesystem::path dir_;
+    std::unique_ptr<App> app_;
+};
+
+TEST_F(AppWorld, EveryPackagedLayoutLoadsAndEverySceneBinds) {
+    auto layouts = App::PackagedAssetsDir() / "layouts";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(layouts)) {
+        if (entry.path().extension() != ".json") {
+            continue;
+        }
+        ++seen;
+        auto result = engine().Layouts().Load(entry.path().stem().string());
+        EXPECT_TRUE(result) << result.error;
+    }
+    EXPECT_GT(seen, 0);
+    for (const std::string& scene : engine().Scenes().Names()) {
+        engine().Scenes().Load(scene);
+        engine().Step(1.0f / 60.0f);
+        EXPECT_EQ(engine().Scenes().CurrentName(), scene) << "scene " << scene << " did not build";
+    }
+}
+
+TEST_F(AppWorld, LeavingASceneCancelsItsPendingWork) {
+    Node* root = engine().Scenes().Current();
+    ASSERT_NE(root, nullptr);
+    int fired = 0;
+    Node& child = root->CreateChild("Waiting");
+    engine().GetScheduler().Delay(child.Ref(), 0.5f, [&] { ++fired; });
+    engine().GetScheduler().Delay(root->Ref(), 0.5f, [&] { ++fired; });
+    NodeHandle handle = child.Handle();
+    engine().Scenes().Load(App::kDefaultScene);
+    engine().Step(1.0f / 60.0f);
+    EXPECT_FALSE(handle);
+    for (int i = 0; i < 60; ++i) {
+        engine().Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(fired, 0);
 }
 
 }  // namespace

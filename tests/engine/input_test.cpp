@@ -84,8 +84,10 @@ TEST_F(InputRouterTest, WhatTheTopButtonLetsThrough) {
         c.setUp(top);
         clicks.clear();
         router.PointerDown(scene, {0, 0});
-        EXPECT_FALSE(scene.Child("Bottom")->Get<Button>()->pressed && c.expected.empty())
-            << c.label;
+        bool toTop = c.expected == std::vector<std::string>{"Top"};
+        bool toBottom = c.expected == std::vector<std::string>{"Bottom"};
+        EXPECT_EQ(top.Get<Button>()->pressed, toTop) << c.label;
+        EXPECT_EQ(scene.Child("Bottom")->Get<Button>()->pressed, toBottom) << c.label;
         router.PointerUp(scene, {0, 0});
         EXPECT_EQ(clicks, c.expected) << c.label;
     }

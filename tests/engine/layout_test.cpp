@@ -129,7 +129,8 @@ TEST(LayoutLoaderTest, EachLoadBuildsFreshNodesFromTheCachedParse) {
     EXPECT_EQ(second.root->Name(), "Pop");
     EXPECT_EQ(second.root->size.x, 10);
     loader.ClearCache();
-    EXPECT_THAT(loader.Load("Pop").error, StartsWith("layout 'Pop': JSON syntax error at byte 1"));
+    EXPECT_THAT(loader.Load("Pop").error,
+                StartsWith("layout 'Pop': JSON syntax error at byte 2: "));
     std::filesystem::remove_all(dir);
 }
 

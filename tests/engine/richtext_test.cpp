@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"utf-8 passes through",
                   "<color=#FF0000>Ἰησοῦς</color> ✝",
                   {{"Ἰησοῦς", With(kRed)}, {" ✝", Base()}}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
+    [](const ::testing::TestParamInfo<ParseCase>& param) {
+        std::string n = param.param.name;
         for (char& ch : n) {
             if (!std::isalnum(static_cast<unsigned char>(ch))) {
                 ch = '_';

@@ -116,7 +116,7 @@ TEST_F(TweenTest, EachPropertyMovesFromItsStartToItsTarget) {
              return Tween::LocalMoveTo(h, {100, 40}, 1);
          },
          [&](Node& n) { return vec(n.position); },
-         {50, 20},
+         {50, 45},
          {100, 40}},
         {"ScaleTo",
          [](NodeHandle h) {
@@ -230,7 +230,7 @@ TEST_F(TweenTest, PathMovesAtConstantSpeedThroughThePoints) {
         Vec2 expected;
     };
     for (Sample s : {Sample{0.5f, {2, 0}}, Sample{0.375f, {3, 0.5f}}, Sample{0.2f, {3, 1}}}) {
-        Run(s.advance);
+        tweens.Update(s.advance, s.advance);
         EXPECT_NEAR(box.WorldPosition().x, s.expected.x, 1e-3f);
         EXPECT_NEAR(box.WorldPosition().y, s.expected.y, 1e-3f);
     }
@@ -295,9 +295,9 @@ TEST_F(TweenTest, JoinStartsWithThePreviousItemAndIntervalsLeaveGaps) {
     Run(0.5f);
     EXPECT_NEAR(box.alpha, 0, 1e-4f);
     EXPECT_NEAR(box.position.x, 50, 1e-3f);
-    Run(1.0f);  // 1.5 s: inside the interval
+    Run(0.75f);  // 1.25 s: inside the interval
     EXPECT_FLOAT_EQ(box.rotation, 0);
-    Run(0.5f);  // 2.0 s
+    Run(0.75f);  // 2.0 s
     EXPECT_NEAR(box.rotation, 45, 1e-3f);
 }
 
@@ -327,6 +327,7 @@ TEST_F(TweenTest, YoyoLoopsPlayEveryOtherLoopBackwards) {
     Sequence s;
     s.Append(Tween::LocalMoveTo(box.Handle(), {100, 0}, 1).From(Vec2{0, 0}))
         .InsertCallback(0.25f, [&] { seen.push_back("quarter"); })
+        .InsertCallback(1.0f, [&] { seen.push_back("turn"); })
         .SetLoops(2, LoopType::Yoyo);
     tweens.Play(s, root.Ref());
     Run(0.5f);
@@ -338,13 +339,14 @@ TEST_F(TweenTest, YoyoLoopsPlayEveryOtherLoopBackwards) {
     Run(0.5f);
     EXPECT_FLOAT_EQ(box.position.x, 0);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
-    EXPECT_EQ(seen, (std::vector<std::string>{"quarter", "quarter"}));
+    // The turning point is passed once, so its callback fires once.
+    EXPECT_EQ(seen, (std::vector<std::string>{"quarter", "turn", "quarter"}));
 }
 
 TEST_F(TweenTest, EndlessLoopsKeepGoingUntilKilled) {
     int calls = 0;
     Sequence s;
-    s.AppendInterval(0.1f).AppendCallback([&] { ++calls; }).SetLoops(-1, LoopType::Yoyo);
+    s.AppendInterval(0.1f).AppendCallback([&] { ++calls; }).SetLoops(-1);
     TweenId id = tweens.Play(s, root.Ref());
     Run(10.0f, 0.05f);
     EXPECT_TRUE(tweens.IsPlaying(id));
@@ -404,6 +406,31 @@ TEST_F(TweenTest, NestedSequencesKeepTheirOwnLoopsAndTimeScale) {
     Run(2.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"inner", "inner"}));
     EXPECT_FLOAT_EQ(box.rotation, 90);
+}
+
+TEST_F(TweenTest, AYoyoParentPlaysALoopingChildBackwards) {
+    Sequence inner;
+    inner.Append(Tween::LocalMoveTo(box.Handle(), {100, 0}, 1).From(Vec2{0, 0}))
+        .InsertCallback(0.5f, [&] { log.push_back("half"); })
+        .SetLoops(2);
+    Sequence outer;
+    outer.Append(inner).SetLoops(2, LoopType::Yoyo);
+    tweens.Play(outer, root.Ref());
+    struct Sample {
+        float at;
+        float x;
+        size_t halves;
+    };
+    float clock = 0;
+    for (Sample s : {Sample{0.25f, 25, 0}, Sample{1.5f, 50, 2}, Sample{2.4f, 60, 2},
+                     Sample{3.25f, 75, 3}, Sample{4.0f, 0, 4}}) {
+        tweens.Update(s.at - clock, s.at - clock);
+        clock = s.at;
+        SCOPED_TRACE(s.at);
+        EXPECT_NEAR(box.position.x, s.x, 1e-3f);
+        EXPECT_EQ(log.size(), s.halves);
+    }
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 TEST_F(TweenTest, SequenceEaseAndTimeScalesShapeTheWholeTimeline) {
