@@ -35,9 +35,9 @@ public:
     enum class Kind { RoundRect, Circle, Ellipse, Polygon, Line, Gradient, Stack };
 
     struct Paint {
-        std::vector<Color> colors{Color{}};  // one colour = solid
-        std::vector<float> stops;            // empty = evenly spaced
-        bool horizontal = false;             // gradients run top to bottom unless set
+        std::vector<Color> colors = std::vector<Color>(1);  // one colour = solid
+        std::vector<float> stops;                           // empty = evenly spaced
+        bool horizontal = false;  // gradients run top to bottom unless set
     };
 
     struct Shadow {
