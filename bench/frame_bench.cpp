@@ -33,7 +33,8 @@ void Populate(manna::Node& root) {
     }
 }
 
-void BM_BusyFrameLogic(benchmark::State& state) {
+// Runs the busy frame with or without drawing it.
+void BusyFrame(benchmark::State& state, bool render) {
     manna::Log::SetStderr(false);
     manna::bench::BenchWorld world;
     if (!world.Start()) {
@@ -44,23 +45,20 @@ void BM_BusyFrameLogic(benchmark::State& state) {
     Populate(*engine.Scenes().Current());
     for (auto _ : state) {
         engine.Step(1.0f / 60.0f);
+        if (render) {
+            engine.Render();
+        }
     }
+}
+
+void BM_BusyFrameLogic(benchmark::State& state) {
+    BusyFrame(state, false);
 }
 BENCHMARK(BM_BusyFrameLogic)->Unit(benchmark::kMicrosecond);
 
+// Drawing in software, as headless screenshots do; a window draws on the GPU when it can.
 void BM_BusyFrameRender(benchmark::State& state) {
-    manna::Log::SetStderr(false);
-    manna::bench::BenchWorld world;
-    if (!world.Start()) {
-        state.SkipWithError("the app did not start");
-        return;
-    }
-    manna::Engine& engine = world.GetApp().GetEngine();
-    Populate(*engine.Scenes().Current());
-    for (auto _ : state) {
-        engine.Step(1.0f / 60.0f);
-        engine.Render();
-    }
+    BusyFrame(state, true);
 }
 BENCHMARK(BM_BusyFrameRender)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 #include "app/App.h"
 #include "engine/Engine.h"
@@ -13,16 +12,10 @@
 #include "engine/Scheduler.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "support/TempDir.h"
 
 namespace manna {
 namespace {
-
-std::filesystem::path TempDir() {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("manna-app-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 AppOptions Headless(const std::filesystem::path& dir) {
     AppOptions options;
@@ -35,7 +28,8 @@ AppOptions Headless(const std::filesystem::path& dir) {
 
 TEST(AppTest, StartsAtTheFirstSceneAndClearsItsInstanceWhenGone) {
     Log::SetStderr(false);
-    auto dir = TempDir();
+    TempDir temp;
+    auto dir = temp.Path();
     {
         App app(Headless(dir));
         std::string error;
@@ -49,27 +43,27 @@ TEST(AppTest, StartsAtTheFirstSceneAndClearsItsInstanceWhenGone) {
     EXPECT_EQ(Engine::instance, nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir / App::kStoreFile));
     EXPECT_TRUE(std::filesystem::exists(dir / App::kLogFile));
-    std::filesystem::remove_all(dir);
     Log::SetStderr(true);
 }
 
 TEST(AppTest, UnknownFirstSceneIsAClearError) {
     Log::SetStderr(false);
-    auto dir = TempDir();
+    TempDir temp;
+    auto dir = temp.Path();
     AppOptions options = Headless(dir);
     options.firstScene = "Nowhere";
     App app(options);
     std::string error;
     EXPECT_FALSE(app.Start(error));
     EXPECT_EQ(error, "scene Nowhere could not be loaded (see the log)");
-    std::filesystem::remove_all(dir);
     Log::SetStderr(true);
 }
 
 TEST(AppTest, UnwritableDataDirRunsOnMemoryAndSaysSo) {
     // A regular file where the directory should be: even root cannot use it.
     Log::SetStderr(false);
-    auto dir = TempDir();
+    TempDir temp;
+    auto dir = temp.Path();
     auto blocked = dir / "not-a-dir";
     FILE* f = std::fopen(blocked.string().c_str(), "w");
     ASSERT_NE(f, nullptr);
@@ -97,7 +91,6 @@ TEST(AppTest, UnwritableDataDirRunsOnMemoryAndSaysSo) {
         << lines[0];
     // The file that stood in the way is untouched.
     EXPECT_EQ(std::filesystem::file_size(blocked), 31u);
-    std::filesystem::remove_all(dir);
     Log::SetStderr(true);
 }
 
@@ -111,18 +104,18 @@ class AppWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetStderr(false);
-        dir_ = TempDir();
+        dir_ = temp_.Path();
         app_ = std::make_unique<App>(Headless(dir_));
         std::string error;
         ASSERT_TRUE(app_->Start(error)) << error;
     }
     void TearDown() override {
         app_.reset();
-        std::filesystem::remove_all(dir_);
         Log::SetStderr(true);
     }
     Engine& engine() { return app_->GetEngine(); }
 
+    TempDir temp_;
     std::filesystem::path dir_;
     std::unique_ptr<App> app_;
 };

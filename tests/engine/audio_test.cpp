@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include "engine/NullAudio.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "support/LogCapture.h"
 
 namespace manna {
 namespace {
@@ -58,25 +60,6 @@ TEST(NullAudio, FinishMusicEndsOnlyTracksThatDoNotLoop) {
     EXPECT_FALSE(audio.FinishMusic());
     EXPECT_EQ(finished, 1);
 }
-
-class LogCapture {
-public:
-    LogCapture() {
-        id_ = Log::AddSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::RemoveSink(id_); }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) {
-            n += l.find(part) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_;
-};
 
 // A mono 16-bit WAV of `seconds` of a quiet tone.
 void WriteWav(const fs::path& path, float seconds) {
@@ -144,14 +127,14 @@ TEST_F(MixerAudioTest, WithoutADeviceItIsSilent) {
     audio.PauseAll();
     audio.ResumeAll();
     EXPECT_FALSE(audio.IsMusicPlaying());
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Texts().size(), 1u);
 }
 
 TEST_F(MixerAudioTest, PlaysFromTheAudioDirectoryAndReportsTheEndOnTheMainThread) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     LogCapture log;
     MixerAudio audio(queue_, dir_);
-    ASSERT_TRUE(audio.IsOpen()) << (log.lines.empty() ? "" : log.lines[0]);
+    ASSERT_TRUE(audio.IsOpen()) << (log.Texts().empty() ? "" : log.Texts()[0]);
 
     for (int i = 0; i < 3; ++i) {
         audio.PlayEffect("right.wav");
@@ -160,7 +143,7 @@ TEST_F(MixerAudioTest, PlaysFromTheAudioDirectoryAndReportsTheEndOnTheMainThread
     }
     EXPECT_EQ(log.Count("[MixerAudio:Load] missing.wav: "), 1);
     EXPECT_EQ(log.Count("[MixerAudio:Load] ../right.wav: "), 1);
-    EXPECT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.Texts().size(), 2u);
 
     auto main = std::this_thread::get_id();
     int finished = 0;

@@ -1,5 +1,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 #include <atomic>
@@ -23,31 +24,12 @@
 #include "engine/TextRenderer.h"
 #include "engine/Viewport.h"
 #include "platform/Log.h"
+#include "support/LogCapture.h"
 
 namespace manna {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        id_ = Log::AddSink([this](LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { Log::RemoveSink(id_); }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) {
-            n += l.find(part) != std::string::npos ? 1 : 0;
-        }
-        return n;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int id_;
-};
 
 fs::path MakeTempDir() {
     static std::atomic<int> counter{0};
@@ -205,7 +187,7 @@ TEST(ShapeRasterizer, ShippedShapesAllLoadAndDraw) {
     LogCapture log;
     ShapeRasterizer shapes;
     ASSERT_TRUE(shapes.LoadFile(fs::path(MANNA_DEFAULT_ASSET_DIR) / "sprites" / "shapes.json"));
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_TRUE(log.Texts().empty()) << log.Texts().front();
     for (const char* name :
          {"panel", "button_gold", "button_blue", "button_grey", "circle", "ring", "star", "diamond",
           "heart", "tick", "cross", "lock", "arrow", "bg_gradient", "card"}) {
@@ -240,7 +222,7 @@ TEST(ShapeRasterizer, BadEntriesAreLoggedAndSkipped) {
                                 "test.json"));
     EXPECT_NE(shapes.Find("good"), nullptr);
     EXPECT_EQ(shapes.Count(), 1u);
-    ASSERT_EQ(log.lines.size(), 6u);
+    ASSERT_EQ(log.Texts().size(), 6u);
     for (const char* name : {"badKind", "badColour", "noPoints", "badLayer", "huge", "notObject"}) {
         EXPECT_EQ(log.Count(std::string("test.json: entry \"") + name + "\""), 1) << name;
     }
@@ -248,7 +230,7 @@ TEST(ShapeRasterizer, BadEntriesAreLoggedAndSkipped) {
     LogCapture broken;
     EXPECT_FALSE(shapes.LoadJson("{ not json", "broken.json"));
     EXPECT_FALSE(shapes.LoadJson("[1, 2]", "list.json"));
-    EXPECT_EQ(broken.lines.size(), 2u);
+    EXPECT_EQ(broken.Texts().size(), 2u);
     EXPECT_EQ(broken.Count("broken.json"), 1);
 }
 
@@ -549,7 +531,7 @@ TEST_F(RenderTest, MissingSpritesLogOnceAndDrawNothing) {
         Draw();
     }
     EXPECT_TRUE(Near(At(0, 0), kBlack));
-    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_EQ(log.Texts().size(), 4u);
     for (const char* name : {"nope.png", "../outside.png", "shape:nothing", "broken.png"}) {
         EXPECT_EQ(log.Count(std::string("[SpriteCache:Load] ") + name + ": "), 1) << name;
     }
@@ -738,7 +720,7 @@ TEST_F(RenderTest, MissingFontDrawsNothingAndLogsOnce) {
         EXPECT_EQ(texts.Render(t, {100, 50}, 1.0f), nullptr);
         EXPECT_EQ(texts.Measure(t, 100), (Vec2{0, 0}));
     }
-    EXPECT_EQ(log.Count("[FontCache:Open] "), 1) << (log.lines.empty() ? "" : log.lines[0]);
+    EXPECT_EQ(log.Count("[FontCache:Open] "), 1) << (log.Texts().empty() ? "" : log.Texts()[0]);
     EXPECT_EQ(log.Count("DejaVuSans.ttf"), 1);
 }
 

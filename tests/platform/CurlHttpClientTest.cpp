@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "LogCapture.h"
+#include "support/LogCapture.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/MainThreadQueue.h"

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LogCapture.h"
-#include "TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "platform/EventJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/SafePath.h"

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "LogCapture.h"
-#include "TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "LogCapture.h"
-#include "TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "platform/FileSystem.h"
 #include "platform/SqliteKeyValueStore.h"
 

@@ -45,6 +45,23 @@ public:
         return result;
     }
     std::vector<std::string> Errors() const { return At(LogLevel::Error); }
+    std::vector<std::string> Texts() const {
+        std::lock_guard lock(mutex_);
+        std::vector<std::string> result;
+        for (const Line& line : lines_) {
+            result.push_back(line.text);
+        }
+        return result;
+    }
+    // How many lines contain part.
+    int Count(const std::string& part) const {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const Line& line : lines_) {
+            n += line.text.find(part) != std::string::npos ? 1 : 0;
+        }
+        return n;
+    }
 
 private:
     mutable std::mutex mutex_;
