@@ -10,6 +10,7 @@
 
 #include "engine/AnimationPlayer.h"
 #include "engine/Button.h"
+#include "engine/ColorHex.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/Node.h"
@@ -119,39 +120,17 @@ bool Read(const json& v, std::string_view key, Vec2& out, const Checker& c) {
     return true;
 }
 
-int HexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') {
-        return ch - '0';
-    }
-    if (ch >= 'a' && ch <= 'f') {
-        return ch - 'a' + 10;
-    }
-    if (ch >= 'A' && ch <= 'F') {
-        return ch - 'A' + 10;
-    }
-    return -1;
-}
-
 // "#RRGGBB" or "#RRGGBBAA".
 bool Read(const json& v, std::string_view key, Color& out, const Checker& c) {
     auto bad = [&] { return c.Fail("key '" + std::string(key) + "' must be \"#RRGGBB[AA]\""); };
     if (!v.is_string()) {
         return bad();
     }
-    const std::string& s = v.get_ref<const std::string&>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') {
+    auto color = ColorHex::Parse(v.get_ref<const std::string&>());
+    if (!color) {
         return bad();
     }
-    uint8_t channels[4] = {0, 0, 0, 255};
-    for (size_t i = 1, ch = 0; i < s.size(); i += 2, ++ch) {
-        int hi = HexDigit(s[i]);
-        int lo = HexDigit(s[i + 1]);
-        if (hi < 0 || lo < 0) {
-            return bad();
-        }
-        channels[ch] = static_cast<uint8_t>(hi * 16 + lo);
-    }
-    out = {channels[0], channels[1], channels[2], channels[3]};
+    out = *color;
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 
+#include "engine/ColorHex.h"
+
 namespace manna {
 namespace {
 
@@ -23,19 +25,6 @@ struct Tag {
     int size = 0;
     size_t length = 0;  // bytes consumed, '<' and '>' included
 };
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -88,7 +77,7 @@ std::optional<Tag> ReadTag(std::string_view s) {
     std::string_view name = body.substr(0, eq);
     std::string_view value = Unquote(body.substr(eq + 1));
     if (EqualsIgnoreCase(name, "color")) {
-        auto color = RichText::ParseColor(value);
+        auto color = ColorHex::Parse(value);
         if (!color) {
             return std::nullopt;
         }
@@ -140,26 +129,6 @@ void Append(std::vector<RichRun>& runs, std::string_view text, const RichStyle& 
 }
 
 }  // namespace
-
-std::optional<Color> RichText::ParseColor(std::string_view text) {
-    if (text.empty() || text.front() != '#') {
-        return std::nullopt;
-    }
-    text.remove_prefix(1);
-    if (text.size() != 6 && text.size() != 8) {
-        return std::nullopt;
-    }
-    uint8_t bytes[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < text.size(); i += 2) {
-        int hi = HexDigit(text[i]);
-        int lo = HexDigit(text[i + 1]);
-        if (hi < 0 || lo < 0) {
-            return std::nullopt;
-        }
-        bytes[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
-    }
-    return Color{bytes[0], bytes[1], bytes[2], bytes[3]};
-}
 
 std::vector<RichRun> RichText::Parse(std::string_view raw, const RichStyle& base) {
     std::vector<RichRun> runs;

@@ -35,8 +35,6 @@ public:
     static std::vector<RichRun> Parse(std::string_view raw, const RichStyle& base);
     // The text that Parse would show, without the tags it understands.
     static std::string StripTags(std::string_view raw);
-    // "#RRGGBB" or "#RRGGBBAA", hex digits of either case.
-    static std::optional<Color> ParseColor(std::string_view text);
 
     static constexpr int kMaxSize = 512;
 };

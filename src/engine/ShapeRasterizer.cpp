@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "engine/RichText.h"
+#include "engine/ColorHex.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -43,7 +43,7 @@ Color ColorValue(const json& j, const std::string& what) {
     if (!j.is_string()) {
         throw ParseError{what + " must be a colour string \"#RRGGBB\" or \"#RRGGBBAA\""};
     }
-    auto c = RichText::ParseColor(j.get<std::string>());
+    auto c = ColorHex::Parse(j.get<std::string>());
     if (!c) {
         throw ParseError{what + " \"" + j.get<std::string>() +
                          "\" is not a colour \"#RRGGBB\" or \"#RRGGBBAA\""};

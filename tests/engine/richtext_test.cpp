@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ColorHex.h"
 #include "engine/RichText.h"
 
 namespace manna {
@@ -102,11 +103,11 @@ TEST(RichText, StripTagsKeepsWhatParseShows) {
     }
 }
 
-TEST(RichText, ParseColor) {
-    EXPECT_EQ(RichText::ParseColor("#1B2A4A"), (Color{0x1B, 0x2A, 0x4A, 255}));
-    EXPECT_EQ(RichText::ParseColor("#1b2a4a00"), (Color{0x1B, 0x2A, 0x4A, 0}));
+TEST(ColorHex, ParsesBothFormsAndRefusesTheRest) {
+    EXPECT_EQ(ColorHex::Parse("#1B2A4A"), (Color{0x1B, 0x2A, 0x4A, 255}));
+    EXPECT_EQ(ColorHex::Parse("#1b2a4a00"), (Color{0x1B, 0x2A, 0x4A, 0}));
     for (const char* bad : {"", "#", "1B2A4A", "#1B2A4", "#1B2A4A0", "#1B2A4AZZ", "#FFF"}) {
-        EXPECT_FALSE(RichText::ParseColor(bad).has_value()) << bad;
+        EXPECT_FALSE(ColorHex::Parse(bad).has_value()) << bad;
     }
 }
 
