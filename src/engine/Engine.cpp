@@ -215,7 +215,6 @@ void Engine::Step(float frameSeconds) {
     UpdateBehaviours(deltaTime_, unscaledDeltaTime_);
     scenes_->ApplyPending();
     Node::CollectGarbage();
-    needsRedraw_ = true;
 }
 
 void Engine::Render() {
@@ -236,7 +235,6 @@ void Engine::Render() {
     if (!config_.headless) {
         SDL_RenderPresent(renderer_);
     }
-    needsRedraw_ = false;
 }
 
 bool Engine::IsAnimating() const {
@@ -345,7 +343,6 @@ void Engine::HandleEvent(const SDL_Event& e) {
                 default:
                     break;
             }
-            needsRedraw_ = true;
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -399,31 +396,36 @@ void Engine::HandleEvent(const SDL_Event& e) {
     }
 }
 
-void Engine::PumpEvents(bool waitForEvent, int timeoutMs) {
+int Engine::PumpEvents(bool waitForEvent, int timeoutMs) {
+    int handled = 0;
     SDL_Event e;
-    if (waitForEvent) {
-        if (SDL_WaitEventTimeout(&e, timeoutMs)) {
-            HandleEvent(e);
-        }
+    if (waitForEvent && SDL_WaitEventTimeout(&e, timeoutMs)) {
+        HandleEvent(e);
+        ++handled;
     }
     while (SDL_PollEvent(&e)) {
         HandleEvent(e);
+        ++handled;
     }
+    return handled;
 }
 
 void Engine::Run() {
     using ClockT = std::chrono::steady_clock;
     auto last = ClockT::now();
     while (!quit_) {
+        // Nothing animates: sleep until an event arrives or the next delayed call is due.
         bool idle = paused_ || !IsAnimating();
         int timeoutMs = kIdleWaitMs;
+        bool callDue = false;
         if (idle && !paused_) {
             if (auto due = scheduler_->NextDueIn()) {
                 timeoutMs = std::clamp(static_cast<int>(*due * 1000.0f), 0, kIdleWaitMs);
+                callDue = *due * 1000.0f <= static_cast<float>(kIdleWaitMs);
             }
         }
         auto frameStart = ClockT::now();
-        PumpEvents(idle, timeoutMs);
+        int events = PumpEvents(idle, timeoutMs);
         if (quit_) {
             break;
         }
@@ -434,10 +436,13 @@ void Engine::Run() {
             continue;
         }
         Step(elapsed);
-        Render();
+        // A wake-up with nothing new to show draws nothing.
+        if (!idle || events > 0 || callDue) {
+            Render();
+        }
         // 60 fps cap, also when the display does not sync.
         auto spent = std::chrono::duration<double>(ClockT::now() - frameStart).count();
-        if (spent < kFrameSeconds) {
+        if (!idle && spent < kFrameSeconds) {
             SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
     }

@@ -99,7 +99,8 @@ public:
     void Key(const KeyEvent& key);
 
 private:
-    void PumpEvents(bool waitForEvent, int timeoutMs);
+    // Handles pending events, first waiting up to timeoutMs for one; returns how many.
+    int PumpEvents(bool waitForEvent, int timeoutMs);
     void HandleEvent(const SDL_Event& e);
     void UpdateBehaviours(float dt, float unscaledDt);
     void SetPaused(bool paused);
@@ -130,7 +131,6 @@ private:
     uint64_t frameCount_ = 0;
     bool quit_ = false;
     bool paused_ = false;
-    bool needsRedraw_ = true;
 };
 
 }  // namespace manna
