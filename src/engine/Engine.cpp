@@ -177,7 +177,8 @@ void Engine::UpdateBehaviours(float dt, float unscaledDt) {
     }
     // Collect first: behaviours may create or destroy nodes while they run.
     updating_.clear();
-    std::vector<Node*> stack{root};
+    std::vector<Node*>& stack = walk_;
+    stack.assign(1, root);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
@@ -245,7 +246,8 @@ bool Engine::IsAnimating() const {
     if (!root) {
         return false;
     }
-    std::vector<const Node*> stack{root};
+    std::vector<Node*>& stack = walk_;
+    stack.assign(1, root);
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();

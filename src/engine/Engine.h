@@ -122,7 +122,9 @@ private:
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<TextRenderer> textRenderer_;
     std::unique_ptr<Renderer> drawer_;
+    // Reused every frame so the walks over the tree allocate nothing.
     std::vector<class Component*> updating_;
+    mutable std::vector<Node*> walk_;
 
     float deltaTime_ = 0;
     float unscaledDeltaTime_ = 0;

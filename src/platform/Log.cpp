@@ -86,6 +86,15 @@ LogLevel Log::Level() {
 }
 
 bool Log::OpenFile(const std::filesystem::path& path) {
+    // Keeps the log small on the device: a file past the limit becomes "<name>.1" (replacing
+    // the previous one) and a new file starts.
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) {
+        auto old = path;
+        old += ".1";
+        std::filesystem::rename(path, old, ec);
+    }
     std::FILE* file = std::fopen(path.c_str(), "a");
     LogState& state = State();
     std::lock_guard lock(state.mutex);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -26,6 +27,8 @@ public:
     static void SetLevel(LogLevel level);
     static LogLevel Level();
 
+    // A log file larger than this is set aside as "<name>.1" when opened.
+    static constexpr uintmax_t kMaxFileBytes = 1024 * 1024;
     // Opens (appending) the log file; replaces any file opened before. False if it cannot.
     static bool OpenFile(const std::filesystem::path& path);
     static void CloseFile();

@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace manna {
 namespace {
@@ -38,6 +38,19 @@ TEST(Log, LinesReachSinksAndFileAboveTheLevel) {
     Log::CloseFile();
     EXPECT_EQ(FileSystem::ReadFile(file),
               "[Test:Level] kept\n[KeyValueStore:Open] database damaged\n");
+}
+
+TEST(Log, AnOversizedFileIsSetAsideAtOpen) {
+    TempDir dir;
+    const auto file = dir / "manna.log";
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(file, std::string(Log::kMaxFileBytes + 1, 'x')));
+    ASSERT_TRUE(Log::OpenFile(file));
+    Log::SetStderr(false);
+    Log::Info("Test:Rotate", "fresh");
+    Log::SetStderr(true);
+    Log::CloseFile();
+    EXPECT_EQ(FileSystem::ReadFile(file), "[Test:Rotate] fresh\n");
+    EXPECT_EQ(std::filesystem::file_size(dir / "manna.log.1"), Log::kMaxFileBytes + 1);
 }
 
 TEST(Log, SinksMayLogAndRemovalStopsDelivery) {
