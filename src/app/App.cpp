@@ -53,7 +53,10 @@ App::~App() {
     // Screens and managers go first, then the store commits what is left (unless killed).
     engine_.reset();
     http_.reset();
-    if (store_ && !killed_) {
+    // A killed process saves nothing more, not even what the teardown itself wrote.
+    if (store_ && killed_) {
+        store_->DiscardUnflushed();
+    } else if (store_) {
         store_->Flush();
     }
     store_.reset();
