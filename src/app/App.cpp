@@ -4,8 +4,17 @@
 
 #include "app/DemoController.h"
 #include "engine/Engine.h"
+#include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/CoreDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/EventManager.h"
+#include "game/core/FaithEventManager.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/SdkManager.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EventJournal.h"
 #include "platform/FileSystem.h"
@@ -13,6 +22,10 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/Random.h"
+#include "platform/SimulatedAnalyticsSdk.h"
+#include "platform/SimulatedAttributionSdk.h"
+#include "platform/SimulatedCloudAnalytics.h"
+#include "platform/SimulatedSocialSdk.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/SystemClock.h"
 
@@ -51,7 +64,12 @@ App::App(AppOptions options) : options_(std::move(options)) {
 
 App::~App() {
     // Screens and managers go first, then the store commits what is left (unless killed).
+    DestroyManagers();
     engine_.reset();
+    // The buses outlive the App; a new game in this process starts with none of our listeners.
+    EnumEventSystem::Instance().Clear();
+    EventManager::Instance().Clear();
+    FaithEventManager::Instance().Clear();
     http_.reset();
     // A killed process saves nothing more, not even what the teardown itself wrote.
     if (store_ && killed_) {
@@ -86,6 +104,49 @@ void App::OpenDataDir() {
     }
 }
 
+void App::CreateManagers() {
+    social_ = std::make_unique<SimulatedSocialSdk>(*journal_, *clock_);
+    analytics_ = std::make_unique<SimulatedAnalyticsSdk>(*journal_, *clock_);
+    cloud_ = std::make_unique<SimulatedCloudAnalytics>(*journal_, *clock_);
+    attribution_ = std::make_unique<SimulatedAttributionSdk>(*journal_, *clock_);
+    sdk_ = std::make_unique<SdkManager>(
+        SdkManager::Providers{social_.get(), analytics_.get(), cloud_.get(), attribution_.get()});
+
+    const auto& assets = options_.assetsDir;
+    data_ = std::make_unique<DataManager>(
+        *store_, *clock_, *sdk_, DataManagerTemplate::Load(assets / "config" / "DataManager.json"));
+    language_ = std::make_unique<LanguageManager>(*store_, assets / "content");
+    language_->mirror = [this](const std::string& key, int value) {
+        sdk_->SavePlayerData(key, value);
+    };
+    language_->Start([this] { data_->InitGameInfo(); });
+    audio_ =
+        std::make_unique<AudioManager>(*store_, engine_->Audio(), *random_,
+                                       AudioConfig::Load(assets / "config" / "AudioManager.json"));
+    engine_->AddFrameListener(data_.get());
+    engine_->AddFrameListener(audio_.get());
+
+    LanguageManager::RegisterLayoutComponents();
+    CoreDialogs::RegisterLayoutComponents();
+    CoreDialogs::RegisterOpeners();
+}
+
+void App::DestroyManagers() {
+    if (engine_) {
+        engine_->RemoveFrameListener(audio_.get());
+        engine_->RemoveFrameListener(data_.get());
+    }
+    // The audio manager holds the engine's audio backend: it goes before the engine.
+    audio_.reset();
+    language_.reset();
+    data_.reset();
+    sdk_.reset();
+    attribution_.reset();
+    cloud_.reset();
+    analytics_.reset();
+    social_.reset();
+}
+
 void App::RegisterScenes() {
     SceneManager& scenes = engine_->Scenes();
     scenes.Register("Demo", [](std::string& error) { return DemoController::Build(error); });
@@ -105,6 +166,7 @@ bool App::Start(std::string& error) {
             store_->Flush();
         }
     };
+    CreateManagers();
     RegisterScenes();
     std::string scene = options_.firstScene.empty() ? kDefaultScene : options_.firstScene;
     engine_->Scenes().Load(scene);

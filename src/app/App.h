@@ -8,8 +8,17 @@
 
 namespace manna {
 
+class AnalyticsSdk;
+class AudioManager;
 class Clock;
+class DataManager;
 class Engine;
+class LanguageManager;
+class SdkManager;
+class SimulatedAnalyticsSdk;
+class SimulatedAttributionSdk;
+class SimulatedCloudAnalytics;
+class SimulatedSocialSdk;
 class EventJournal;
 class HttpClient;
 class KeyValueStore;
@@ -71,6 +80,10 @@ public:
 
 private:
     void OpenDataDir();
+    // The process-wide managers in start-up order: outside services, the player store from
+    // its template, localization (which lets the store choose the level content), audio.
+    void CreateManagers();
+    void DestroyManagers();
     void RegisterScenes();
 
     AppOptions options_;
@@ -85,6 +98,15 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Engine> engine_;
+
+    std::unique_ptr<SimulatedSocialSdk> social_;
+    std::unique_ptr<SimulatedAnalyticsSdk> analytics_;
+    std::unique_ptr<SimulatedCloudAnalytics> cloud_;
+    std::unique_ptr<SimulatedAttributionSdk> attribution_;
+    std::unique_ptr<SdkManager> sdk_;
+    std::unique_ptr<DataManager> data_;
+    std::unique_ptr<LanguageManager> language_;
+    std::unique_ptr<AudioManager> audio_;
 };
 
 }  // namespace manna

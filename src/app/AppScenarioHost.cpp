@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "game/core/DialogOpeners.h"
 #include "platform/FileSystem.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Random.h"
@@ -138,6 +139,15 @@ void AppScenarioHost::SetNetwork(bool available) {
     if (app_) {
         app_->networkAvailable = available;
     }
+}
+
+std::string AppScenarioHost::ShowDialog(const std::string& name,
+                                        const std::vector<std::string>& args) {
+    Node* root = SceneRoot();
+    if (!root) {
+        return "no scene is loaded";
+    }
+    return DialogOpeners::Open(name, *root, args);
 }
 
 }  // namespace manna

@@ -37,6 +37,7 @@ public:
     void ClearEvents() override { journal_->Clear(); }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
     void SetNetwork(bool available) override;
+    std::string ShowDialog(const std::string& name, const std::vector<std::string>& args) override;
 
     App* GetApp() { return app_.get(); }
     const std::filesystem::path& DataDir() const { return dataDir_; }

@@ -9,6 +9,7 @@
 #include "engine/AudioBackend.h"
 #include "engine/Behaviour.h"
 #include "engine/FontCache.h"
+#include "engine/FrameListener.h"
 #include "engine/InputRouter.h"
 #include "engine/LayoutLoader.h"
 #include "engine/MixerAudio.h"
@@ -213,9 +214,29 @@ void Engine::Step(float frameSeconds) {
     queue_.Drain();
     tweens_->Update(deltaTime_, unscaledDeltaTime_);
     scheduler_->Update(deltaTime_, unscaledDeltaTime_);
+    // By index: a listener may add or remove listeners while it runs.
+    for (size_t i = 0; i < frameListeners_.size(); ++i) {
+        if (FrameListener* listener = frameListeners_[i]) {
+            listener->OnFrame(deltaTime_, unscaledDeltaTime_);
+        }
+    }
+    std::erase(frameListeners_, nullptr);
     UpdateBehaviours(deltaTime_, unscaledDeltaTime_);
     scenes_->ApplyPending();
     Node::CollectGarbage();
+}
+
+void Engine::AddFrameListener(FrameListener* listener) {
+    if (listener && std::find(frameListeners_.begin(), frameListeners_.end(), listener) ==
+                        frameListeners_.end()) {
+        frameListeners_.push_back(listener);
+    }
+}
+
+void Engine::RemoveFrameListener(FrameListener* listener) {
+    // Cleared rather than erased, so a frame walking the list keeps its place.
+    std::replace(frameListeners_.begin(), frameListeners_.end(), listener,
+                 static_cast<FrameListener*>(nullptr));
 }
 
 void Engine::Render() {

@@ -14,6 +14,7 @@
 namespace manna {
 
 class AudioBackend;
+class FrameListener;
 class FontCache;
 class InputRouter;
 class LayoutLoader;
@@ -73,6 +74,10 @@ public:
     const EngineConfig& Config() const { return config_; }
     bool IsHeadless() const { return config_.headless; }
 
+    // Stepped every frame until removed; a listener removed during a frame is not called again.
+    void AddFrameListener(FrameListener* listener);
+    void RemoveFrameListener(FrameListener* listener);
+
     // --- the loop ----------------------------------------------------------------------
     // One frame of logic with a frame time of dt seconds (unscaled).
     void Step(float dt);
@@ -124,6 +129,7 @@ private:
     std::unique_ptr<Renderer> drawer_;
     // Reused every frame so the walks over the tree allocate nothing.
     std::vector<class Component*> updating_;
+    std::vector<FrameListener*> frameListeners_;
     mutable std::vector<Node*> walk_;
 
     float deltaTime_ = 0;

@@ -60,6 +60,25 @@ public:
         }
     }
 
+    // Like Bind, but a layout without the node is fine: the field stays null and no miss is
+    // recorded. A node that is there without the component is still an error.
+    template <class T>
+    void BindOptional(T*& field, std::string_view name) {
+        field = nullptr;
+        Node* node = root_.Name() == name ? &root_ : root_.Find(name);
+        if (!node) {
+            return;
+        }
+        if constexpr (std::is_same_v<T, Node>) {
+            field = node;
+        } else {
+            field = node->Get<T>();
+            if (!field) {
+                MissingComponent(name, kBindTypeName<T>);
+            }
+        }
+    }
+
     bool Ok() const { return errors_.empty(); }
     const std::vector<std::string>& Errors() const { return errors_; }
     // Every error on one line, separated by "; ".
@@ -81,3 +100,5 @@ private:
 
 // Binds a field to the node named like the field: MANNA_BIND(binder, BtNext).
 #define MANNA_BIND(binder, Field) (binder).Bind(Field, #Field)
+// The same for a node the layout may leave out: MANNA_BIND_OPTIONAL(binder, PanelImage).
+#define MANNA_BIND_OPTIONAL(binder, Field) (binder).BindOptional(Field, #Field)

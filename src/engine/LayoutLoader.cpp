@@ -441,6 +441,7 @@ struct NodeDesc {
     std::string templateName;
     Props props;
     std::array<json, kBlockCount> blocks;  // null when absent
+    json components;                       // object of game components, null when absent
     std::vector<NodeDesc> children;
 };
 
@@ -450,6 +451,28 @@ struct LayoutLoader::Layout {
 };
 
 namespace {
+
+std::unordered_map<std::string, LayoutLoader::ComponentFactory>& ComponentFactories() {
+    static std::unordered_map<std::string, LayoutLoader::ComponentFactory> factories;
+    return factories;
+}
+
+bool CheckComponents(const json& v, const Checker& c) {
+    if (!v.is_object()) {
+        return c.WrongType("components", "an object", v);
+    }
+    for (const auto& [name, args] : v.items()) {
+        auto it = ComponentFactories().find(name);
+        if (it == ComponentFactories().end()) {
+            return c.Fail("unknown component '" + name + "'");
+        }
+        std::string why;
+        if (!it->second(nullptr, args, why)) {
+            return c.Fail("component '" + name + "': " + why);
+        }
+    }
+    return true;
+}
 
 template <class T>
 bool ReadOptional(const json& v, std::string_view key, std::optional<T>& out, const Checker& c) {
@@ -538,6 +561,9 @@ bool Compile(const json& obj, const std::string& layoutName, const std::string& 
             ok = ReadOptional(v, key, p.drawOrder, c);
         } else if (key == "anchor") {
             ok = ReadOptional(v, key, p.anchor, c);
+        } else if (key == "components") {
+            ok = CheckComponents(v, c);
+            desc.components = v;
         } else if (key == "children") {
             if (!v.is_array()) {
                 return c.WrongType(key, "an array", v);
@@ -806,6 +832,20 @@ public:
         if (auto* field = node->Get<InputField>()) {
             field->Refresh();
         }
+        for (size_t i = count; i-- > 0;) {
+            const json& components = layers[i].desc->components;
+            if (components.is_null()) {
+                continue;
+            }
+            for (const auto& [componentName, args] : components.items()) {
+                auto it = ComponentFactories().find(componentName);
+                std::string why;
+                if (it != ComponentFactories().end() && !it->second(node.get(), args, why)) {
+                    Checker c{&layers[i].layout->name, &layers[i].desc->path, nullptr, &error};
+                    return c.Fail("component '" + componentName + "': " + why);
+                }
+            }
+        }
         out = std::move(node);
         return true;
     }
@@ -860,6 +900,10 @@ LayoutLoader::Result LayoutLoader::LoadFromString(const std::string& name,
         result.error = "layout '" + name + "': " + e.what();
     }
     return result;
+}
+
+void LayoutLoader::RegisterComponent(const std::string& name, ComponentFactory factory) {
+    ComponentFactories()[name] = std::move(factory);
 }
 
 LayoutLoader::Result LayoutLoader::Instantiate(const std::string& templateName) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_map>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Math.h"
 
 namespace manna {
@@ -42,6 +44,14 @@ public:
     // Pixel size of a sprite, for images with "nativeSize": true; set by the engine that owns
     // the sprite cache. Unset, or {0, 0} for a sprite that cannot load, keeps w/h.
     std::function<Vec2(const std::string& sprite)> nativeSize;
+
+    // Game components a layout attaches by name: "components": {"LanguageText": {"ID": 15}}.
+    // The factory is called once with a null node when the layout is checked (to refuse bad
+    // arguments with a reason) and then for every node built, after its children.
+    using ComponentFactory =
+        std::function<bool(Node* node, const nlohmann::json& args, std::string& error)>;
+    // Process-wide; registering a name again replaces its factory.
+    static void RegisterComponent(const std::string& name, ComponentFactory factory);
 
     // Drops every cached description, so files are read again.
     void ClearCache();

@@ -61,6 +61,12 @@ public:
         (void)dir;
         return "the content server is not available yet";
     }
+    // Opens a dialog by name over the current scene with words of arguments ("" when shown).
+    virtual std::string ShowDialog(const std::string& name, const std::vector<std::string>& args) {
+        (void)name;
+        (void)args;
+        return "dialogs are not available yet";
+    }
     // The first active answer button with a right (or wrong) answer, for tap-answer.
     virtual std::string FindAnswer(bool right, Node*& out) {
         (void)right;

@@ -220,6 +220,14 @@ Result ParseLine(int line, const std::string& text, Command& c) {
         }
         c.verb = verb;
         c.args = {rest};
+    } else if (verb == "dialog") {
+        c.verb = verb;
+        for (std::string word = NextWord(rest); !word.empty(); word = NextWord(rest)) {
+            c.args.push_back(word);
+        }
+        if (c.args.empty()) {
+            return malformed("usage: dialog NAME [ARG ...]");
+        }
     } else if (verb == "tap-answer") {
         if (rest != "right" && rest != "wrong") {
             return malformed("usage: tap-answer right|wrong");
@@ -484,6 +492,16 @@ Result ScenarioRunner::Execute(const Command& c) {
             return Fail(c, "expected " + a[0] + " tappable, got " + why);
         }
         InputRouter::Tap(*node);
+    } else if (c.verb == "dialog") {
+        if (!NeedGame(c, result)) {
+            return result;
+        }
+        std::string error = host_.ShowDialog(a[0], {a.begin() + 1, a.end()});
+        if (!error.empty()) {
+            return error.find("not available") != std::string::npos
+                       ? Malformed(c, "dialog: " + error)
+                       : Fail(c, "expected dialog " + a[0] + " shown, got " + error);
+        }
     } else if (c.verb == "tap-answer") {
         if (!NeedGame(c, result)) {
             return result;

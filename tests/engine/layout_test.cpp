@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/AnimationPlayer.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -146,6 +148,34 @@ TEST(LayoutLoaderTest, NativeSizeTakesTheSpriteSizeWhenKnown) {
     EXPECT_EQ(r.root->Child("Known")->size, (Vec2{64, 32}));
     EXPECT_EQ(r.root->Child("Known")->position.x, -50 + 32);  // anchored with the new size
     EXPECT_EQ(r.root->Child("Broken")->size, (Vec2{5, 5}));
+}
+
+TEST(LayoutLoaderTest, GameComponentsAreCheckedThenAttachedAfterTheChildren) {
+    std::vector<std::string> seen;
+    LayoutLoader::RegisterComponent(
+        "Tag", [&seen](Node* node, const nlohmann::json& args, std::string& error) {
+            if (!args.contains("label") || !args["label"].is_string()) {
+                error = "needs a text 'label'";
+                return false;
+            }
+            if (node) {
+                seen.push_back(node->Name() + ":" + args["label"].get<std::string>() + ":" +
+                               std::to_string(node->Children().size()));
+            }
+            return true;
+        });
+    LayoutLoader loader(kLayouts);
+    auto ok = loader.LoadFromString(
+        "Tagged", R"({"components": {"Tag": {"label": "a"}}, "children": [{"name": "C"}]})");
+    ASSERT_TRUE(ok) << ok.error;
+    EXPECT_THAT(seen, ::testing::ElementsAre("Tagged:a:1"));
+
+    auto bad = loader.LoadFromString("BadTag", R"({"components": {"Tag": {}}})");
+    EXPECT_FALSE(bad);
+    EXPECT_EQ(bad.error, "layout 'BadTag': component 'Tag': needs a text 'label' at BadTag");
+    auto unknown = loader.LoadFromString("NoSuch", R"({"components": {"Nope": {}}})");
+    EXPECT_EQ(unknown.error, "layout 'NoSuch': unknown component 'Nope' at NoSuch");
+    EXPECT_EQ(seen.size(), 1u);
 }
 
 struct ErrorCase {

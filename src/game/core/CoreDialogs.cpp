@@ -1,0 +1,152 @@
+#include "game/core/CoreDialogs.h"
+
+#include <charconv>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/LayoutLoader.h"
+#include "engine/Node.h"
+#include "game/core/BreathObject.h"
+#include "game/core/DialogOpeners.h"
+#include "game/core/GoldFly.h"
+#include "game/core/LoadingDialog.h"
+#include "game/core/QuitDialog.h"
+#include "game/core/RewardDialog.h"
+#include "game/core/TipsDialog.h"
+#include "game/core/TipsFloatDialog.h"
+#include "platform/Log.h"
+
+namespace manna {
+
+namespace {
+
+bool NoArguments(const char* component, const nlohmann::json& args, std::string& error) {
+    if (!args.is_object() || !args.empty()) {
+        error = std::string(component) + " takes no arguments: give {}";
+        return false;
+    }
+    return true;
+}
+
+std::string JoinWords(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& w : words) {
+        text += (text.empty() ? "" : " ") + w;
+    }
+    return text;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end && !text.empty();
+}
+
+}  // namespace
+
+void CoreDialogs::RegisterLayoutComponents() {
+    LayoutLoader::RegisterComponent("BreathObject",
+                                    [](Node* node, const nlohmann::json& args, std::string& error) {
+                                        if (!NoArguments("BreathObject", args, error)) {
+                                            return false;
+                                        }
+                                        if (node) {
+                                            node->GetOrAdd<BreathObject>();
+                                        }
+                                        return true;
+                                    });
+    LayoutLoader::RegisterComponent("GoldFly",
+                                    [](Node* node, const nlohmann::json& args, std::string& error) {
+                                        if (!NoArguments("GoldFly", args, error)) {
+                                            return false;
+                                        }
+                                        return !node || GoldFly::Attach(*node, error) != nullptr;
+                                    });
+}
+
+std::string CoreDialogs::ParseGoods(const std::vector<std::string>& args,
+                                    std::vector<GoodsInfo>& goods, bool& added) {
+    goods.clear();
+    added = false;
+    for (const std::string& word : args) {
+        if (word == "added") {
+            added = true;
+            continue;
+        }
+        size_t colon = word.find(':');
+        GoodsInfo info;
+        if (colon == std::string::npos || !ParseInt(word.substr(0, colon), info.GoodsId) ||
+            !ParseInt(word.substr(colon + 1), info.GoodsNum)) {
+            return "bad goods '" + word + "': want ID:COUNT (2001:50) or 'added'";
+        }
+        goods.push_back(info);
+    }
+    return {};
+}
+
+void CoreDialogs::RegisterOpeners() {
+    DialogOpeners::Register(TipsDialog::kLayout,
+                            [](Node& root, const std::vector<std::string>& args) {
+                                std::string error;
+                                TipsDialog* dialog = FindOrCreate<TipsDialog>(root, error);
+                                if (!dialog) {
+                                    return error;
+                                }
+                                dialog->ShowTips(JoinWords(args));
+                                return std::string{};
+                            });
+    DialogOpeners::Register(
+        TipsFloatDialog::kLayout, [](Node& root, const std::vector<std::string>& args) {
+            std::string error;
+            TipsFloatDialog* dialog = FindOrCreate<TipsFloatDialog>(root, error);
+            if (!dialog) {
+                return error;
+            }
+            dialog->FloatTip(JoinWords(args));
+            return std::string{};
+        });
+    DialogOpeners::Register(LoadingDialog::kLayout,
+                            [](Node& root, const std::vector<std::string>& args) {
+                                if (!args.empty()) {
+                                    return std::string("LoadingDialog takes no arguments");
+                                }
+                                std::string error;
+                                LoadingDialog* dialog = FindOrCreate<LoadingDialog>(root, error);
+                                if (!dialog) {
+                                    return error;
+                                }
+                                dialog->Show();
+                                return std::string{};
+                            });
+    DialogOpeners::Register(QuitDialog::kLayout,
+                            [](Node& root, const std::vector<std::string>& args) {
+                                if (!args.empty()) {
+                                    return std::string("QuitDialog takes no arguments");
+                                }
+                                std::string error;
+                                QuitDialog* dialog = FindOrCreate<QuitDialog>(root, error);
+                                if (!dialog) {
+                                    return error;
+                                }
+                                dialog->Show();
+                                return std::string{};
+                            });
+    DialogOpeners::Register(
+        RewardDialog::kLayout, [](Node& root, const std::vector<std::string>& args) {
+            std::vector<GoodsInfo> goods;
+            bool added = false;
+            std::string error = ParseGoods(args, goods, added);
+            if (!error.empty()) {
+                return error;
+            }
+            RewardDialog* dialog = FindOrCreate<RewardDialog>(root, error);
+            if (!dialog) {
+                return error;
+            }
+            dialog->Show("scenario", goods, added,
+                         [] { Log::Info("RewardDialog:Close", "closed (opened by name)"); });
+            return std::string{};
+        });
+}
+
+}  // namespace manna

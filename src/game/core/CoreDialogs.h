@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+#include "game/core/DialogBase.h"
+#include "game/core/GoodsInfo.h"
+
+namespace manna {
+
+// Wiring of the common dialogs into the engine: the layout components they bring and the
+// openers of the scenario command `dialog NAME ARG...`. The App calls both once at start.
+class CoreDialogs {
+public:
+    // "BreathObject" (no arguments) and "GoldFly" (no arguments; the node must hold the
+    // diamonds Gold0..Gold9, as the GoldFly layout does).
+    static void RegisterLayoutComponents();
+    // TipsDialog (the words are the message), TipsFloatDialog (the words are the tip),
+    // LoadingDialog, QuitDialog and RewardDialog (words ID:COUNT, and "added" when the
+    // diamonds are already paid).
+    static void RegisterOpeners();
+
+    // Parses RewardDialog opener words; "" when fine, else the reason.
+    static std::string ParseGoods(const std::vector<std::string>& args,
+                                  std::vector<GoodsInfo>& goods, bool& added);
+
+    // The dialog T under sceneRoot (by its layout name), created hidden there when absent;
+    // null with the reason on a load error.
+    template <class T>
+    static T* FindOrCreate(Node& sceneRoot, std::string& error) {
+        if (Node* node = sceneRoot.Find(T::kLayout)) {
+            if (T* dialog = node->Get<T>()) {
+                return dialog;
+            }
+        }
+        return DialogBase::Create<T>(sceneRoot, error);
+    }
+};
+
+}  // namespace manna

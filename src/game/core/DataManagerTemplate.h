@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace manna {
+
+// The packaged "DataManager" template (assets/config/DataManager.json): tuning values, sprite
+// tables, theme colours and the studio's addresses. Content, not code.
+struct DataManagerTemplate {
+    int PropHintCost = 30;
+    int PropTimeCost = 20;
+    int PropDeleteCost = 20;
+    float Deadline = 30;                       // seconds for one chapter question
+    bool IsZDK = false;                        // the alternative ad flow
+    bool ResIsNative = true;                   // the packaged level content is current
+    std::vector<std::string> ItemSpriteArray;  // 0 diamond, 1 extra time, 2 hint
+    std::vector<std::string> ShareBgArray;
+    std::vector<std::string> AvatorSpriteArray;
+    std::vector<std::string> AchievementSpriteArray;
+    std::vector<std::string> AchievementGraySpriteArray;
+    std::vector<Color> ThemeFontTextColor;     // by font theme id
+    std::vector<Color> ThemeFontOutLineColor;  // by font theme id
+    std::string FaithPanelTemplate;
+    std::string FaithObjectSprite;
+    std::string SupportEmail;
+    std::string StoreUrl;
+
+    // Reads the template; a missing file or a bad field is logged with the file and the
+    // field, and that field keeps its default.
+    static DataManagerTemplate Load(const std::filesystem::path& file);
+};
+
+}  // namespace manna

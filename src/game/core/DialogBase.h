@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/LayoutScreen.h"
+#include "engine/Node.h"
+#include "engine/TweenSystem.h"
+#include "platform/Log.h"
+
+namespace manna {
+
+class LayoutBinder;
+
+// Base of the game's dialogs: a full-canvas root named after the class with a dimming
+// background (PanelImage) and a body (BackImage), both optional, and the entrance every
+// dialog shares. A dialog is hidden, not destroyed, when closed.
+class DialogBase : public Behaviour {
+public:
+    // Draw order of dialog roots: above every screen element.
+    static constexpr int kDialogDrawOrder = 100;
+
+    Node* PanelImage = nullptr;
+    Node* BackImage = nullptr;
+
+    // Subclasses call this first from their own Bind.
+    void Bind(LayoutBinder& binder);
+    void Start() {}
+
+    // Opens the dialog with the entrance: the background fades in from 0.2 while the body
+    // pops in (0 -> 1.01 -> 0.98 -> 1); then runs showEvent, when given.
+    void ShowPanelEvent(std::function<void()> showEvent = {});
+    // Deactivates the root. Stops an entrance still running, so its showEvent never runs on
+    // a closed dialog.
+    virtual void Hide();
+    bool IsShown() const;
+
+    // Builds the layout T::kLayout with its controller T, adds it to parent hidden and
+    // returns the controller; null with the reason (also logged) on a load error.
+    template <class T>
+    static T* Create(Node& parent, std::string& error) {
+        T* created = nullptr;
+        std::unique_ptr<Node> root = BuildFromLayout<T>(T::kLayout, error, &created);
+        if (!root) {
+            Log::Error("DialogBase:Create", error);
+            return nullptr;
+        }
+        root->SetActive(false);
+        parent.AddChild(std::move(root));
+        return created;
+    }
+
+protected:
+    // Stops the entrance tweens of a previous opening; true when one was still running.
+    bool KillEntrance();
+
+private:
+    TweenId m_fadeId = kNoTween;
+    TweenId m_popId = kNoTween;
+};
+
+}  // namespace manna

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Component.h"
+
+namespace manna {
+
+// Shows a localized text on its node: Text = LanguageManager::GetTextById(ID) + Str. Attached
+// from layouts: "components": {"LanguageText": {"ID": 15, "Str": ":"}}.
+class LanguageText : public Component {
+public:
+    static constexpr const char* kComponentName = "LanguageText";
+
+    int ID = 0;
+    std::string Str;  // appended after the text
+
+    // Sets the node's Text (adding one when missing). Without a LanguageManager the text is
+    // left as it is.
+    void Apply();
+
+    // Registers the layout component: checks that ID is an integer and Str, when given, a
+    // string; attaches and applies the component on every node built.
+    static void RegisterLayoutComponent();
+};
+
+}  // namespace manna

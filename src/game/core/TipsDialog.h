@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "game/core/DialogBase.h"
+
+namespace manna {
+
+class Button;
+class Text;
+
+// A message box with one close button.
+class TipsDialog : public DialogBase {
+public:
+    static constexpr const char* kLayout = "TipsDialog";
+
+    Text* TextTips = nullptr;
+    Button* BtClose = nullptr;
+
+    void Bind(LayoutBinder& binder);
+    void Start();
+
+    // Sets the message and opens the dialog.
+    void ShowTips(const std::string& sTips);
+    void OnClickBtClose();
+};
+
+}  // namespace manna

@@ -1,0 +1,51 @@
+#include "game/core/TipsFloatDialog.h"
+
+#include "engine/LayoutBinder.h"
+#include "engine/Sequence.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/TweenSystem.h"
+
+namespace manna {
+
+void TipsFloatDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, TipImage);
+    MANNA_BIND(binder, TipText);
+}
+
+void TipsFloatDialog::Start() {
+    TipImagePos = TipImage->position;
+}
+
+void TipsFloatDialog::FloatTip(const std::string& desc) {
+    if (isFloating) {
+        return;
+    }
+    TweenSystem* tweens = TweenSystem::instance;
+    if (!tweens) {
+        Log::Error("TipsFloatDialog:FloatTip", "no tween system; tip dropped: " + desc);
+        return;
+    }
+    isFloating = true;
+    TipText->text = desc;
+    TipImage->position = TipImagePos;
+    TipImage->SetActive(true);
+    GetNode()->SetActive(true);
+    Sequence rise;
+    rise.AppendInterval(kStandSeconds)
+        .Append(Tween::LocalMoveTo(TipImage->Handle(), TipImagePos + Vec2{0, kRise}, kRiseSeconds))
+        .AppendCallback([this] { EndFloat(); });
+    if (tweens->Play(rise, scope) == kNoTween) {
+        EndFloat();
+    }
+}
+
+void TipsFloatDialog::EndFloat() {
+    TipImage->SetActive(false);
+    TipImage->position = TipImagePos;
+    Hide();
+    isFloating = false;
+}
+
+}  // namespace manna

@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "game/core/SdkManager.h"
+#include "platform/EventJournal.h"
+#include "platform/FakeClock.h"
+#include "platform/SimulatedAnalyticsSdk.h"
+#include "platform/SimulatedAttributionSdk.h"
+#include "platform/SimulatedCloudAnalytics.h"
+#include "platform/SimulatedSocialSdk.h"
+
+namespace manna {
+namespace {
+
+// The sink over the simulated providers: every delivery is one journal line.
+class SdkManagerTest : public ::testing::Test {
+protected:
+    FakeClock clock{DateTime{2026, 12, 23, 8, 0, 0}};
+    EventJournal journal{{}};
+    SimulatedSocialSdk social{journal, clock};
+    SimulatedAnalyticsSdk analytics{journal, clock};
+    SimulatedCloudAnalytics cloud{journal, clock};
+    SimulatedAttributionSdk attribution{journal, clock};
+    SdkManager sdk{{&social, &analytics, &cloud, &attribution}};
+
+    // "backend name params" of every line, in order.
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> out;
+        for (const auto& e : journal.Entries()) {
+            out.push_back(e.backend + " " + e.name + " " + e.params.dump());
+        }
+        return out;
+    }
+};
+
+TEST_F(SdkManagerTest, FansOutAndRewritesTheCloudNameOnlyWhenBothCloudFlagsHold) {
+    struct Case {
+        bool inited;
+        bool enabled;
+        bool cloudLine;
+    };
+    for (Case c : {Case{false, true, false}, Case{true, false, false}, Case{true, true, true}}) {
+        journal.Clear();
+        sdk.isCloudInited = c.inited;
+        sdk.CloudEventEnabled = c.enabled;
+        sdk.LogEvent("level:word:1_2_3:right");
+        std::vector<std::string> expected{"analytics level:word:1_2_3:right {}"};
+        if (c.cloudLine) {
+            expected.push_back("cloud level_word_1_2_3_right {}");
+        }
+        EXPECT_EQ(Lines(), expected) << c.inited << c.enabled;
+    }
+    // The social app event needs the SDK initialised; the other backends see the colons.
+    journal.Clear();
+    social.initialized = true;
+    sdk.LogEvent("asset:add", "2001", 50);
+    EXPECT_THAT(Lines(), ::testing::ElementsAre(R"(social asset:add {"2001":50})",
+                                                R"(analytics asset:add {"2001":"50"})",
+                                                R"(cloud asset_add {"2001":"50"})"));
+}
+
+TEST_F(SdkManagerTest, UidJoinsTheCallersMapOnlyWhenSignedIn) {
+    AnalyticsParams params{{"k", "v"}};
+    sdk.LogEvent("login:open", params);
+    EXPECT_FALSE(params.contains("uid"));
+    sdk.uid = "player-7";
+    sdk.LogEvent("login:open", params);
+    EXPECT_EQ(params["uid"], "player-7");
+    EXPECT_EQ(journal.Entries().back().params["uid"], "player-7");
+
+    // The social-only variant adds it too, and reaches nothing but the social SDK.
+    journal.Clear();
+    social.initialized = true;
+    sdk.LogEventSocial("reward:open", "day", 3);
+    EXPECT_THAT(Lines(),
+                ::testing::ElementsAre(R"(social reward:open {"day":3,"uid":"player-7"})"));
+}
+
+TEST_F(SdkManagerTest, AttributionSendsOnlyConfiguredNonEmptyTokens) {
+    sdk.TrackAttributionEvent("LOGIN_2");  // no table
+    sdk.AttributionEvents = R"({"LOGIN_2": "tok2", "PLAY_LEVEL_8": ""})";
+    sdk.TrackAttributionEvent("PLAY_SETTLEMENT_2");  // absent
+    sdk.TrackAttributionEvent("PLAY_LEVEL_8");       // empty token
+    sdk.TrackAttributionEvent("LOGIN_2");
+    sdk.AttributionEvents = "{not json";
+    sdk.TrackAttributionEvent("LOGIN_2");
+    EXPECT_THAT(Lines(), ::testing::ElementsAre("attribution tok2 {}"));
+}
+
+TEST_F(SdkManagerTest, LevelAchievedEventsGoToTheSocialSdkEvenBeforeItStarts) {
+    sdk.uid = "u";
+    sdk.LogAchieveLevel(7, "chapter 2", true);
+    sdk.LogCompleteTutorial("3", false);
+    EXPECT_THAT(Lines(),
+                ::testing::ElementsAre(
+                    R"(social level_achieved {"_valueToSum":7.0,"level":"chapter 2","success":1})",
+                    R"(social level_achieved {"_valueToSum":1.0,"content_id":"3","success":0})"));
+}
+
+}  // namespace
+}  // namespace manna
