@@ -9,6 +9,11 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "game/core/AudioManager.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/SdkManager.h"
 #include "engine/Scheduler.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -43,6 +48,41 @@ TEST(AppTest, StartsAtTheFirstSceneAndClearsItsInstanceWhenGone) {
     EXPECT_EQ(Engine::instance, nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir / App::kStoreFile));
     EXPECT_TRUE(std::filesystem::exists(dir / App::kLogFile));
+    Log::SetStderr(true);
+}
+
+TEST(AppTest, ManagersStartInOrderAreSteppedEachFrameAndLeaveACleanWorld) {
+    Log::SetStderr(false);
+    TempDir temp;
+    struct Probe {
+        void OnEvent(int, EventPayload*) {}
+    } probe;
+    {
+        App app(Headless(temp.Path()));
+        std::string error;
+        ASSERT_TRUE(app.Start(error)) << error;
+        ASSERT_NE(SdkManager::instance, nullptr);
+        ASSERT_NE(DataManager::instance, nullptr);
+        ASSERT_NE(LanguageManager::instance, nullptr);
+        ASSERT_NE(AudioManager::instance, nullptr);
+        // Localization let the store pick the packaged levels.
+        ASSERT_NE(DataManager::instance->LevelAsset, nullptr);
+        EXPECT_NE(DataManager::instance->GetLevelData(1, 1, 1), nullptr);
+        EXPECT_EQ(LanguageManager::instance->GetTextById(0), "Level ");
+
+        DataManager::instance->levelCD = true;
+        for (int i = 0; i < 61 * 60; ++i) {
+            app.GetEngine().Step(1.0f / 60.0f);
+        }
+        EXPECT_FALSE(DataManager::instance->levelCD);
+        EnumEventSystem::RegisterEvent(EnumEvent::Prop,
+                                       EventListener::Bind(&probe, &Probe::OnEvent));
+    }
+    EXPECT_EQ(SdkManager::instance, nullptr);
+    EXPECT_EQ(DataManager::instance, nullptr);
+    EXPECT_EQ(LanguageManager::instance, nullptr);
+    EXPECT_EQ(AudioManager::instance, nullptr);
+    EXPECT_FALSE(EnumEventSystem::SendEvent(EnumEvent::Prop));
     Log::SetStderr(true);
 }
 

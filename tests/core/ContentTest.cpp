@@ -45,17 +45,17 @@ TEST(LevelConfigTest, BadQuestionsAreReportedByFieldAndSkipped) {
 
     EXPECT_THAT(Ids(config), ElementsAre(0, 8));
     const std::string f = "levels_mixed.json: LevelList";
-    EXPECT_THAT(errors, ElementsAre(f + "[1].Chapter: must be an integer, not string",
-                                    f + "[2].Answer: needs 2 to 4 entries, has 1",
-                                    f + "[3].Answer: needs 2 to 4 entries, has 5",
-                                    f + "[4].Answer[1]: must not be empty",
-                                    f + "[5].Order: must be at least 1, not 0",
-                                    f + "[6].Tips: missing",
-                                    f + "[7]: must be an object, not number",
-                                    f + "[9].Ref: must be a string, not number",
-                                    // Every bad field of a record is reported, not only the first.
-                                    f + "[10].Level: must be an integer, not string",
-                                    f + "[10].Answer: must be an array, not string"));
+    EXPECT_THAT(errors,
+                ElementsAre(f + "[1].Chapter: must be an integer, not string",
+                            f + "[2].Answer: needs 2 to 4 entries, has 1",
+                            f + "[3].Answer: needs 2 to 4 entries, has 5",
+                            f + "[4].Answer[1]: must not be empty",
+                            f + "[5].Order: must be at least 1, not 0", f + "[6].Tips: missing",
+                            f + "[7]: must be an object, not number",
+                            f + "[9].Ref: must be a string, not number",
+                            // Every bad field of a record is reported, not only the first.
+                            f + "[10].Level: must be an integer, not string",
+                            f + "[10].Answer: must be an array, not string"));
     // Each problem goes to the log once, under the content tag.
     ASSERT_EQ(log.Errors().size(), errors.size());
     EXPECT_EQ(log.Errors()[0], "[Content:Load] " + errors[0]);
@@ -231,8 +231,7 @@ TEST(ShippedContentTest, LoadsWithoutErrorsAndIsConsistent) {
         EXPECT_EQ(q.ID, static_cast<int>(i));
         EXPECT_EQ(q.ID, ((q.Chapter - 1) * 4 + (q.Level - 1)) * 3 + (q.Order - 1));
         EXPECT_FALSE(q.Ref.empty());
-        EXPECT_EQ(std::set<std::string>(q.Answer.begin(), q.Answer.end()).size(),
-                  q.Answer.size());
+        EXPECT_EQ(std::set<std::string>(q.Answer.begin(), q.Answer.end()).size(), q.Answer.size());
     }
     EXPECT_EQ(country->LevelWordData.MaxChapter(), 2);
 

@@ -180,6 +180,7 @@ TEST_F(DataManagerTest, EveryPicPiecesWriteCountsASettlement) {
 }
 
 TEST_F(DataManagerTest, MilestonesFollowTheDayAndTheSettlementCount) {
+    LogCapture logs;
     sdk.AttributionEvents =
         R"({"PLAY_SETTLEMENT_2":"t2","PLAY_SETTLEMENT_4":"t4","PLAY_LEVEL_8":"l8",
             "PLAY_SETTLEMENT_8":"t8","PLAY_SETTLEMENT_10":"t10"})";
@@ -252,6 +253,31 @@ TEST_F(DataManagerTest, GuideReadsDoneForALanguageWithoutTheTutorial) {
     ASSERT_NE(data.GetLevelData(1, 1, 1), nullptr);
     EXPECT_EQ(data.GetLevelData(0)->Answer[0], "Noah");
     EXPECT_EQ(data.MaxChapter(), 1);
+}
+
+TEST(DataManagerTemplateTest, ShippedTemplateLoadsCleanAndBadFieldsKeepTheirDefaults) {
+    LogCapture logs;
+    auto shipped = DataManagerTemplate::Load(std::filesystem::path(MANNA_TEST_DATA_DIR) /
+                                             "../../assets/config/DataManager.json");
+    EXPECT_TRUE(logs.Errors().empty()) << logs.Errors()[0];
+    EXPECT_EQ(shipped.Deadline, 30);
+    EXPECT_GE(shipped.ItemSpriteArray.size(), 3u);
+    EXPECT_EQ(shipped.ThemeFontTextColor.size(), shipped.ThemeFontOutLineColor.size());
+
+    TempDir dir;
+    std::ofstream(dir / "DataManager.json")
+        << R"({"PropHintCost": "cheap", "Deadline": 25.5, "ThemeFontTextColor": ["#12"]})";
+    auto bad = DataManagerTemplate::Load(dir / "DataManager.json");
+    EXPECT_EQ(bad.PropHintCost, DataManagerTemplate{}.PropHintCost);
+    EXPECT_FLOAT_EQ(bad.Deadline, 25.5f);
+    EXPECT_TRUE(bad.ThemeFontTextColor.empty());
+    ASSERT_EQ(logs.Errors().size(), 2u);
+    EXPECT_NE(logs.Errors()[0].find("DataManager.json: PropHintCost"), std::string::npos);
+    EXPECT_NE(logs.Errors()[1].find("DataManager.json: ThemeFontTextColor"), std::string::npos);
+
+    auto missing = DataManagerTemplate::Load(dir / "nope.json");
+    EXPECT_EQ(missing.Deadline, 30);
+    EXPECT_EQ(logs.Errors().size(), 3u);
 }
 
 }  // namespace

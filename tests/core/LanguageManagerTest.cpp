@@ -24,8 +24,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-const std::filesystem::path kLang =
-    std::filesystem::path(MANNA_TEST_DATA_DIR) / "content" / "lang";
+const std::filesystem::path kLang = std::filesystem::path(MANNA_TEST_DATA_DIR) / "content" / "lang";
 
 class LanguageManagerTest : public ::testing::Test {
 protected:
@@ -43,10 +42,10 @@ TEST_F(LanguageManagerTest, TextLookups) {
         const char* text;
     };
     const Case byId[] = {
-        {0, "Level "},      {15, "Correct!"},     {49, "Watch video"},
-        {86, "Watch video"},  // the same key as id 49
-        {16, "????"},         // a key of the table that this language lacks
-        {-1, "????"},       {87, "????"},
+        {0, "Level "},       {15, "Correct!"},
+        {49, "Watch video"}, {86, "Watch video"},  // the same key as id 49
+        {16, "????"},                              // a key of the table that this language lacks
+        {-1, "????"},        {87, "????"},
     };
     for (const Case& c : byId) {
         EXPECT_EQ(manager.GetTextById(c.id), c.text) << "id " << c.id;
@@ -204,8 +203,7 @@ TEST(LanguageLayoutTest, WithoutManagerTextsStayAndBadArgumentsFailTheLoad) {
     TempDir dir;
     LayoutLoader loader(dir.Path());
 
-    auto kept = loader.LoadFromString(
-        "Kept", R"({"text": {"text": "design text"},
+    auto kept = loader.LoadFromString("Kept", R"({"text": {"text": "design text"},
                     "components": {"LanguageText": {"ID": 15, "Str": "!"}}})");
     ASSERT_TRUE(kept) << kept.error;
     EXPECT_EQ(kept.root->Get<Text>()->text, "design text");
@@ -225,8 +223,8 @@ TEST(LanguageLayoutTest, WithoutManagerTextsStayAndBadArgumentsFailTheLoad) {
         {R"({"LanguageImage": {}})", "'ID' is missing"},
     };
     for (const Case& c : cases) {
-        auto r = loader.LoadFromString("Bad", std::string(R"({"components": )") +
-                                                  c.components + "}");
+        auto r =
+            loader.LoadFromString("Bad", std::string(R"({"components": )") + c.components + "}");
         EXPECT_FALSE(r) << c.components;
         EXPECT_THAT(r.error, HasSubstr(c.error)) << c.components;
     }

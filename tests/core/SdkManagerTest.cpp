@@ -8,6 +8,7 @@
 #include "platform/SimulatedAttributionSdk.h"
 #include "platform/SimulatedCloudAnalytics.h"
 #include "platform/SimulatedSocialSdk.h"
+#include "support/LogCapture.h"
 
 namespace manna {
 namespace {
@@ -77,6 +78,7 @@ TEST_F(SdkManagerTest, UidJoinsTheCallersMapOnlyWhenSignedIn) {
 }
 
 TEST_F(SdkManagerTest, AttributionSendsOnlyConfiguredNonEmptyTokens) {
+    LogCapture logs;
     sdk.TrackAttributionEvent("LOGIN_2");  // no table
     sdk.AttributionEvents = R"({"LOGIN_2": "tok2", "PLAY_LEVEL_8": ""})";
     sdk.TrackAttributionEvent("PLAY_SETTLEMENT_2");  // absent

@@ -106,8 +106,8 @@ bool ContentReader::Record::ReadInt(const char* key, const json& v, int& out, in
         return Fail(key, "is out of range");
     }
     if (value < minimum) {
-        return Fail(key, "must be at least " + std::to_string(minimum) + ", not " +
-                             std::to_string(value));
+        return Fail(
+            key, "must be at least " + std::to_string(minimum) + ", not " + std::to_string(value));
     }
     out = value;
     return true;

@@ -35,8 +35,7 @@ public:
         Record(ContentReader& reader, const nlohmann::json& value, std::string path);
 
         bool Int(const char* key, int& out, int minimum = std::numeric_limits<int>::min());
-        bool OptionalInt(const char* key, int& out,
-                         int minimum = std::numeric_limits<int>::min());
+        bool OptionalInt(const char* key, int& out, int minimum = std::numeric_limits<int>::min());
         bool Bool(const char* key, bool& out);
         bool OptionalBool(const char* key, bool& out);
         bool String(const char* key, std::string& out, bool allowEmpty = true);

@@ -61,19 +61,19 @@ void LanguageImage::Apply() {
 }
 
 void LanguageImage::RegisterLayoutComponent() {
-    LayoutLoader::RegisterComponent(
-        kComponentName, [](Node* node, const nlohmann::json& args, std::string& error) {
-            int id = 0;
-            if (!ReadArgs(args, id, error)) {
-                return false;
-            }
-            if (node) {
-                auto& component = node->GetOrAdd<LanguageImage>();
-                component.ID = id;
-                component.Apply();
-            }
-            return true;
-        });
+    LayoutLoader::RegisterComponent(kComponentName,
+                                    [](Node* node, const nlohmann::json& args, std::string& error) {
+                                        int id = 0;
+                                        if (!ReadArgs(args, id, error)) {
+                                            return false;
+                                        }
+                                        if (node) {
+                                            auto& component = node->GetOrAdd<LanguageImage>();
+                                            component.ID = id;
+                                            component.Apply();
+                                        }
+                                        return true;
+                                    });
 }
 
 }  // namespace manna

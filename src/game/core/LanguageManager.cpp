@@ -121,9 +121,8 @@ void LanguageManager::LoadLanguageTextConfig(CountryType countryType) {
         CountryTextData = TextConfig.Find(kFallbackCode);
     }
     if (!CountryTextData) {
-        Log::Error("Language:LoadText", std::string("no text table for '") + code +
-                                            "' nor for '" + kFallbackCode +
-                                            "'; every text shows its default");
+        Log::Error("Language:LoadText", std::string("no text table for '") + code + "' nor for '" +
+                                            kFallbackCode + "'; every text shows its default");
     }
 }
 

@@ -100,7 +100,7 @@ public:
 
     std::vector<Country> CountryList;
     LanguageTextConfig TextConfig;
-    const Country* CountryData = nullptr;  // points into CountryList
+    const Country* CountryData = nullptr;          // points into CountryList
     const CountryText* CountryTextData = nullptr;  // points into TextConfig
     CountryType ChoosenCountry = CountryType::English;
     // Sends a changed key to the cloud player record; wired by the App.

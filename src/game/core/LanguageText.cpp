@@ -53,21 +53,21 @@ void LanguageText::Apply() {
 }
 
 void LanguageText::RegisterLayoutComponent() {
-    LayoutLoader::RegisterComponent(
-        kComponentName, [](Node* node, const nlohmann::json& args, std::string& error) {
-            int id = 0;
-            std::string str;
-            if (!ReadArgs(args, id, str, error)) {
-                return false;
-            }
-            if (node) {
-                auto& component = node->GetOrAdd<LanguageText>();
-                component.ID = id;
-                component.Str = std::move(str);
-                component.Apply();
-            }
-            return true;
-        });
+    LayoutLoader::RegisterComponent(kComponentName,
+                                    [](Node* node, const nlohmann::json& args, std::string& error) {
+                                        int id = 0;
+                                        std::string str;
+                                        if (!ReadArgs(args, id, str, error)) {
+                                            return false;
+                                        }
+                                        if (node) {
+                                            auto& component = node->GetOrAdd<LanguageText>();
+                                            component.ID = id;
+                                            component.Str = std::move(str);
+                                            component.Apply();
+                                        }
+                                        return true;
+                                    });
 }
 
 }  // namespace manna

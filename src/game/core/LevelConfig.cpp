@@ -29,8 +29,7 @@ LevelConfig Read(ContentReader& reader, std::vector<std::string>* errors) {
 
 }  // namespace
 
-LevelConfig LevelConfig::Load(const std::filesystem::path& file,
-                              std::vector<std::string>* errors) {
+LevelConfig LevelConfig::Load(const std::filesystem::path& file, std::vector<std::string>* errors) {
     ContentReader reader(file.filename().string());
     reader.LoadFile(file);
     return Read(reader, errors);
