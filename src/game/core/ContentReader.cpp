@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/ColorHex.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 
@@ -121,6 +122,39 @@ bool ContentReader::Record::Int(const char* key, int& out, int minimum) {
 bool ContentReader::Record::OptionalInt(const char* key, int& out, int minimum) {
     const json* v = Find(key, false);
     return !v || ReadInt(key, *v, out, minimum);
+}
+
+bool ContentReader::Record::OptionalNumber(const char* key, float& out) {
+    const json* v = Find(key, false);
+    if (!v) {
+        return true;
+    }
+    if (!v->is_number()) {
+        return WrongType(key, "a number", *v);
+    }
+    out = v->get<float>();
+    return true;
+}
+
+bool ContentReader::Record::OptionalColorList(const char* key, std::vector<Color>& out) {
+    std::vector<std::string> texts;
+    if (!value_.contains(key)) {
+        return true;
+    }
+    if (!StringList(key, texts)) {
+        return false;
+    }
+    std::vector<Color> colors;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        auto color = ColorHex::Parse(texts[i]);
+        if (!color) {
+            return Fail(key, "entry " + std::to_string(i) + " '" + texts[i] +
+                                 "' is not a colour \"#RRGGBB\"");
+        }
+        colors.push_back(*color);
+    }
+    out = std::move(colors);
+    return true;
 }
 
 bool ContentReader::Record::Bool(const char* key, bool& out) {

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Math.h"
+
 namespace manna {
 
 // Checked reading of one JSON content file (countries, levels, texts, ...). Every problem is
@@ -45,6 +47,10 @@ public:
                         size_t maxCount = std::numeric_limits<size_t>::max(),
                         bool nonEmpty = false);
         bool OptionalStringList(const char* key, std::vector<std::string>& out);
+        // A number (integer or not).
+        bool OptionalNumber(const char* key, float& out);
+        // An array of colours "#RRGGBB" or "#RRGGBBAA"; out is kept unless every entry parses.
+        bool OptionalColorList(const char* key, std::vector<Color>& out);
         // A nested array of records read like ContentReader::ReadList: bad entries are
         // reported and skipped without failing this record; a missing or non-array key fails.
         template <class T, class ReadFn>

@@ -7,37 +7,11 @@
 #include "engine/Image.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
-#include "game/core/ContentReader.h"
 #include "game/core/LanguageManager.h"
+#include "game/core/LanguageText.h"
 #include "platform/Log.h"
 
 namespace manna {
-
-namespace {
-
-bool ReadArgs(const nlohmann::json& args, int& id, std::string& error) {
-    if (!args.is_object()) {
-        error = std::string("arguments must be an object, not ") + args.type_name();
-        return false;
-    }
-    for (const auto& [key, value] : args.items()) {
-        if (key != "ID") {
-            error = "unknown argument '" + key + "'";
-            return false;
-        }
-        if (!ContentReader::IntValue(value, id)) {
-            error = std::string("'ID' must be an integer, not ") + value.dump();
-            return false;
-        }
-    }
-    if (!args.contains("ID")) {
-        error = "'ID' is missing";
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 void LanguageImage::Apply() {
     Node* node = GetNode();
@@ -64,7 +38,7 @@ void LanguageImage::RegisterLayoutComponent() {
     LayoutLoader::RegisterComponent(kComponentName,
                                     [](Node* node, const nlohmann::json& args, std::string& error) {
                                         int id = 0;
-                                        if (!ReadArgs(args, id, error)) {
+                                        if (!LanguageText::ReadArgs(args, id, nullptr, error)) {
                                             return false;
                                         }
                                         if (node) {

@@ -10,9 +10,8 @@
 
 namespace manna {
 
-namespace {
-
-bool ReadArgs(const nlohmann::json& args, int& id, std::string& str, std::string& error) {
+bool LanguageText::ReadArgs(const nlohmann::json& args, int& id, std::string* str,
+                            std::string& error) {
     if (!args.is_object()) {
         error = std::string("arguments must be an object, not ") + args.type_name();
         return false;
@@ -23,12 +22,12 @@ bool ReadArgs(const nlohmann::json& args, int& id, std::string& str, std::string
                 error = std::string("'ID' must be an integer, not ") + value.dump();
                 return false;
             }
-        } else if (key == "Str") {
+        } else if (key == "Str" && str) {
             if (!value.is_string()) {
                 error = std::string("'Str' must be a string, not ") + value.type_name();
                 return false;
             }
-            str = value.get<std::string>();
+            *str = value.get<std::string>();
         } else {
             error = "unknown argument '" + key + "'";
             return false;
@@ -40,8 +39,6 @@ bool ReadArgs(const nlohmann::json& args, int& id, std::string& str, std::string
     }
     return true;
 }
-
-}  // namespace
 
 void LanguageText::Apply() {
     Node* node = GetNode();
@@ -57,7 +54,7 @@ void LanguageText::RegisterLayoutComponent() {
                                     [](Node* node, const nlohmann::json& args, std::string& error) {
                                         int id = 0;
                                         std::string str;
-                                        if (!ReadArgs(args, id, str, error)) {
+                                        if (!ReadArgs(args, id, &str, error)) {
                                             return false;
                                         }
                                         if (node) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Component.h"
 
 namespace manna {
@@ -22,6 +24,10 @@ public:
     // Registers the layout component: checks that ID is an integer and Str, when given, a
     // string; attaches and applies the component on every node built.
     static void RegisterLayoutComponent();
+
+    // Reads a layout component's arguments: a required integer "ID" and, when str is given,
+    // an optional text "Str"; any other argument is refused. Shared with LanguageImage.
+    static bool ReadArgs(const nlohmann::json& args, int& id, std::string* str, std::string& error);
 };
 
 }  // namespace manna
