@@ -45,38 +45,14 @@ public:
 
     template <class T>
     void Bind(T*& field, std::string_view name) {
-        field = nullptr;
-        Node* node = FindNode(name);
-        if (!node) {
-            return;
-        }
-        if constexpr (std::is_same_v<T, Node>) {
-            field = node;
-        } else {
-            field = node->Get<T>();
-            if (!field) {
-                MissingComponent(name, kBindTypeName<T>);
-            }
-        }
+        BindNode(field, FindNode(name), name);
     }
 
     // Like Bind, but a layout without the node is fine: the field stays null and no miss is
     // recorded. A node that is there without the component is still an error.
     template <class T>
     void BindOptional(T*& field, std::string_view name) {
-        field = nullptr;
-        Node* node = root_.Name() == name ? &root_ : root_.Find(name);
-        if (!node) {
-            return;
-        }
-        if constexpr (std::is_same_v<T, Node>) {
-            field = node;
-        } else {
-            field = node->Get<T>();
-            if (!field) {
-                MissingComponent(name, kBindTypeName<T>);
-            }
-        }
+        BindNode(field, root_.Name() == name ? &root_ : root_.Find(name), name);
     }
 
     bool Ok() const { return errors_.empty(); }
@@ -87,6 +63,22 @@ public:
     const std::string& LayoutName() const { return layout_; }
 
 private:
+    template <class T>
+    void BindNode(T*& field, Node* node, std::string_view name) {
+        field = nullptr;
+        if (!node) {
+            return;
+        }
+        if constexpr (std::is_same_v<T, Node>) {
+            field = node;
+        } else {
+            field = node->Get<T>();
+            if (!field) {
+                MissingComponent(name, kBindTypeName<T>);
+            }
+        }
+    }
+
     // The node of that name (the root included); records a miss when there is none.
     Node* FindNode(std::string_view name);
     void MissingComponent(std::string_view name, std::string_view type);

@@ -60,6 +60,7 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailBeforeAnythingRuns) {
         {"ads maybe", "line 2: usage: ads reward|fail|close|nofill [N]"},
         {"net sometimes", "line 2: usage: net on|off"},
         {"print colour", "line 2: usage: print text @PATH"},
+        {"dialog", "line 2: usage: dialog NAME [ARG ...]"},
     };
     for (const Case& c : cases) {
         // The first line would write a key: a malformed script must not have run it.
@@ -93,6 +94,12 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"social cancel", 2, "line 4: social: social login is not available yet"},
         {"tap-answer right", 2, "line 4: tap-answer: answer buttons are not available yet"},
         {"launch", 2, "line 4: the game is already running (use restart)"},
+        {"dialog NoSuchDialog", 1,
+         "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
+         "LoadingDialog, QuitDialog, RewardDialog, TipsDialog, TipsFloatDialog)"},
+        {"dialog RewardDialog 2001", 1,
+         "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "
+         "(2001:50) or 'added'"},
     };
     for (const Case& c : cases) {
         RunOutcome r = RunScript(std::string("kv-set Coins int 5\nlaunch\n# a comment\n") + c.line);
