@@ -100,6 +100,12 @@ public:
 
     const std::string& File() const { return file_; }
     const std::vector<std::string>& Errors() const { return errors_; }
+    // Appends every reported line to `out`; nothing when out is null.
+    void AppendErrorsTo(std::vector<std::string>* out) const {
+        if (out) {
+            out->insert(out->end(), errors_.begin(), errors_.end());
+        }
+    }
 
     // True, with out set, when v is an integer that fits an int.
     static bool IntValue(const nlohmann::json& v, int& out);

@@ -100,8 +100,8 @@ std::vector<Country> Country::LoadAll(const std::filesystem::path& contentDir,
         }
         countries.push_back(std::move(c));
     }
+    reader.AppendErrorsTo(errors);
     if (errors) {
-        errors->insert(errors->end(), reader.Errors().begin(), reader.Errors().end());
         errors->insert(errors->end(), linkedErrors.begin(), linkedErrors.end());
     }
     return countries;

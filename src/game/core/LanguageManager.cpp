@@ -17,11 +17,11 @@ constexpr const char* kFallbackCode = "EN";
 
 }  // namespace
 
-LanguageManager::LanguageManager(KeyValueStore& store, std::filesystem::path contentDir)
-    : store_(store), contentDir_(std::move(contentDir)) {
+LanguageManager::LanguageManager(KeyValueStore& store, const std::filesystem::path& contentDir)
+    : store_(store) {
     instance = this;
-    CountryList = Country::LoadAll(contentDir_, kCountriesFile);
-    TextConfig = LanguageTextConfig::Load(contentDir_ / kTextsFile);
+    CountryList = Country::LoadAll(contentDir, kCountriesFile);
+    TextConfig = LanguageTextConfig::Load(contentDir / kTextsFile);
 }
 
 LanguageManager::~LanguageManager() {

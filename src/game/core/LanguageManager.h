@@ -56,7 +56,7 @@ public:
     // Loads countries.json (with the level files it names) and texts.json from contentDir.
     // Missing or malformed content is logged and reads as empty; nothing is selected until
     // Start(). Sets instance.
-    LanguageManager(KeyValueStore& store, std::filesystem::path contentDir);
+    LanguageManager(KeyValueStore& store, const std::filesystem::path& contentDir);
     ~LanguageManager();
     LanguageManager(const LanguageManager&) = delete;
     LanguageManager& operator=(const LanguageManager&) = delete;
@@ -110,7 +110,6 @@ private:
     const Country* FindCountry(CountryType type) const;
 
     KeyValueStore& store_;
-    std::filesystem::path contentDir_;
 };
 
 }  // namespace manna

@@ -19,9 +19,7 @@ void ReadTable(ContentReader::Record& r, CountryText& table) {
 LanguageTextConfig Read(ContentReader& reader, std::vector<std::string>* errors) {
     LanguageTextConfig config;
     config.CountryTextList = reader.ReadList<CountryText>("CountryTextList", ReadTable);
-    if (errors) {
-        errors->insert(errors->end(), reader.Errors().begin(), reader.Errors().end());
-    }
+    reader.AppendErrorsTo(errors);
     return config;
 }
 

@@ -21,9 +21,7 @@ void ReadLevelItem(ContentReader::Record& r, LevelItem& item) {
 LevelConfig Read(ContentReader& reader, std::vector<std::string>* errors) {
     LevelConfig config;
     config.LevelList = reader.ReadList<LevelItem>("LevelList", ReadLevelItem);
-    if (errors) {
-        errors->insert(errors->end(), reader.Errors().begin(), reader.Errors().end());
-    }
+    reader.AppendErrorsTo(errors);
     return config;
 }
 
