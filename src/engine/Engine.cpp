@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "engine/AudioBackend.h"
 #include "engine/Behaviour.h"
@@ -101,6 +102,16 @@ Engine::~Engine() {
     }
 }
 
+std::filesystem::path Engine::GeneratedDir() const {
+    if (!config_.generatedDir.empty()) {
+        return config_.generatedDir;
+    }
+    if (const char* env = std::getenv("MANNA_GENERATED_DIR")) {
+        return env;
+    }
+    return MANNA_DEFAULT_GENERATED_DIR;
+}
+
 bool Engine::Init(std::string& error) {
     // Only what the game uses: no joystick, haptic or game controller start-up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -164,7 +175,7 @@ bool Engine::Init(std::string& error) {
     drawer_ = std::make_unique<Renderer>(target, *sprites_, *textRenderer_);
 
     if (config_.audio && !config_.headless) {
-        audio_ = std::make_unique<MixerAudio>(queue_, config_.assetsDir / "audio");
+        audio_ = std::make_unique<MixerAudio>(queue_, GeneratedDir() / "audio");
     } else {
         audio_ = std::make_unique<NullAudio>();
     }

@@ -31,7 +31,9 @@ struct Viewport;
 
 struct EngineConfig {
     bool headless = false;
-    std::filesystem::path assetsDir;  // holds layouts/, sprites/, audio/, ...
+    std::filesystem::path assetsDir;  // holds layouts/, sprites/, config/, content/
+    // Assets the build makes from tools/ (audio/, packed content); empty = the build's own.
+    std::filesystem::path generatedDir;
     int windowWidth = 450;            // initial window size in screen points (9:16)
     int windowHeight = 800;
     std::string title = "Manna";
@@ -72,6 +74,9 @@ public:
     SpriteCache* Sprites() { return sprites_.get(); }
     TextRenderer* Texts() { return textRenderer_.get(); }
     const EngineConfig& Config() const { return config_; }
+    // Where the build put the generated assets: the configured directory, else
+    // $MANNA_GENERATED_DIR, else the build tree's own.
+    std::filesystem::path GeneratedDir() const;
     bool IsHeadless() const { return config_.headless; }
 
     // Stepped every frame until removed; a listener removed during a frame is not called again.
