@@ -34,7 +34,7 @@ struct EngineConfig {
     std::filesystem::path assetsDir;  // holds layouts/, sprites/, config/, content/
     // Assets the build makes from tools/ (audio/, packed content); empty = the build's own.
     std::filesystem::path generatedDir;
-    int windowWidth = 450;            // initial window size in screen points (9:16)
+    int windowWidth = 450;  // initial window size in screen points (9:16)
     int windowHeight = 800;
     std::string title = "Manna";
     bool audio = true;  // false = the null audio backend

@@ -73,7 +73,10 @@ InputRouter::Hit InputRouter::HitTest(Node& root, Vec2 p) {
     return hit;
 }
 
+uint64_t InputRouter::pressCount_ = 0;
+
 void InputRouter::PointerDown(Node& root, Vec2 p) {
+    ++pressCount_;
     Cancel();
     Hit hit = HitTest(root, p);
     if (InputField* field = Focused(); field && field->GetNode() != hit.target) {
@@ -250,6 +253,7 @@ std::string InputRouter::CheckTappable(const Node& node) {
 }
 
 bool InputRouter::Tap(Node& node) {
+    ++pressCount_;
     if (!CheckTappable(node).empty()) {
         return false;
     }

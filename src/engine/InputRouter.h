@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     static std::string CheckTappable(const Node& node);
     // Clicks the node's button when it is tappable; false otherwise.
     static bool Tap(Node& node);
+    // Presses begun so far, by the pointer or by Tap: whoever needs to notice that the player
+    // touched the screen compares it between frames.
+    static uint64_t PressCount() { return pressCount_; }
 
 private:
     struct Hit {
@@ -61,6 +65,7 @@ private:
     };
     Hit HitTest(Node& root, Vec2 p);
 
+    static uint64_t pressCount_;
     std::vector<DrawList::Entry> list_;  // reused between events
     NodeHandle pressed_;
     NodeHandle scroll_;

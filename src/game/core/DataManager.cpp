@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "game/core/AdGateway.h"
 #include "game/core/Country.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/LanguageManager.h"
@@ -390,6 +391,57 @@ void DataManager::OnFrame(float dt, float unscaledDt) {
     if (levelFrame >= kLevelCoolDownSeconds) {
         levelFrame = 0;
         levelCD = false;
+    }
+}
+
+// --- ads ------------------------------------------------------------------------------------
+
+bool DataManager::ShowRewardVideo(VideoType type, std::function<void()> overEvent,
+                                  std::function<void()> failEvent) {
+    if (ads) {
+        return ads->ShowRewardVideo(type, std::move(overEvent), std::move(failEvent));
+    }
+    if (failEvent) {
+        failEvent();
+    }
+    return false;
+}
+
+bool DataManager::ShowAdInterstitial(std::function<void()> closeEvent,
+                                     std::function<void()> failedEvent,
+                                     const std::string& placeName) {
+    return ads && ads->ShowAdInterstitial(std::move(closeEvent), std::move(failedEvent), placeName);
+}
+
+void DataManager::ShowBanner() {
+    if (ads) {
+        ads->ShowBanner();
+    }
+}
+
+bool DataManager::IsNoAds() const {
+    return ads && ads->IsNoAds();
+}
+
+int DataManager::GetAdsWatchCount() const {
+    return ads ? ads->GetAdsWatchCount() : 0;
+}
+
+bool DataManager::AddAdsWatchCount() {
+    return ads ? ads->AddAdsWatchCount() : true;
+}
+
+DateTime DataManager::GetNoAdsTime() const {
+    return ads ? ads->GetNoAdsTime() : clock_.Now();
+}
+
+int DataManager::GetDropAdCount(int type) {
+    return ads ? ads->GetDropAdCount(type) : 0;
+}
+
+void DataManager::MinusDropAdCount(int type) {
+    if (ads) {
+        ads->MinusDropAdCount(type);
     }
 }
 

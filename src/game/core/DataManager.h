@@ -6,14 +6,17 @@
 #include "engine/FrameListener.h"
 #include "engine/Math.h"
 #include "game/core/DataManagerTemplate.h"
+#include "game/core/SdkManager.h"
+#include "game/core/VideoType.h"
+#include "platform/DateTime.h"
 
 namespace manna {
 
+class AdGateway;
 class Clock;
 class KeyValueStore;
 class LevelConfig;
 struct LevelItem;
-class SdkManager;
 
 // The player's progress and wallet: every value lives in the persistent store and is read
 // and written there directly (nothing is cached), most setters flush at once and mirror the
@@ -47,7 +50,7 @@ public:
     static constexpr const char* kThemeButtonKey = "gamebuttonthemeid";
     static constexpr const char* kThemeFontKey = "gamefontkthemeid";
     // The first-start day, written by the service start-up, read by the milestones.
-    static constexpr const char* kFirstLoginDayKey = "p_firstLoginDay";
+    static constexpr const char* kFirstLoginDayKey = SdkManager::kFirstLoginDayKey;
     // "collectgift" + id + "state".
     static std::string CollectGiftKey(int id);
 
@@ -152,6 +155,22 @@ public:
 
     // The in-play interstitial cool-down.
     void OnFrame(float dt, float unscaledDt) override;
+
+    // --- ads (the placement rules behind `ads`; without them no ad shows) -------------------
+    AdGateway* ads = nullptr;
+    static constexpr int WatchVideoCount = 5;  // paid no-ads videos for one day without ads
+    bool ShowRewardVideo(VideoType type, std::function<void()> overEvent = nullptr,
+                         std::function<void()> failEvent = nullptr);
+    bool ShowAdInterstitial(std::function<void()> closeEvent, std::function<void()> failedEvent,
+                            const std::string& placeName);
+    void ShowBanner();
+    bool IsNoAds() const;
+    bool CanPlayBanner() const { return !IsNoAds(); }
+    int GetAdsWatchCount() const;
+    bool AddAdsWatchCount();
+    DateTime GetNoAdsTime() const;
+    int GetDropAdCount(int type);
+    void MinusDropAdCount(int type);
 
     // --- in-memory state -----------------------------------------------------------------
     const LevelConfig* LevelAsset = nullptr;

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <map>
 
+#include "game/core/AdUnits.h"
 #include "platform/AnalyticsSdk.h"
 #include "platform/AttributionSdk.h"
+#include "platform/Clock.h"
 #include "platform/CloudAnalytics.h"
+#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/SocialSdk.h"
 
@@ -13,7 +16,10 @@ namespace manna {
 
 SdkManager* SdkManager::instance = nullptr;
 
-SdkManager::SdkManager(Providers providers) : providers_(providers) {
+SdkManager::SdkManager(Providers providers) : SdkManager(providers, Environment{}) {}
+
+SdkManager::SdkManager(Providers providers, Environment environment)
+    : providers_(providers), environment_(environment) {
     instance = this;
 }
 
@@ -141,6 +147,110 @@ void SdkManager::SavePlayerData(const std::string& key, const nlohmann::json& va
     if (playerDataMirror) {
         playerDataMirror(key, value);
     }
+}
+
+// --- start-up and device services ----------------------------------------------------------
+
+void SdkManager::InitSdk(const nlohmann::json& defaultRemoteCfg) {
+    if (IsInited) {
+        return;
+    }
+    IsInited = true;
+    IsDebug = false;
+    if (startup) {
+        startup(defaultRemoteCfg);
+    }
+}
+
+bool SdkManager::NetworkAvailable() const {
+    return networkProbe ? networkProbe() : true;
+}
+
+std::string SdkManager::GetAndroidID() const {
+    return "unknown";
+}
+
+int64_t SdkManager::GetCurTimeStamp() const {
+    return environment_.clock ? environment_.clock->UnixSeconds() : 0;
+}
+
+int SdkManager::ReadInt(const char* key) const {
+    return environment_.store ? environment_.store->GetInt(key, 0) : 0;
+}
+
+void SdkManager::WriteInt(const char* key, int value) {
+    if (environment_.store) {
+        environment_.store->SetInt(key, value);
+        environment_.store->Flush();
+    }
+}
+
+int SdkManager::OnlineTime() const {
+    return ReadInt(kOnlineTimeKey);
+}
+void SdkManager::SetOnlineTime(int seconds) {
+    WriteInt(kOnlineTimeKey, seconds);
+}
+
+std::string SdkManager::FirstLoginDay() const {
+    return environment_.store ? environment_.store->GetString(kFirstLoginDayKey, "") : "";
+}
+
+void SdkManager::SetFirstLoginDay(const std::string& day) {
+    if (environment_.store) {
+        environment_.store->SetString(kFirstLoginDayKey, day);
+        environment_.store->Flush();
+    }
+}
+
+// --- ad-mediation wrapper ----------------------------------------------------------------------
+
+void SdkManager::InitAdSDK() {
+    if (adUnits) {
+        adUnits->InitAdSDK();
+    }
+}
+
+bool SdkManager::ShowAdRewardVideo(const std::string& placeName, std::function<void()> overEvent,
+                                   std::function<void()> failEvent) {
+    return adUnits &&
+           adUnits->ShowAdRewardVideo(placeName, std::move(overEvent), std::move(failEvent));
+}
+
+bool SdkManager::ShowAdInterstitial(std::function<void()> closeEvent,
+                                    std::function<void()> failedEvent,
+                                    const std::string& placeName) {
+    return adUnits &&
+           adUnits->ShowAdInterstitial(std::move(closeEvent), std::move(failedEvent), placeName);
+}
+
+bool SdkManager::ShowAdBanner() {
+    return adUnits ? adUnits->ShowAdBanner() : true;
+}
+
+void SdkManager::HideAdBanner() {
+    if (adUnits) {
+        adUnits->HideAdBanner();
+    }
+}
+
+int SdkManager::RewardADSDisplayCount() const {
+    return ReadInt(kRewardShowCountKey);
+}
+void SdkManager::SetRewardADSDisplayCount(int value) {
+    WriteInt(kRewardShowCountKey, value);
+}
+int SdkManager::InterstitialADSDisplayCount() const {
+    return ReadInt(kInterShowCountKey);
+}
+void SdkManager::SetInterstitialADSDisplayCount(int value) {
+    WriteInt(kInterShowCountKey, value);
+}
+int SdkManager::RewardADSReceivedCount() const {
+    return ReadInt(kRewardRecvCountKey);
+}
+void SdkManager::SetRewardADSReceivedCount(int value) {
+    WriteInt(kRewardRecvCountKey, value);
 }
 
 }  // namespace manna

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -7,18 +8,22 @@
 
 namespace manna {
 
+class AdUnits;
 class AnalyticsSdk;
 class AttributionSdk;
+class Clock;
 class CloudAnalytics;
+class KeyValueStore;
 class SocialSdk;
 
 // Analytics parameters: text keys to values, in the order they were set.
 using AnalyticsParams = nlohmann::ordered_json;
 
-// The outside services as the game sees them. So far it is the analytics sink, the single
-// place through which gameplay, economy and ad events leave for the social network's app
-// events, the analytics service and the cloud analytics, plus the attribution events and the
-// hook through which player data is mirrored to the cloud record.
+// The outside services as the game sees them: the analytics sink, the single place through
+// which gameplay, economy and ad events leave for the social network's app events, the
+// analytics service and the cloud analytics; the attribution events; the service start-up and
+// its configuration; the ad-mediation wrapper; the small device services. Start-up and ads
+// live in their own features, reached through the hooks below.
 class SdkManager {
 public:
     static SdkManager* instance;
@@ -31,16 +36,91 @@ public:
         AttributionSdk* attribution = nullptr;
     };
 
+    // Where the persistent properties live and what tells the time; either may be null
+    // (properties read their defaults, the time stamp reads 0).
+    struct Environment {
+        KeyValueStore* store = nullptr;
+        const Clock* clock = nullptr;
+    };
+
+    // --- persistent keys -----------------------------------------------------------------
+    static constexpr const char* kFirstLoginDayKey = "p_firstLoginDay";
+    static constexpr const char* kOnlineTimeKey = "p_onlineTime";
+    static constexpr const char* kRewardShowCountKey = "adj_RewardADSShowCount";
+    static constexpr const char* kInterShowCountKey = "adj_InterADSShowCount";
+    static constexpr const char* kRewardRecvCountKey = "adj_RewardADSRecvCount";
+    static constexpr const char* KEY_PUSH_TOKEN = "Key_push_token";
+    static constexpr const char* KEY_CLOUDAUTH_ID = "Key_cloudauth_id";
+    static constexpr const char* KEY_THIRD_ID = "Key_thi_uid";
+
     explicit SdkManager(Providers providers);
+    SdkManager(Providers providers, Environment environment);
     ~SdkManager();
     SdkManager(const SdkManager&) = delete;
     SdkManager& operator=(const SdkManager&) = delete;
 
-    // --- state read by the sink --------------------------------------------------------
-    std::string uid;                // the cloud player id; empty before sign-in
-    bool isCloudInited = false;     // the cloud backend finished initialising
+    // --- configuration ("sdk_config"; every field is overwritten at start-up) -------------
+    std::string analyticsKey;
+    std::string attributionKey;
+    bool IsDebug = false;
+    std::string webCfgUrl;
+    std::string mDefaultShareLink;
+    std::string mDefaultMoreGames;
+    bool CloudDbEnabled = true;
     bool CloudEventEnabled = true;  // cloud analytics on (configuration, remote config)
+    bool CloudDataEnabled = false;
+    bool CloudEnabled = false;
+    std::string mAppTxt;
+    std::string adSdkKey;
+    std::string reAdUnitId;
+    std::string interAdUnitId;
+    std::string bannerAdUnitId;
     std::string AttributionEvents;  // JSON object: game event name -> attribution token
+
+    // --- start-up state ------------------------------------------------------------------
+    bool IsInited = false;
+    bool isCloudInited = false;  // the cloud backend finished initialising
+    std::string uid;             // the cloud player id; empty before sign-in
+    std::string pushToken;
+    std::string updPath;  // "<data dir>/upd"
+    nlohmann::json defaultRemoteConfig;
+
+    // Runs the start-up once per process; the home screen calls it each time it is created.
+    void InitSdk(const nlohmann::json& defaultRemoteCfg = nullptr);
+    // The start-up steps (service bootstrap), called by the first InitSdk.
+    std::function<void(const nlohmann::json& defaultRemoteCfg)> startup;
+
+    // --- device services -----------------------------------------------------------------
+    // True unless the platform reports the internet as not reachable.
+    bool NetworkAvailable() const;
+    std::function<bool()> networkProbe;
+    // The device id; "unknown" off Android.
+    std::string GetAndroidID() const;
+    // Unix time in whole seconds.
+    int64_t GetCurTimeStamp() const;
+    int OnlineTime() const;
+    void SetOnlineTime(int seconds);
+    // The date text of the first start; empty before it.
+    std::string FirstLoginDay() const;
+    void SetFirstLoginDay(const std::string& day);
+
+    // --- ad-mediation wrapper --------------------------------------------------------------
+    // Null until the ads feature is wired: nothing is shown and every show returns false.
+    AdUnits* adUnits = nullptr;
+    void InitAdSDK();
+    bool ShowAdRewardVideo(const std::string& placeName, std::function<void()> overEvent,
+                           std::function<void()> failEvent);
+    bool ShowAdInterstitial(std::function<void()> closeEvent, std::function<void()> failedEvent,
+                            const std::string& placeName);
+    bool ShowAdBanner();
+    void HideAdBanner();
+    // Displays and rewards since install (each setter flushes).
+    int RewardADSDisplayCount() const;
+    void SetRewardADSDisplayCount(int value);
+    int InterstitialADSDisplayCount() const;
+    void SetInterstitialADSDisplayCount(int value);
+    int RewardADSReceivedCount() const;
+    void SetRewardADSReceivedCount(int value);
 
     // --- analytics sink ----------------------------------------------------------------
     void LogEvent(const std::string& name);
@@ -66,9 +146,12 @@ public:
 
 private:
     void AddUid(AnalyticsParams& params) const;
+    int ReadInt(const char* key) const;
+    void WriteInt(const char* key, int value);
     void SendSocial(const std::string& name, const AnalyticsParams& params) const;
 
     Providers providers_;
+    Environment environment_;
 };
 
 }  // namespace manna

@@ -1,0 +1,236 @@
+#include "game/ads/AdMediation.h"
+
+#include <algorithm>
+
+#include "engine/Scheduler.h"
+#include "game/core/EventKeys.h"
+#include "game/core/EventManager.h"
+#include "game/core/SdkManager.h"
+#include "platform/AttributionSdk.h"
+#include "platform/Clock.h"
+#include "platform/DateText.h"
+#include "platform/Log.h"
+#include "platform/SocialSdk.h"
+
+namespace manna {
+
+AdMediation::AdMediation(SdkManager& sdk, AdSdk& ads, const Clock& clock,
+                         AttributionSdk* attribution, SocialSdk* social)
+    : sdk_(sdk), ads_(ads), clock_(clock), attribution_(attribution), social_(social) {
+    sdk_.adUnits = this;
+}
+
+AdMediation::~AdMediation() {
+    if (sdk_.adUnits == this) {
+        sdk_.adUnits = nullptr;
+    }
+}
+
+float AdMediation::RetryDelay(int attempts) {
+    int exponent = std::clamp(attempts, 0, kMaxBackOffExponent);
+    return static_cast<float>(1 << exponent);
+}
+
+void AdMediation::After(float seconds, std::function<void()> fn) {
+    if (delay) {
+        delay(seconds, std::move(fn));
+    } else if (Scheduler::instance) {
+        Scheduler::instance->Delay(scope_, seconds, std::move(fn), /*unscaled=*/true);
+    }
+}
+
+// --- start-up ----------------------------------------------------------------------------------
+
+void AdMediation::InitAdSDK() {
+    ads_.Initialize(sdk_.adSdkKey, [this] { OnSdkInitialized(); });
+}
+
+void AdMediation::OnSdkInitialized() {
+    Log::Info("AdMediation:Init", "ad SDK initialised");
+    if (sdk_.IsDebug) {
+        ads_.ShowMediationDebugger();
+    }
+    InitializeRewardedAds();
+    InitializeInterstitialAds();
+    InitializeBannerAds();
+}
+
+void AdMediation::InitializeRewardedAds() {
+    AdSdk::RewardedCallbacks c;
+    c.loaded = [this](const AdInfo&) { reRetryAttempt = 0; };
+    c.loadFailed = [this](const AdInfo&) {
+        ++reRetryAttempt;
+        After(RetryDelay(reRetryAttempt), [this] { LoadRewardedAd(); });
+    };
+    c.displayed = [this](const AdInfo&) { OnRewardedDisplayed(); };
+    c.failedToDisplay = [this](const AdInfo&) {
+        LoadRewardedAd();
+        if (RewardFailEvent) {
+            RewardFailEvent();
+        }
+    };
+    c.clicked = [](const AdInfo&) {};
+    c.hidden = [this](const AdInfo&) {
+        LoadRewardedAd();
+        EventManager::SendEvent(EventEnum::AdsClose);
+    };
+    c.receivedReward = [this](const AdInfo&) { OnRewardReceived(); };
+    c.revenuePaid = [this](const AdInfo& info) { ReportRevenue(info, true); };
+    ads_.SetRewardedCallbacks(std::move(c));
+    LoadRewardedAd();
+}
+
+void AdMediation::InitializeInterstitialAds() {
+    AdSdk::InterstitialCallbacks c;
+    c.loaded = [this](const AdInfo&) { retryAttempt = 0; };
+    c.loadFailed = [this](const AdInfo&) {
+        ++retryAttempt;
+        After(RetryDelay(retryAttempt), [this] { LoadInterstitial(); });
+    };
+    c.displayed = [this](const AdInfo&) { OnInterstitialDisplayed(); };
+    c.failedToDisplay = [this](const AdInfo&) {
+        LoadInterstitial();
+        if (InterstitialFailedEvent) {
+            InterstitialFailedEvent();
+        }
+    };
+    c.clicked = [](const AdInfo&) {};
+    c.hidden = [this](const AdInfo&) {
+        LoadInterstitial();
+        EventManager::SendEvent(EventEnum::AdsClose);
+        if (InterstitialCloseEvent) {
+            InterstitialCloseEvent();
+        }
+    };
+    c.revenuePaid = [this](const AdInfo& info) { ReportRevenue(info, false); };
+    ads_.SetInterstitialCallbacks(std::move(c));
+    LoadInterstitial();
+}
+
+void AdMediation::InitializeBannerAds() {
+    AdSdk::BannerCallbacks c;
+    c.revenuePaid = [this](const AdInfo& info) {
+        if (attribution_) {
+            attribution_->TrackAdRevenue(kRevenueSource, info.revenue, kRevenueCurrency,
+                                         info.networkName, info.adUnitId, info.placement);
+        }
+    };
+    c.clicked = [](const AdInfo&) {};
+    ads_.SetBannerCallbacks(std::move(c));
+    ads_.CreateBanner(sdk_.bannerAdUnitId);
+}
+
+void AdMediation::LoadRewardedAd() {
+    ads_.LoadRewarded(sdk_.reAdUnitId);
+}
+
+void AdMediation::LoadInterstitial() {
+    ads_.LoadInterstitial(sdk_.interAdUnitId);
+}
+
+// --- showing -----------------------------------------------------------------------------------
+
+bool AdMediation::ShowAdRewardVideo(const std::string& placeName, std::function<void()> overEvent,
+                                    std::function<void()> failEvent) {
+    if (!ads_.IsRewardedReady(sdk_.reAdUnitId)) {
+        LoadRewardedAd();
+        return false;
+    }
+    RewardOverEvent = std::move(overEvent);
+    RewardFailEvent = std::move(failEvent);
+    ads_.ShowRewarded(sdk_.reAdUnitId, placeName);
+    return true;
+}
+
+bool AdMediation::ShowAdInterstitial(std::function<void()> closeEvent,
+                                     std::function<void()> failedEvent,
+                                     const std::string& placeName) {
+    InterstitialCloseEvent = std::move(closeEvent);
+    InterstitialFailedEvent = std::move(failedEvent);
+    if (!ads_.IsInterstitialReady(sdk_.interAdUnitId)) {
+        LoadInterstitial();
+        return false;
+    }
+    ads_.ShowInterstitial(sdk_.interAdUnitId, placeName);
+    return true;
+}
+
+bool AdMediation::ShowAdBanner() {
+    ads_.ShowBanner(sdk_.bannerAdUnitId);
+    return true;
+}
+
+void AdMediation::HideAdBanner() {
+    ads_.HideBanner(sdk_.bannerAdUnitId);
+}
+
+// --- counters and milestones -------------------------------------------------------------------
+
+std::optional<int> AdMediation::DaysSinceFirstLogin() const {
+    std::string text = sdk_.FirstLoginDay();
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    auto first = DateText::Parse(text);
+    if (!first) {
+        Log::Warn("AdMediation:Milestones", "first-login day '" + text + "' is not a date");
+        return std::nullopt;
+    }
+    return DateText::DaysBetween(*first, clock_.Now());
+}
+
+void AdMediation::Send(const AdMilestones::Events& events) {
+    for (const auto& name : events.attribution) {
+        sdk_.TrackAttributionEvent(name);
+    }
+    for (const auto& name : events.social) {
+        sdk_.LogEventSocial(name);
+    }
+}
+
+void AdMediation::OnRewardedDisplayed() {
+    EventManager::SendEvent(EventEnum::AdsPlay);
+    int r = sdk_.RewardADSDisplayCount() + 1;
+    sdk_.SetRewardADSDisplayCount(r);
+    if (auto d = DaysSinceFirstLogin()) {
+        Send(AdMilestones::RewardDisplayed(*d, r, sdk_.InterstitialADSDisplayCount()));
+    }
+}
+
+void AdMediation::OnRewardReceived() {
+    if (RewardOverEvent) {
+        RewardOverEvent();
+    }
+    int c = sdk_.RewardADSReceivedCount() + 1;
+    sdk_.SetRewardADSReceivedCount(c);
+    if (auto d = DaysSinceFirstLogin()) {
+        Send(AdMilestones::RewardReceived(*d, c));
+    }
+}
+
+void AdMediation::OnInterstitialDisplayed() {
+    EventManager::SendEvent(EventEnum::AdsPlay);
+    int i = sdk_.InterstitialADSDisplayCount() + 1;
+    sdk_.SetInterstitialADSDisplayCount(i);
+    if (auto d = DaysSinceFirstLogin()) {
+        Send(AdMilestones::InterstitialDisplayed(*d, sdk_.RewardADSDisplayCount(), i));
+    }
+}
+
+void AdMediation::ReportRevenue(const AdInfo& info, bool rewarded) {
+    if (attribution_) {
+        attribution_->TrackAdRevenue(kRevenueSource, info.revenue, kRevenueCurrency,
+                                     info.networkName, info.adUnitId, info.placement);
+    }
+    if (social_) {
+        social_->LogPurchase(info.revenue, "$",
+                             {{"fb_num_items", 1},
+                              {"fb_content_type", info.networkName},
+                              {"fb_content_id", info.adUnitId}});
+    }
+    if (auto d = DaysSinceFirstLogin()) {
+        Send(AdMilestones::RevenuePaid(*d, rewarded));
+    }
+}
+
+}  // namespace manna
