@@ -1,12 +1,19 @@
 #include "app/App.h"
 
+#include <SDL_keycode.h>
+
 #include <chrono>
 
 #include "app/DemoController.h"
 #include "engine/Engine.h"
+#include "engine/FrameListener.h"
+#include "engine/KeyEvent.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "game/ads/AdMediation.h"
+#include "game/ads/AdPlacement.h"
+#include "game/ads/ClickController.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
@@ -15,13 +22,17 @@
 #include "game/core/FaithEventManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/SdkManager.h"
+#include "game/services/DebugConsole.h"
+#include "game/services/SdkBootstrap.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EventJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/NetworkMonitor.h"
 #include "platform/Random.h"
+#include "platform/SimulatedAdSdk.h"
 #include "platform/SimulatedAnalyticsSdk.h"
 #include "platform/SimulatedAttributionSdk.h"
 #include "platform/SimulatedCloudAnalytics.h"
@@ -30,6 +41,25 @@
 #include "platform/SystemClock.h"
 
 namespace manna {
+
+namespace {
+
+// Steps the outside services that keep their own clocks (real time, unscaled).
+class ServiceFrames : public FrameListener {
+public:
+    ServiceFrames(SimulatedAdSdk& ads, NetworkMonitor& network) : ads_(ads), network_(network) {}
+    void OnFrame(float dt, float unscaledDt) override {
+        (void)dt;
+        ads_.Advance(unscaledDt);
+        network_.Advance(unscaledDt);
+    }
+
+private:
+    SimulatedAdSdk& ads_;
+    NetworkMonitor& network_;
+};
+
+}  // namespace
 
 App* App::instance = nullptr;
 
@@ -105,16 +135,47 @@ void App::OpenDataDir() {
 }
 
 void App::CreateManagers() {
-    social_ = std::make_unique<SimulatedSocialSdk>(*journal_, *clock_);
+    const auto& assets = options_.assetsDir;
+    social_ = std::make_unique<SimulatedSocialSdk>(*journal_, *clock_, queue_.get());
     analytics_ = std::make_unique<SimulatedAnalyticsSdk>(*journal_, *clock_);
     cloud_ = std::make_unique<SimulatedCloudAnalytics>(*journal_, *clock_);
     attribution_ = std::make_unique<SimulatedAttributionSdk>(*journal_, *clock_);
+    ads_ = std::make_unique<SimulatedAdSdk>(*journal_, *clock_);
+    ads_->autoFinish = options_.scripted;
+    DataManagerTemplate settings =
+        DataManagerTemplate::Load(assets / "config" / "DataManager.json");
+    network_ = std::make_unique<NetworkMonitor>(*http_, settings.baseUrl);
     sdk_ = std::make_unique<SdkManager>(
-        SdkManager::Providers{social_.get(), analytics_.get(), cloud_.get(), attribution_.get()});
+        SdkManager::Providers{social_.get(), analytics_.get(), cloud_.get(), attribution_.get()},
+        SdkManager::Environment{store_.get(), clock_});
+    sdk_->networkProbe = [this] { return network_->Available(); };
+    mediation_ =
+        std::make_unique<AdMediation>(*sdk_, *ads_, *clock_, attribution_.get(), social_.get());
+    std::filesystem::path sdkConfig = options_.sdkConfigFile.empty()
+                                          ? assets / "config" / "sdk_config.json"
+                                          : options_.sdkConfigFile;
+    bootstrap_ = std::make_unique<SdkBootstrap>(
+        *sdk_, SdkBootstrap::Services{social_.get(), analytics_.get(), attribution_.get()}, *clock_,
+        options_.dataDir, sdkConfig);
+    bootstrap_->setTimeScale = [this](float scale) { engine_->timeScale = scale; };
+    bootstrap_->Install();
+    // The outside services start first; the home screen asks again, which changes nothing.
+    sdk_->InitSdk();
+    serviceFrames_ = std::make_unique<ServiceFrames>(*ads_, *network_);
+    engine_->AddFrameListener(serviceFrames_.get());
+    if (DebugConsole* console = bootstrap_->Console()) {
+        engine_->AddFrameListener(console);
+        engine_->onUnhandledKey = [console](const KeyEvent& key) {
+            if (key.key == SDLK_F12 && !key.repeat) {
+                console->Toggle();
+            }
+        };
+    }
 
-    const auto& assets = options_.assetsDir;
-    data_ = std::make_unique<DataManager>(
-        *store_, *clock_, *sdk_, DataManagerTemplate::Load(assets / "config" / "DataManager.json"));
+    data_ = std::make_unique<DataManager>(*store_, *clock_, *sdk_, std::move(settings));
+    placement_ = std::make_unique<AdPlacement>(*sdk_, *store_, *clock_);
+    data_->ads = placement_.get();
+    clicks_ = std::make_unique<ClickController>(*data_);
     language_ = std::make_unique<LanguageManager>(*store_, assets / "content");
     language_->mirror = [this](const std::string& key, int value) {
         sdk_->SavePlayerData(key, value);
@@ -125,6 +186,7 @@ void App::CreateManagers() {
                                        AudioConfig::Load(assets / "config" / "AudioManager.json"));
     engine_->AddFrameListener(data_.get());
     engine_->AddFrameListener(audio_.get());
+    engine_->AddFrameListener(clicks_.get());
 
     LanguageManager::RegisterLayoutComponents();
     CoreDialogs::RegisterLayoutComponents();
@@ -133,14 +195,30 @@ void App::CreateManagers() {
 
 void App::DestroyManagers() {
     if (engine_) {
+        engine_->onUnhandledKey = nullptr;
+        engine_->RemoveFrameListener(clicks_.get());
         engine_->RemoveFrameListener(audio_.get());
         engine_->RemoveFrameListener(data_.get());
+        engine_->RemoveFrameListener(serviceFrames_.get());
+        if (bootstrap_ && bootstrap_->Console()) {
+            engine_->RemoveFrameListener(bootstrap_->Console());
+        }
     }
     // The audio manager holds the engine's audio backend: it goes before the engine.
     audio_.reset();
     language_.reset();
+    clicks_.reset();
+    if (data_) {
+        data_->ads = nullptr;
+    }
+    placement_.reset();
     data_.reset();
+    mediation_.reset();
+    bootstrap_.reset();
+    serviceFrames_.reset();
     sdk_.reset();
+    network_.reset();
+    ads_.reset();
     attribution_.reset();
     cloud_.reset();
     analytics_.reset();

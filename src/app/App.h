@@ -8,18 +8,25 @@
 
 namespace manna {
 
+class AdMediation;
+class AdPlacement;
 class AnalyticsSdk;
 class AudioManager;
+class ClickController;
 class Clock;
 class DataManager;
 class Engine;
 class LanguageManager;
+class NetworkMonitor;
+class SdkBootstrap;
 class SdkManager;
+class SimulatedAdSdk;
 class SimulatedAnalyticsSdk;
 class SimulatedAttributionSdk;
 class SimulatedCloudAnalytics;
 class SimulatedSocialSdk;
 class EventJournal;
+class FrameListener;
 class HttpClient;
 class KeyValueStore;
 class MainThreadQueue;
@@ -32,6 +39,10 @@ struct AppOptions {
     std::filesystem::path assetsDir;  // empty = the packaged assets
     std::string firstScene;           // empty = the game's first scene
     std::optional<uint32_t> seed;     // empty = seeded from the time
+    // The outside services' configuration; empty = the packaged config/sdk_config.json.
+    std::filesystem::path sdkConfigFile;
+    // Run by the scenario runner: a shown test ad ends by itself.
+    bool scripted = false;
     // Lent by the caller (scenarios and tests keep them across restarts); null = the App
     // makes its own.
     Clock* clock = nullptr;
@@ -73,8 +84,11 @@ public:
     const AppOptions& Options() const { return options_; }
     const std::filesystem::path& DataDir() const { return options_.dataDir; }
 
-    // Whether the network is reachable; scenarios switch it with `net on|off`.
-    bool networkAvailable = true;
+    // Whether the network is reachable; scenarios force it with `net on|off`.
+    NetworkMonitor& Network() { return *network_; }
+    // The simulated ad-mediation SDK; scenarios script its outcomes.
+    SimulatedAdSdk& Ads() { return *ads_; }
+    SdkBootstrap& Bootstrap() { return *bootstrap_; }
 
     static std::filesystem::path PackagedAssetsDir();
 
@@ -103,7 +117,14 @@ private:
     std::unique_ptr<SimulatedAnalyticsSdk> analytics_;
     std::unique_ptr<SimulatedCloudAnalytics> cloud_;
     std::unique_ptr<SimulatedAttributionSdk> attribution_;
+    std::unique_ptr<SimulatedAdSdk> ads_;
+    std::unique_ptr<NetworkMonitor> network_;
     std::unique_ptr<SdkManager> sdk_;
+    std::unique_ptr<SdkBootstrap> bootstrap_;
+    std::unique_ptr<AdMediation> mediation_;
+    std::unique_ptr<AdPlacement> placement_;
+    std::unique_ptr<ClickController> clicks_;
+    std::unique_ptr<FrameListener> serviceFrames_;
     std::unique_ptr<DataManager> data_;
     std::unique_ptr<LanguageManager> language_;
     std::unique_ptr<AudioManager> audio_;

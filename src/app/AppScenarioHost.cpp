@@ -8,6 +8,7 @@
 #include "game/core/DialogOpeners.h"
 #include "platform/FileSystem.h"
 #include "platform/KeyValueStore.h"
+#include "platform/NetworkMonitor.h"
 #include "platform/Random.h"
 #include "platform/SqliteKeyValueStore.h"
 
@@ -57,12 +58,18 @@ bool AppScenarioHost::Launch(const std::string& scene, std::string& error) {
     options.seed = seed_.value_or(12345);
     options.clock = &clock_;
     options.journal = journal_.get();
+    options.scripted = true;
     app_ = std::make_unique<App>(options);
-    app_->networkAvailable = network_;
     if (!app_->Start(error)) {
         app_.reset();
         return false;
     }
+    app_->Network().SetForced(network_);
+    app_->Ads().adLength = adLength_;
+    for (const auto& [outcome, count] : adScript_) {
+        app_->Ads().Script(outcome, count);
+    }
+    adScript_.clear();
     return true;
 }
 
@@ -137,8 +144,29 @@ bool AppScenarioHost::Screenshot(const std::filesystem::path& file, std::string&
 void AppScenarioHost::SetNetwork(bool available) {
     network_ = available;
     if (app_) {
-        app_->networkAvailable = available;
+        app_->Network().SetForced(available);
     }
+}
+
+std::string AppScenarioHost::Ads(const std::string& outcome, int count) {
+    auto parsed = SimulatedAdSdk::ParseOutcome(outcome);
+    if (!parsed) {
+        return "unknown ad outcome '" + outcome + "' (reward, fail, close or nofill)";
+    }
+    if (app_) {
+        app_->Ads().Script(*parsed, count);
+    } else {
+        adScript_.emplace_back(*parsed, count);
+    }
+    return "";
+}
+
+std::string AppScenarioHost::AdsLength(float seconds) {
+    adLength_ = seconds;
+    if (app_) {
+        app_->Ads().adLength = seconds;
+    }
+    return "";
 }
 
 std::string AppScenarioHost::ShowDialog(const std::string& name,

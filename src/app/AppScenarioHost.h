@@ -4,10 +4,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/ScenarioHost.h"
 #include "platform/EventJournal.h"
 #include "platform/FakeClock.h"
+#include "platform/SimulatedAdSdk.h"
 
 namespace manna {
 
@@ -37,6 +40,8 @@ public:
     void ClearEvents() override { journal_->Clear(); }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
     void SetNetwork(bool available) override;
+    std::string Ads(const std::string& outcome, int count) override;
+    std::string AdsLength(float seconds) override;
     std::string ShowDialog(const std::string& name, const std::vector<std::string>& args) override;
 
     App* GetApp() { return app_.get(); }
@@ -50,6 +55,9 @@ private:
     std::unique_ptr<EventJournal> journal_;
     std::optional<uint32_t> seed_;
     bool network_ = true;
+    float adLength_ = 5.0f;
+    // Outcomes scripted before launch, handed to the ad SDK when the game starts.
+    std::vector<std::pair<SimulatedAdSdk::Outcome, int>> adScript_;
     std::unique_ptr<App> app_;
 };
 

@@ -90,7 +90,6 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
          "line 4: expected @Nowhere visible, got no node @Nowhere in scene Demo"},
         {"tap @TextTaps", 1, "line 4: expected @TextTaps tappable, got no button"},
         {"expect event login:open", 1, "line 4: expected event login:open, got none"},
-        {"ads reward 2", 2, "line 4: ads: ads are not available yet"},
         {"social cancel", 2, "line 4: social: social login is not available yet"},
         {"tap-answer right", 2, "line 4: tap-answer: answer buttons are not available yet"},
         {"launch", 2, "line 4: the game is already running (use restart)"},

@@ -32,6 +32,7 @@ DataManagerTemplate DataManagerTemplate::Load(const std::filesystem::path& file)
     r.OptionalString("FaithPanelTemplate", t.FaithPanelTemplate);
     r.OptionalString("FaithObjectSprite", t.FaithObjectSprite);
     r.OptionalString("SupportEmail", t.SupportEmail);
+    r.OptionalString("baseUrl", t.baseUrl);
     r.OptionalString("StoreUrl", t.StoreUrl);
     return t;
 }

@@ -27,6 +27,8 @@ struct DataManagerTemplate {
     std::string FaithPanelTemplate;
     std::string FaithObjectSprite;
     std::string SupportEmail;
+    // The content server's base address (ends in "/prod" for production); empty = none.
+    std::string baseUrl;
     std::string StoreUrl;
 
     // Reads the template; a missing file or a bad field is logged with the file and the
