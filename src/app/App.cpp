@@ -13,7 +13,10 @@
 #include "engine/SceneManager.h"
 #include "game/ads/AdMediation.h"
 #include "game/ads/AdPlacement.h"
+#include "game/ads/AdsDialogs.h"
 #include "game/ads/ClickController.h"
+#include "game/ads/NoAdsDialog.h"
+#include "game/ads/TestAdOverlay.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
@@ -44,18 +47,16 @@ namespace manna {
 
 namespace {
 
-// Steps the outside services that keep their own clocks (real time, unscaled).
+// Steps the network probes on real time.
 class ServiceFrames : public FrameListener {
 public:
-    ServiceFrames(SimulatedAdSdk& ads, NetworkMonitor& network) : ads_(ads), network_(network) {}
+    explicit ServiceFrames(NetworkMonitor& network) : network_(network) {}
     void OnFrame(float dt, float unscaledDt) override {
         (void)dt;
-        ads_.Advance(unscaledDt);
         network_.Advance(unscaledDt);
     }
 
 private:
-    SimulatedAdSdk& ads_;
     NetworkMonitor& network_;
 };
 
@@ -161,7 +162,9 @@ void App::CreateManagers() {
     bootstrap_->Install();
     // The outside services start first; the home screen asks again, which changes nothing.
     sdk_->InitSdk();
-    serviceFrames_ = std::make_unique<ServiceFrames>(*ads_, *network_);
+    serviceFrames_ = std::make_unique<ServiceFrames>(*network_);
+    // The test ad steps the simulated ad SDK and shows its ads over the game.
+    testAds_ = std::make_unique<TestAdOverlay>(*engine_, *ads_, queue_.get());
     engine_->AddFrameListener(serviceFrames_.get());
     if (DebugConsole* console = bootstrap_->Console()) {
         engine_->AddFrameListener(console);
@@ -191,6 +194,9 @@ void App::CreateManagers() {
     LanguageManager::RegisterLayoutComponents();
     CoreDialogs::RegisterLayoutComponents();
     CoreDialogs::RegisterOpeners();
+    AdsDialogs::RegisterOpeners();
+    // The no-ads countdown reads the game's clock (the fake one in scenarios).
+    NoAdsDialog::clock = clock_;
 }
 
 void App::DestroyManagers() {
@@ -204,6 +210,8 @@ void App::DestroyManagers() {
             engine_->RemoveFrameListener(bootstrap_->Console());
         }
     }
+    NoAdsDialog::clock = nullptr;
+    testAds_.reset();
     // The audio manager holds the engine's audio backend: it goes before the engine.
     audio_.reset();
     language_.reset();

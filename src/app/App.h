@@ -21,6 +21,7 @@ class NetworkMonitor;
 class SdkBootstrap;
 class SdkManager;
 class SimulatedAdSdk;
+class TestAdOverlay;
 class SimulatedAnalyticsSdk;
 class SimulatedAttributionSdk;
 class SimulatedCloudAnalytics;
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<AdPlacement> placement_;
     std::unique_ptr<ClickController> clicks_;
     std::unique_ptr<FrameListener> serviceFrames_;
+    std::unique_ptr<TestAdOverlay> testAds_;
     std::unique_ptr<DataManager> data_;
     std::unique_ptr<LanguageManager> language_;
     std::unique_ptr<AudioManager> audio_;

@@ -33,6 +33,10 @@ void SimulatedSocialSdk::ActivateApp() {
 void SimulatedSocialSdk::LogPurchase(double amount, const std::string& currency,
                                      const nlohmann::json& params) {
     nlohmann::json line = params.is_object() ? params : nlohmann::json::object();
+    // The content id of an ad purchase is an ad unit id, a build setting: kept out of files.
+    if (line.contains("fb_content_id")) {
+        line["fb_content_id"] = "***";
+    }
     line["_amount"] = amount;
     line["_currency"] = currency;
     Record("fb_mobile_purchase", line);

@@ -95,7 +95,8 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"launch", 2, "line 4: the game is already running (use restart)"},
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
-         "LoadingDialog, QuitDialog, RewardDialog, TipsDialog, TipsFloatDialog)"},
+         "FreeDiamondDialog, LoadingDialog, NoAdsDialog, QuitDialog, RewardDialog, RewardVideoDialog, "
+         "TipsDialog, TipsFloatDialog)"},
         {"dialog RewardDialog 2001", 1,
          "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "
          "(2001:50) or 'added'"},

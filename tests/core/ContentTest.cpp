@@ -224,7 +224,7 @@ TEST(ShippedContentTest, LoadsWithoutErrorsAndIsConsistent) {
 
     // Questions in play order, three per level, four levels per chapter, IDs as global index.
     const std::vector<LevelItem>& levels = country->LevelWordData.LevelList;
-    ASSERT_EQ(levels.size(), 24u);
+    ASSERT_EQ(levels.size() % 12, 0u);
     for (size_t i = 0; i < levels.size(); ++i) {
         const LevelItem& q = levels[i];
         SCOPED_TRACE("question " + std::to_string(i));
@@ -233,7 +233,8 @@ TEST(ShippedContentTest, LoadsWithoutErrorsAndIsConsistent) {
         EXPECT_FALSE(q.Ref.empty());
         EXPECT_EQ(std::set<std::string>(q.Answer.begin(), q.Answer.end()).size(), q.Answer.size());
     }
-    EXPECT_EQ(country->LevelWordData.MaxChapter(), 2);
+    EXPECT_GE(country->LevelWordData.MaxChapter(), 30);
+    EXPECT_EQ(levels.size(), static_cast<size_t>(country->LevelWordData.MaxChapter()) * 12);
 
     std::set<int> difficulties;
     for (const LevelItem& q : country->ChallengeConfigData.LevelList) {
@@ -242,7 +243,7 @@ TEST(ShippedContentTest, LoadsWithoutErrorsAndIsConsistent) {
         EXPECT_FALSE(q.Ref.empty());
         difficulties.insert(q.Level);
     }
-    EXPECT_EQ(country->ChallengeConfigData.LevelList.size(), 8u);
+    EXPECT_GE(country->ChallengeConfigData.LevelList.size(), 240u);
     EXPECT_EQ(difficulties.size(), 4u);
 
     std::ifstream shapesFile(kSprites / "shapes.json");

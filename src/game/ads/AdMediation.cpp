@@ -118,6 +118,11 @@ void AdMediation::InitializeBannerAds() {
     c.clicked = [](const AdInfo&) {};
     ads_.SetBannerCallbacks(std::move(c));
     ads_.CreateBanner(sdk_.bannerAdUnitId);
+    bannerCreated_ = true;
+    // A screen may have asked for the banner before the SDK was ready.
+    if (bannerWanted_) {
+        ads_.ShowBanner(sdk_.bannerAdUnitId);
+    }
 }
 
 void AdMediation::LoadRewardedAd() {
@@ -156,12 +161,18 @@ bool AdMediation::ShowAdInterstitial(std::function<void()> closeEvent,
 }
 
 bool AdMediation::ShowAdBanner() {
-    ads_.ShowBanner(sdk_.bannerAdUnitId);
+    bannerWanted_ = true;
+    if (bannerCreated_) {
+        ads_.ShowBanner(sdk_.bannerAdUnitId);
+    }
     return true;
 }
 
 void AdMediation::HideAdBanner() {
-    ads_.HideBanner(sdk_.bannerAdUnitId);
+    bannerWanted_ = false;
+    if (bannerCreated_) {
+        ads_.HideBanner(sdk_.bannerAdUnitId);
+    }
 }
 
 // --- counters and milestones -------------------------------------------------------------------

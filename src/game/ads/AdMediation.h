@@ -73,6 +73,8 @@ private:
     const Clock& clock_;
     AttributionSdk* attribution_;
     SocialSdk* social_;
+    bool bannerCreated_ = false;
+    bool bannerWanted_ = false;
     ActionScope scope_;
 };
 

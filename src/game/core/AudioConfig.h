@@ -11,7 +11,8 @@
 namespace manna {
 
 // The clips of AudioManager: the normal and the challenge playlists and one clip per effect.
-// Paths are relative to the audio directory (assets/audio); an empty path means no clip.
+// Paths are relative to the audio directory (the generated audio/, made by manna-sounds at build
+// time); an empty path means no clip.
 struct AudioConfig {
     std::vector<std::string> BgClip;
     std::vector<std::string> CeBgClip;

@@ -42,17 +42,6 @@ bool ParseInt(const std::string& text, int& out) {
     return ec == std::errc{} && ptr == end && !text.empty();
 }
 
-// Registers the opener of dialog T: found in the scene or created there, then shown by `show`
-// with the words, which returns "" or the reason it could not.
-template <class T, class ShowFn>
-void RegisterOpener(ShowFn show) {
-    DialogOpeners::Register(T::kLayout, [show](Node& root, const std::vector<std::string>& args) {
-        std::string error;
-        T* dialog = CoreDialogs::FindOrCreate<T>(root, error);
-        return dialog ? show(*dialog, args) : error;
-    });
-}
-
 }  // namespace
 
 void CoreDialogs::RegisterLayoutComponents() {
@@ -96,39 +85,43 @@ std::string CoreDialogs::ParseGoods(const std::vector<std::string>& args,
 }
 
 void CoreDialogs::RegisterOpeners() {
-    RegisterOpener<TipsDialog>([](TipsDialog& dialog, const std::vector<std::string>& args) {
-        dialog.ShowTips(JoinWords(args));
-        return std::string{};
-    });
-    RegisterOpener<TipsFloatDialog>(
+    CoreDialogs::RegisterOpener<TipsDialog>(
+        [](TipsDialog& dialog, const std::vector<std::string>& args) {
+            dialog.ShowTips(JoinWords(args));
+            return std::string{};
+        });
+    CoreDialogs::RegisterOpener<TipsFloatDialog>(
         [](TipsFloatDialog& dialog, const std::vector<std::string>& args) {
             dialog.FloatTip(JoinWords(args));
             return std::string{};
         });
-    RegisterOpener<LoadingDialog>([](LoadingDialog& dialog, const std::vector<std::string>& args) {
-        if (!args.empty()) {
-            return std::string("LoadingDialog takes no arguments");
-        }
-        dialog.Show();
-        return std::string{};
-    });
-    RegisterOpener<QuitDialog>([](QuitDialog& dialog, const std::vector<std::string>& args) {
-        if (!args.empty()) {
-            return std::string("QuitDialog takes no arguments");
-        }
-        dialog.Show();
-        return std::string{};
-    });
-    RegisterOpener<RewardDialog>([](RewardDialog& dialog, const std::vector<std::string>& args) {
-        std::vector<GoodsInfo> goods;
-        bool added = false;
-        std::string error = ParseGoods(args, goods, added);
-        if (error.empty()) {
-            dialog.Show("scenario", goods, added,
-                        [] { Log::Info("RewardDialog:Close", "closed (opened by name)"); });
-        }
-        return error;
-    });
+    CoreDialogs::RegisterOpener<LoadingDialog>(
+        [](LoadingDialog& dialog, const std::vector<std::string>& args) {
+            if (!args.empty()) {
+                return std::string("LoadingDialog takes no arguments");
+            }
+            dialog.Show();
+            return std::string{};
+        });
+    CoreDialogs::RegisterOpener<QuitDialog>(
+        [](QuitDialog& dialog, const std::vector<std::string>& args) {
+            if (!args.empty()) {
+                return std::string("QuitDialog takes no arguments");
+            }
+            dialog.Show();
+            return std::string{};
+        });
+    CoreDialogs::RegisterOpener<RewardDialog>(
+        [](RewardDialog& dialog, const std::vector<std::string>& args) {
+            std::vector<GoodsInfo> goods;
+            bool added = false;
+            std::string error = ParseGoods(args, goods, added);
+            if (error.empty()) {
+                dialog.Show("scenario", goods, added,
+                            [] { Log::Info("RewardDialog:Close", "closed (opened by name)"); });
+            }
+            return error;
+        });
 }
 
 }  // namespace manna

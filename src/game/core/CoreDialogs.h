@@ -5,6 +5,7 @@
 
 #include "engine/Node.h"
 #include "game/core/DialogBase.h"
+#include "game/core/DialogOpeners.h"
 #include "game/core/GoodsInfo.h"
 
 namespace manna {
@@ -35,6 +36,18 @@ public:
             }
         }
         return DialogBase::Create<T>(sceneRoot, error);
+    }
+
+    // Registers the scenario opener of dialog T: found in the scene or created there, then
+    // shown by `show(dialog, words)`, which returns "" or the reason it could not.
+    template <class T, class ShowFn>
+    static void RegisterOpener(ShowFn show) {
+        DialogOpeners::Register(T::kLayout,
+                                [show](Node& root, const std::vector<std::string>& args) {
+                                    std::string error;
+                                    T* dialog = FindOrCreate<T>(root, error);
+                                    return dialog ? show(*dialog, args) : error;
+                                });
     }
 };
 

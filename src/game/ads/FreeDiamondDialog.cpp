@@ -1,0 +1,122 @@
+#include "game/ads/FreeDiamondDialog.h"
+
+#include "engine/Button.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Text.h"
+#include "game/ads/AdsDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GoldFly.h"
+#include "game/core/HeaderView.h"
+
+namespace manna {
+
+FreeDiamondDialog* FreeDiamondDialog::instance = nullptr;
+
+FreeDiamondDialog::~FreeDiamondDialog() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void FreeDiamondDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, ChooseObject);
+    MANNA_BIND(binder, NoShowTipsText);
+    MANNA_BIND(binder, WatchVideoText);
+    MANNA_BIND(binder, DiamondFly);
+    MANNA_BIND(binder, DiamondImage);
+    MANNA_BIND(binder, TargetDiamond);
+    MANNA_BIND(binder, BtVideo);
+    MANNA_BIND(binder, BtNoShow);
+    MANNA_BIND(binder, BtClose);
+}
+
+void FreeDiamondDialog::Start() {
+    instance = this;
+    BtVideo->onClick = [this] { OnVideoButtonClick(); };
+    BtNoShow->onClick = [this] { OnNoShowButtonClick(); };
+    BtClose->onClick = [this] { OnCloseButtonClick(); };
+}
+
+void FreeDiamondDialog::Show() {
+    isClick = false;
+    ChooseShow = true;
+    ChooseObject->SetActive(true);
+    DiamondFly->GetNode()->SetActive(false);
+    NoShowTipsText->text = AdsDialogs::TextByKey(kNoShowTextKey);
+    WatchVideoText->text = AdsDialogs::TextByKey(kWatchTextKey);
+    ShowPanelEvent();
+    SetPlayPaused(true);
+}
+
+void FreeDiamondDialog::OnNoShowButtonClick() {
+    AdsDialogs::PlayClick();
+    ChooseShow = !ChooseShow;
+    ChooseObject->SetActive(ChooseShow);
+}
+
+void FreeDiamondDialog::OnVideoButtonClick() {
+    if (isClick) {
+        return;
+    }
+    isClick = true;
+    AdsDialogs::PlayClick();
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("FreeDiamondDialog:OnVideoButtonClick", "no player store; no video");
+        isClick = false;
+        return;
+    }
+    // The answers come from the ad service, possibly after this dialog is gone.
+    OwnerRef alive = scope.Ref();
+    data->ShowRewardVideo(
+        VideoType::Changzhu,
+        [this, alive] {
+            if (alive.Alive()) {
+                OnVideoPaid();
+            }
+        },
+        [this, alive] {
+            if (alive.Alive()) {
+                isClick = false;
+            }
+        });
+}
+
+void FreeDiamondDialog::OnVideoPaid() {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("FreeDiamondDialog:OnVideoPaid", "no player store; nothing paid");
+        return;
+    }
+    data->SetIsShowVideoDialog(ChooseShow);
+    data->AddDiamond(kVideoDiamonds);
+    DiamondFly->InitFlyGoldShow(DiamondImage->WorldPosition(), TargetDiamond->WorldPosition(),
+                                [this] {
+                                    Hide();
+                                    if (HeaderView::current) {
+                                        HeaderView::current->Refresh();
+                                    }
+                                });
+}
+
+void FreeDiamondDialog::OnCloseButtonClick() {
+    AdsDialogs::PlayClick();
+    Hide();
+}
+
+void FreeDiamondDialog::Hide() {
+    DialogBase::Hide();
+    SetPlayPaused(false);
+}
+
+void FreeDiamondDialog::SetPlayPaused(bool paused) {
+    if (paused == m_bPaused) {
+        return;
+    }
+    m_bPaused = paused;
+    EnumEventSystem::SendEvent(EnumEvent::PlayPause, paused ? 1 : 0);
+}
+
+}  // namespace manna

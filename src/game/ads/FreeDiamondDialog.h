@@ -1,0 +1,55 @@
+#pragma once
+
+#include "game/core/DialogBase.h"
+
+namespace manna {
+
+class Button;
+class GoldFly;
+class Text;
+
+// The free-diamond offer of the chapter prop bar: a video pays 50 diamonds, and the ticked
+// option (the default) lets later videos of the prop bar play without this dialog. Pauses
+// the play screen's countdown while shown.
+class FreeDiamondDialog : public DialogBase {
+public:
+    static constexpr const char* kLayout = "FreeDiamondDialog";
+    static constexpr int kVideoDiamonds = 50;
+    static constexpr const char* kNoShowTextKey = "rewardvideo_6";
+    static constexpr const char* kWatchTextKey = "rewardvideo_5";
+
+    // The dialog of the current chapter play screen; set when created.
+    static FreeDiamondDialog* instance;
+
+    Node* ChooseObject = nullptr;  // the check mark of "don't show again"
+    bool ChooseShow = true;        // the option is ticked
+    bool isClick = false;          // a video request is in progress
+    Text* NoShowTipsText = nullptr;
+    Text* WatchVideoText = nullptr;
+    GoldFly* DiamondFly = nullptr;
+    Node* DiamondImage = nullptr;
+    Node* TargetDiamond = nullptr;
+    Button* BtVideo = nullptr;
+    Button* BtNoShow = nullptr;
+    Button* BtClose = nullptr;
+
+    ~FreeDiamondDialog() override;
+
+    void Bind(LayoutBinder& binder);
+    void Start();
+
+    void Show();
+    void OnVideoButtonClick();
+    void OnNoShowButtonClick();
+    void OnCloseButtonClick();
+    // Also resumes the play screen.
+    void Hide() override;
+
+private:
+    void OnVideoPaid();
+    void SetPlayPaused(bool paused);
+
+    bool m_bPaused = false;
+};
+
+}  // namespace manna

@@ -1,0 +1,143 @@
+#include "game/ads/NoAdsDialog.h"
+
+#include <cstdint>
+
+#include "engine/Button.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Text.h"
+#include "game/ads/AdsDialogs.h"
+#include "game/core/CoreDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/TipsFloatDialog.h"
+#include "platform/SystemClock.h"
+
+namespace manna {
+
+const Clock* NoAdsDialog::clock = nullptr;
+
+namespace {
+
+DateTime Now() {
+    if (NoAdsDialog::clock) {
+        return NoAdsDialog::clock->Now();
+    }
+    static const SystemClock systemClock;
+    return systemClock.Now();
+}
+
+}  // namespace
+
+void NoAdsDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, TitleText);
+    MANNA_BIND(binder, TipsText);
+    MANNA_BIND(binder, VideoTipsText);
+    MANNA_BIND(binder, TimeTitle);
+    MANNA_BIND(binder, TimeText);
+    MANNA_BIND(binder, VideoCountText1);
+    MANNA_BIND(binder, VideoCountText2);
+    MANNA_BIND(binder, BtVideo);
+    MANNA_BIND(binder, BtClose);
+}
+
+void NoAdsDialog::Start() {
+    BtVideo->onClick = [this] { OnClickVideoButton(); };
+    BtClose->onClick = [this] { OnClickCloseButton(); };
+}
+
+void NoAdsDialog::ShowAdsControlPanel() {
+    isOver = false;
+    addtime = 0;
+    RefreshVideoCount();
+    TitleText->text = AdsDialogs::TextByKey(kTitleTextKey);
+    TipsText->text = AdsDialogs::TextByKey(kTipsTextKey);
+    VideoTipsText->text = AdsDialogs::TextByKey(kVideoTipsTextKey);
+    TimeTitle->text = AdsDialogs::TextByKey(kTimeTitleKey);
+    VideoCountText1->text = AdsDialogs::ReplaceAll(AdsDialogs::TextByKey(kVideoCountTextKey), "X",
+                                                   std::to_string(DataManager::WatchVideoCount));
+    RefreshTimeShow();
+    ShowPanelEvent();
+}
+
+void NoAdsDialog::Update(float dt, float unscaledDt) {
+    (void)dt;
+    if (isOver) {
+        return;
+    }
+    // Wall-clock time left: counted on while game time is frozen.
+    addtime += unscaledDt;
+    if (addtime >= kRefreshSeconds) {
+        addtime -= kRefreshSeconds;
+        RefreshTimeShow();
+    }
+}
+
+void NoAdsDialog::RefreshTimeShow() {
+    if (isOver) {
+        return;
+    }
+    DataManager* data = DataManager::instance;
+    DateTime now = Now();
+    TimeText->text = FormatNoAdsTime(data ? data->GetNoAdsTime() : now, now);
+}
+
+std::string NoAdsDialog::FormatNoAdsTime(const DateTime& noAdsTime, const DateTime& now) {
+    int64_t left = noAdsTime.ToEpochSeconds() - now.ToEpochSeconds();
+    // Over, or no second left: the seconds form. Any time left is a positive fraction of an
+    // hour, so it always shows as hours and minutes (59 min 30 s is "0H59M").
+    if (left <= 0) {
+        return "0S";
+    }
+    return std::to_string(left / 3600) + "H" + std::to_string(left % 3600 / 60) + "M";
+}
+
+void NoAdsDialog::OnClickVideoButton() {
+    AdsDialogs::LogEvent("noads1:click:watchVideo");
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("NoAdsDialog:OnClickVideoButton", "no player store; no video");
+        return;
+    }
+    // The answer comes from the ad service, possibly after this dialog is gone.
+    OwnerRef alive = scope.Ref();
+    bool shown = data->ShowRewardVideo(VideoType::NoAds, [this, alive] {
+        if (!alive.Alive()) {
+            return;
+        }
+        if (DataManager::instance) {
+            DataManager::instance->AddAdsWatchCount();
+        }
+        RefreshVideoCount();
+        RefreshTimeShow();
+    });
+    if (!shown) {
+        FloatNoVideoTip();
+    }
+}
+
+void NoAdsDialog::OnClickCloseButton() {
+    AdsDialogs::LogEvent("noads1:click:adsClose");
+    AdsDialogs::PlayClick();
+    isOver = true;
+    Hide();
+}
+
+void NoAdsDialog::RefreshVideoCount() {
+    int watched = DataManager::instance ? DataManager::instance->GetAdsWatchCount() : 0;
+    VideoCountText2->text =
+        std::to_string(watched) + "/" + std::to_string(DataManager::WatchVideoCount);
+}
+
+void NoAdsDialog::FloatNoVideoTip() {
+    // The floating tip of the screen this dialog belongs to (the home screen); the ad rules
+    // may have floated the same tip there already, and a second one meanwhile is dropped.
+    std::string error;
+    TipsFloatDialog* tip = CoreDialogs::FindOrCreate<TipsFloatDialog>(*GetNode()->Root(), error);
+    if (!tip) {
+        Log::Error("NoAdsDialog:OnClickVideoButton", "no floating tip: " + error);
+        return;
+    }
+    tip->FloatTip(AdsDialogs::TextByKey(kNoVideoTextKey));
+}
+
+}  // namespace manna

@@ -1,0 +1,112 @@
+#include "game/ads/RewardVideoDialog.h"
+
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Text.h"
+#include "game/ads/AdsDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GoldFly.h"
+#include "game/core/HeaderView.h"
+
+namespace manna {
+
+void RewardVideoDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, BtWatch);
+    MANNA_BIND(binder, BtWatchText);
+    MANNA_BIND(binder, TextExplain);
+    MANNA_BIND(binder, TextCurDiamond);
+    MANNA_BIND(binder, m_goldFly);
+    MANNA_BIND(binder, ImgDiamond);
+    MANNA_BIND(binder, TargetDiamond);
+    MANNA_BIND(binder, BtClose);
+}
+
+void RewardVideoDialog::Start() {
+    BtWatch->onClick = [this] { OnClickBtWatch(); };
+    BtClose->onClick = [this] { OnClickBtClose(); };
+}
+
+void RewardVideoDialog::Show(VideoType type, int nCount, bool bDouble,
+                             std::function<void()> closeEvent) {
+    (void)bDouble;
+    BtWatch->interactable = true;
+    m_typeVideo = type;
+    m_nCount = nCount;
+    m_closeEvent = std::move(closeEvent);
+    m_goldFly->GetNode()->SetActive(false);
+    ShowPanelEvent();
+    SetPlayPaused(true);
+    TextExplain->text = AdsDialogs::ReplaceAll(AdsDialogs::TextByKey(kExplainTextKey),
+                                               kExplainCount, std::to_string(nCount));
+    ShowBalance();
+    BtWatchText->text = AdsDialogs::TextByKey(kWatchTextKey);
+}
+
+void RewardVideoDialog::OnClickBtWatch() {
+    AdsDialogs::LogEvent("shop:click:video");
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("RewardVideoDialog:OnClickBtWatch", "no player store; no video");
+        return;
+    }
+    // The answer comes from the ad service, possibly after this dialog is gone.
+    OwnerRef alive = scope.Ref();
+    data->ShowRewardVideo(m_typeVideo, [this, alive] {
+        if (alive.Alive()) {
+            OnVideoPaid();
+        }
+    });
+}
+
+void RewardVideoDialog::OnVideoPaid() {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("RewardVideoDialog:OnVideoPaid", "no player store; nothing paid");
+        return;
+    }
+    // One payment per opening: the flight is not to be overtaken by another video.
+    BtWatch->interactable = false;
+    data->AddDiamond(m_nCount);
+    m_goldFly->InitFlyGoldShow(ImgDiamond->WorldPosition(), TargetDiamond->WorldPosition(), [this] {
+        ShowBalance();
+        Hide();
+    });
+}
+
+void RewardVideoDialog::OnClickBtClose() {
+    Hide();
+}
+
+void RewardVideoDialog::Hide() {
+    bool wasShown = IsShown();
+    DialogBase::Hide();
+    SetPlayPaused(false);
+    if (HeaderView::current) {
+        HeaderView::current->Refresh();
+    }
+    if (wasShown && m_closeEvent) {
+        // Taken out first: the event may open this dialog again with a new one.
+        std::function<void()> closeEvent = std::move(m_closeEvent);
+        m_closeEvent = nullptr;
+        closeEvent();
+    }
+}
+
+void RewardVideoDialog::ShowBalance() {
+    int diamonds = DataManager::instance ? DataManager::instance->Diamond() : 0;
+    TextCurDiamond->text = std::to_string(diamonds);
+}
+
+void RewardVideoDialog::SetPlayPaused(bool paused) {
+    if (paused == m_bPaused) {
+        return;
+    }
+    m_bPaused = paused;
+    EnumEventSystem::SendEvent(EnumEvent::PlayPause, paused ? 1 : 0);
+}
+
+}  // namespace manna

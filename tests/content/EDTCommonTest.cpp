@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "game/content/EDTCommon.h"
+#include "platform/FileSystem.h"
+#include "support/TempDir.h"
+
+namespace manna {
+namespace {
+
+namespace fs = std::filesystem;
+
+// 600 bytes of every value, so the key wraps more than once.
+std::string Plain() {
+    std::string plain;
+    for (int i = 0; i < 600; ++i) {
+        plain += static_cast<char>((i * 7 + 3) & 0xFF);
+    }
+    return plain;
+}
+
+uint8_t Byte(const std::string& s, size_t i) {
+    return static_cast<uint8_t>(s[i]);
+}
+
+TEST(EDTCommonTest, SeedFivePutsTheSeedFirstAndWalksTheKeyFromIt) {
+    const EDTCommon::Key& key = EDTCommon::KEY;
+    const std::string plain = Plain();
+    const std::string out = EDTCommon::EncryptionFile(key, std::string_view(plain), 5);
+    ASSERT_EQ(out.size(), plain.size() + 1);
+    EXPECT_EQ(Byte(out, 0), 5);
+    EXPECT_EQ(Byte(out, 1), Byte(plain, 0) ^ key[5]);
+    EXPECT_EQ(Byte(out, 252), Byte(plain, 251) ^ key[0]);
+    for (size_t i = 0; i < plain.size(); ++i) {
+        ASSERT_EQ(Byte(out, i + 1), Byte(plain, i) ^ key[(5 + i) % 256]) << i;
+    }
+    EXPECT_EQ(EDTCommon::DecryptionFile(key, std::string_view(out)), plain);
+}
+
+TEST(EDTCommonTest, RoundTripsWhateverTheSeed) {
+    const std::string plain = Plain();
+    for (int seed : {5, 0, 255, -1, 300}) {
+        SCOPED_TRACE(seed);
+        for (int run = 0; run < 20; ++run) {
+            std::string out =
+                EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), seed);
+            int used = Byte(out, 0);
+            if (seed >= 0 && seed <= 255) {
+                EXPECT_EQ(used, seed);
+            } else {
+                EXPECT_LE(used, 254);  // a random seed is 0..254
+            }
+            EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view(out)), plain);
+        }
+    }
+    // An empty input is its seed alone; a zero-byte input has no seed and decodes to nothing.
+    EXPECT_EQ(EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(), 9),
+              std::string(1, '\x09'));
+    EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view("\x09", 1)), "");
+    EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view()), "");
+}
+
+TEST(EDTCommonTest, FileOverloads) {
+    TempDir dir;
+    const std::string plain = Plain();
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "plain", plain));
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "empty", ""));
+
+    std::optional<std::string> scrambled =
+        EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "plain", 77);
+    ASSERT_TRUE(scrambled.has_value());
+    EXPECT_EQ(Byte(*scrambled, 0), 77);
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "scrambled", *scrambled));
+    EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "scrambled"), plain);
+
+    // Encoding into a file uses a random seed and dates the file 2017-12-01 00:00:00.
+    ASSERT_TRUE(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "out", dir / "plain"));
+    ASSERT_TRUE(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "back", dir / "out"));
+    EXPECT_EQ(FileSystem::ReadFile(dir / "back"), plain);
+    std::tm tm{};
+    tm.tm_year = 117;
+    tm.tm_mon = 11;
+    tm.tm_mday = 1;
+    tm.tm_isdst = -1;
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "out").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime, std::mktime(&tm));
+
+    // Missing and zero-byte inputs.
+    EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "absent"), std::nullopt);
+    EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "empty"), std::nullopt);
+    EXPECT_FALSE(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "x", dir / "empty"));
+    EXPECT_FALSE(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "x", dir / "absent"));
+    EXPECT_FALSE(fs::exists(dir / "x"));
+    EXPECT_EQ(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "absent", 5), std::nullopt);
+    EXPECT_FALSE(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "x", dir / "absent"));
+    EXPECT_EQ(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "empty", 3), std::string(1, '\x03'));
+}
+
+}  // namespace
+}  // namespace manna

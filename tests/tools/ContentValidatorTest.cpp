@@ -1,0 +1,329 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/FileSystem.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "tools/content/BibleReference.h"
+#include "tools/content/ContentValidator.h"
+
+namespace manna {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+namespace fs = std::filesystem;
+
+const fs::path kClean = fs::path(MANNA_TEST_DATA_DIR) / "tools" / "clean";
+const fs::path kShipped = fs::path(MANNA_TEST_DATA_DIR "/../../assets/content");
+
+std::vector<std::string> Lines(const ContentValidator::Result& result) {
+    std::vector<std::string> lines;
+    for (const ContentProblem& p : result.problems) {
+        lines.push_back(p.Text());
+    }
+    return lines;
+}
+
+// A copy of the clean fixture (content/ and sprites/ side by side) to break one thing in.
+class Fixture {
+public:
+    Fixture() { fs::copy(kClean, dir_.Path(), fs::copy_options::recursive); }
+    fs::path Content() const { return dir_ / "content"; }
+    fs::path Sprites() const { return (dir_ / "sprites").lexically_normal(); }
+
+    // Sets (or, with "-", removes) the value at a JSON pointer of one content file.
+    void Edit(const std::string& file, const std::string& pointer, const std::string& value) {
+        std::ifstream in(Content() / file);
+        nlohmann::json doc = nlohmann::json::parse(in);
+        nlohmann::json::json_pointer at(pointer);
+        if (value == "-") {
+            nlohmann::json& parent = doc[at.parent_pointer()];
+            if (parent.is_array()) {
+                parent.erase(std::stoul(at.back()));
+            } else {
+                parent.erase(at.back());
+            }
+        } else {
+            doc[at] = nlohmann::json::parse(value);
+        }
+        Write(file, doc.dump(1));
+    }
+    void Write(const std::string& file, const std::string& text) {
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(Content() / file, text));
+    }
+    ContentValidator::Result Validate() const {
+        return ContentValidator::Validate({Content(), {}});
+    }
+
+private:
+    TempDir dir_;
+};
+
+TEST(ContentValidatorTest, CleanFixturePassesWithASummary) {
+    LogCapture log;
+    ContentValidator::Result result = ContentValidator::Validate({kClean / "content", {}});
+    EXPECT_THAT(Lines(result), IsEmpty());
+    EXPECT_EQ(result.Summary("content"),
+              "content: 6 files valid: 2 countries, 2 text tables, 12 questions, "
+              "4 challenge questions, 30 statements, 30 names");
+}
+
+TEST(ContentValidatorTest, ShippedContentIsValid) {
+    LogCapture log;
+    ContentValidator::Result result = ContentValidator::Validate({kShipped, {}});
+    EXPECT_THAT(Lines(result), IsEmpty());
+    EXPECT_GT(result.files, 0u);
+}
+
+// One broken thing per case, reported once by file, record and field, with no follow-on
+// problems. "{sprites}" stands for the fixture's sprites directory; a line ending in "..."
+// matches by its beginning.
+TEST(ContentValidatorTest, EachRuleReportsItsRecordAndField) {
+    struct Case {
+        const char* file;
+        const char* pointer;  // null: `value` is the whole file's text
+        const char* value;    // JSON of the new value, or "-" to remove it
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        // countries.json
+        {"countries.json",
+         "/CountryList/0/GuideEnabled",
+         R"("yes")",
+         {"countries.json: CountryList[0] (ID 1): GuideEnabled: must be true or false, not "
+          "string"}},
+        {"countries.json",
+         "/CountryList/0/NamesData",
+         R"("names_xx.json")",
+         {"countries.json: CountryList[0] (ID 1): NamesData: 'names_xx.json' is not in the "
+          "content directory"}},
+        {"countries.json",
+         "/CountryList/0/InfiniteConfigData",
+         R"("")",
+         {"countries.json: CountryList[0] (ID 1): InfiniteConfigData: Infinite mode is on "
+          "(InfiniteEnabled) but no statement file is named"}},
+        {"countries.json",
+         "/CountryList/0/AllImage/1",
+         R"("missing.png")",
+         {"countries.json: CountryList[0] (ID 1): AllImage[1]: no sprite {sprites}/missing.png"}},
+        {"countries.json",
+         "/CountryList/1/CountryType",
+         "0",
+         {"countries.json: CountryList[1] (ID 2): CountryType: country type English (0) is also "
+          "CountryList[0] (ID 1)"}},
+        {"countries.json",
+         "/CountryList/1/LevelWordData",
+         R"("../levels_en.json")",
+         {"countries.json: CountryList[1] (ID 2): LevelWordData: '../levels_en.json' is not a "
+          "file name inside the content directory"}},
+        // texts.json
+        {"texts.json",
+         "/CountryTextList/1/AbKey",
+         R"("XX")",
+         {"texts.json: CountryTextList[1] (AbKey XX): AbKey: 'XX' is not a language code (AB, "
+          "DE, EN, ES, FR, IT, JP, PT, RO, RU)"}},
+        {"texts.json",
+         "/CountryTextList/1/CountryTextItemList/1/Key",
+         R"("main_1")",
+         {"texts.json: CountryTextList[1] (AbKey DE).CountryTextItemList[1] (Key main_1): Key: "
+          "repeats CountryTextList[1] (AbKey DE).CountryTextItemList[0] (Key main_1)"}},
+        {"texts.json",
+         "/CountryTextList/0/CountryTextItemList/0",
+         "-",
+         {"texts.json: CountryTextList[0] (AbKey EN): CountryTextItemList: has no text 'main_1' "
+          "(text id 0)"}},
+        {"texts.json", nullptr, nullptr, {"texts.json: (file): cannot be read"}},
+        // chapter bank
+        {"levels_en.json",
+         "/LevelList/2/Answer",
+         R"(["only"])",
+         {"levels_en.json: LevelList[2] (ID 2): Answer: needs 2 to 4 entries, has 1"}},
+        {"levels_en.json",
+         "/LevelList/3/Level",
+         "5",
+         {"levels_en.json: LevelList[3] (ID 3): Level: a chapter has levels 1 to 4, not 5"}},
+        {"levels_en.json",
+         "/LevelList/5/ID",
+         "7",
+         {"levels_en.json: LevelList[5] (ID 7): ID: expected 5, not 7 (IDs count up by one "
+          "from 0 in list order)"}},
+        {"levels_en.json",
+         "/LevelList/4/Order",
+         "3",
+         {"levels_en.json: LevelList[4] (ID 4): Chapter/Level/Order: chapter 1 level 2 order 3 "
+          "is ID 5 in play order, not 4"}},
+        {"levels_en.json",
+         "/LevelList/4",
+         "-",
+         {"levels_en.json: LevelList[4] (ID 5): ID: expected 4, not 5 (IDs count up by one "
+          "from 0 in list order)"}},
+        {"levels_en.json",
+         "/LevelList/11",
+         "-",
+         {"levels_en.json: LevelList: the last chapter, 1, has 11 of its 12 questions (4 levels "
+          "of 3)"}},
+        {"levels_en.json",
+         "/LevelList/7/Tips",
+         R"("in the beginning,  what did God create")",
+         {"levels_en.json: LevelList[7] (ID 7): Tips: repeats the question of LevelList[0] (ID "
+          "0)"}},
+        {"levels_en.json",
+         "/LevelList/0/Answer/1",
+         R"(" the heaven AND the earth ")",
+         {"levels_en.json: LevelList[0] (ID 0): Answer[1]: ' the heaven AND the earth ' repeats "
+          "Answer[0]"}},
+        {"levels_en.json",
+         "/LevelList/1/Answer/2",
+         R"("  ")",
+         {"levels_en.json: LevelList[1] (ID 1): Answer[2]: is blank"}},
+        {"levels_en.json",
+         "/LevelList/0/ImageTips",
+         R"("nowhere")",
+         {"levels_en.json: LevelList[0] (ID 0): ImageTips: no picture "
+          "{sprites}/LevelImages/nowhere (.svg, .png or .jpg)"}},
+        {"levels_en.json",
+         "/LevelList/1/Ref",
+         R"("Jude 2:1")",
+         {"levels_en.json: LevelList[1] (ID 1): Ref: Jude has 1 chapter, not 2"}},
+        {"levels_en.json",
+         nullptr,
+         R"({"LevelList": [)",
+         {"levels_en.json: (file): not valid JSON: ..."}},
+        // Challenge bank
+        {"challenge_en.json",
+         "/LevelList/1/Level",
+         "5",
+         {"challenge_en.json: LevelList[1] (ID 1): Level: is the difficulty, 1 to 4, not 5"}},
+        {"challenge_en.json",
+         "/LevelList/2/ID",
+         "9",
+         {"challenge_en.json: LevelList[2] (ID 9): ID: expected 2, not 9 (IDs count up by one "
+          "from 0 in list order)"}},
+        // Infinite statements
+        {"infinite_en.json",
+         "/LevelDifficultList/4",
+         "-",
+         {"infinite_en.json: LevelDifficultList: has 4 tiers, needs 5 (Difficult 1 to 5)"}},
+        {"infinite_en.json",
+         "/LevelDifficultList/1/Difficult",
+         "3",
+         {"infinite_en.json: LevelDifficultList[1] (Difficult 3): Difficult: the tier at "
+          "position 2 must be Difficult 2, not 3"}},
+        {"infinite_en.json",
+         "/LevelDifficultList/0/LevelList/0/Difficult",
+         "2",
+         {"infinite_en.json: LevelDifficultList[0] (Difficult 1).LevelList[0] (ID 0): "
+          "Difficult: 2 in the tier of Difficult 1"}},
+        {"infinite_en.json",
+         "/LevelDifficultList/0/LevelList/1/Answer",
+         R"("True")",
+         {"infinite_en.json: LevelDifficultList[0] (Difficult 1).LevelList[1] (ID 1): Answer: "
+          "must be \"TRUE\" or \"FALSE\", not \"True\""}},
+        {"infinite_en.json",
+         "/LevelDifficultList/4/LevelList/6",
+         "-",
+         {"infinite_en.json: LevelDifficultList[4] (Difficult 5): LevelList: has 6 statements, "
+          "needs at least 7"}},
+        {"infinite_en.json",
+         "/LevelDifficultList/1/LevelList/2/ID",
+         "40",
+         {"infinite_en.json: LevelDifficultList[1] (Difficult 2).LevelList[2] (ID 40): ID: "
+          "expected 7, not 40 (IDs count up by one within a tier)"}},
+        {"infinite_en.json",
+         "/LevelDifficultList/3/LevelList/0/Tips",
+         R"("Statement 1 of tier 1")",
+         {"infinite_en.json: LevelDifficultList[3] (Difficult 4).LevelList[0] (ID 17): Tips: "
+          "repeats the statement of LevelDifficultList[0] (Difficult 1).LevelList[0] (ID 0)"}},
+        {"infinite_en.json",
+         "/LevelDifficultList/2/LevelList/0/Ref",
+         R"("Genesis 1")",
+         {"infinite_en.json: LevelDifficultList[2] (Difficult 3).LevelList[0] (ID 11): Ref: "
+          "'Genesis 1' has no verse (write Book C:V or Book C:V-W, e.g. Genesis 1:1-3)"}},
+        // Rival names: a name in both lists counts once.
+        {"names_en.json",
+         "/GirlNameList/0",
+         R"("liam")",
+         {"names_en.json: BoyNameList, GirlNameList: hold 29 distinct names together, need at "
+          "least 30"}},
+    };
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + (c.pointer ? c.pointer : "(file)"));
+        Fixture fixture;
+        if (c.pointer) {
+            fixture.Edit(c.file, c.pointer, c.value);
+        } else if (c.value) {
+            fixture.Write(c.file, c.value);
+        } else {
+            fs::remove(fixture.Content() / c.file);
+        }
+        ContentValidator::Result result = fixture.Validate();
+        std::vector<std::string> lines = Lines(result);
+        ASSERT_EQ(lines.size(), c.expected.size()) << ::testing::PrintToString(lines);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string expected = c.expected[i];
+            if (size_t at = expected.find("{sprites}"); at != std::string::npos) {
+                expected.replace(at, 9, fixture.Sprites().string());
+            }
+            if (expected.ends_with("...")) {
+                EXPECT_THAT(lines[i], StartsWith(expected.substr(0, expected.size() - 3)));
+            } else {
+                EXPECT_EQ(lines[i], expected);
+            }
+        }
+        EXPECT_FALSE(result.Ok());
+        EXPECT_THAT(result.Summary("x"), ::testing::EndsWith(" 1 problem"));
+    }
+}
+
+TEST(ContentValidatorTest, EveryProblemOfARunIsReported) {
+    LogCapture log;
+    Fixture fixture;
+    fixture.Edit("levels_en.json", "/LevelList/0/Ref", R"("Hezekiah 1:1")");
+    fixture.Edit("levels_en.json", "/LevelList/9/Answer", R"("one")");
+    fixture.Edit("names_en.json", "/BoyNameList", R"([])");
+    EXPECT_THAT(Lines(fixture.Validate()),
+                ElementsAre("levels_en.json: LevelList[0] (ID 0): Ref: 'Hezekiah' is not a book "
+                            "of the Bible",
+                            "levels_en.json: LevelList[9] (ID 9): Answer: must be an array, not "
+                            "string",
+                            "names_en.json: BoyNameList, GirlNameList: hold 15 distinct names "
+                            "together, need at least 30"));
+}
+
+TEST(BibleReferenceTest, AcceptsCanonReferencesOnly) {
+    for (const char* good : {"Genesis 1:1", "1 Kings 18:19-20", "Psalm 23:1", "Psalms 150:6",
+                             "Song of Solomon 2:1", "3 John 1:4", "Revelation 22:21"}) {
+        EXPECT_EQ(BibleReference::Check(good), std::nullopt) << good;
+    }
+    const std::pair<const char*, const char*> bad[] = {
+        {"Genesis", "'Genesis' is not a reference"},
+        {"Hezekiah 1:1", "'Hezekiah' is not a book of the Bible"},
+        {"genesis 1:1", "'genesis' is not a book of the Bible"},
+        {"Genesis 51:1", "Genesis has 50 chapters, not 51"},
+        {"Genesis 0:1", "'Genesis 0:1': '0' is not a chapter number"},
+        {"Genesis 1", "'Genesis 1' has no verse"},
+        {"Genesis 1:", "'Genesis 1:': '' is not a verse or verse range"},
+        {"Genesis 1:3-", "'Genesis 1:3-': '3-' is not a verse or verse range"},
+        {"Genesis 1:5-3", "'Genesis 1:5-3': the verse range 5-3 does not go forward"},
+        {"Genesis 1:1; 2:3", "'Genesis 1:1;' is not a book of the Bible"},
+    };
+    for (const auto& [ref, problem] : bad) {
+        std::optional<std::string> result = BibleReference::Check(ref);
+        ASSERT_TRUE(result.has_value()) << ref;
+        EXPECT_THAT(*result, StartsWith(problem)) << ref;
+    }
+}
+
+}  // namespace
+}  // namespace manna

@@ -1,0 +1,233 @@
+#include "tools/content/ContentTool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <optional>
+
+#include "game/content/EDTCommon.h"
+#include "platform/FileSystem.h"
+#include "tools/content/ContentValidator.h"
+#include "tools/content/LevelPacker.h"
+#include "tools/content/ResourceManifest.h"
+
+namespace manna {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kUsage = 2;
+
+// The positional arguments and --name VALUE options of one command.
+struct Arguments {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;
+    std::string error;
+
+    // Splits args[1..]; `known` lists the options that take a value.
+    Arguments(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+        for (size_t i = 1; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            if (!a.starts_with("--")) {
+                positional.push_back(a);
+                continue;
+            }
+            if (std::find(known.begin(), known.end(), a) == known.end()) {
+                error = "unknown option " + a;
+                return;
+            }
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return;
+            }
+            options.emplace_back(a, args[++i]);
+        }
+    }
+    std::optional<std::string> Option(const std::string& name) const {
+        for (const auto& [key, value] : options) {
+            if (key == name) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+int UsageError(std::ostream& err, const std::string& problem) {
+    if (!problem.empty()) {
+        err << "manna-content: " << problem << "\n";
+    }
+    err << ContentTool::Usage();
+    return kUsage;
+}
+
+// Checks the argument count and options; empty when fine.
+std::string Shape(const Arguments& a, size_t count) {
+    if (!a.error.empty()) {
+        return a.error;
+    }
+    if (a.positional.size() != count) {
+        return "expected " + std::to_string(count) + " argument" + (count == 1 ? "" : "s") +
+               ", got " + std::to_string(a.positional.size());
+    }
+    return {};
+}
+
+int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Arguments a(args, {"--sprites"});
+    if (std::string problem = Shape(a, 1); !problem.empty()) {
+        return UsageError(err, "validate: " + problem);
+    }
+    ContentValidator::Options options;
+    options.contentDir = a.positional[0];
+    options.spritesDir = a.Option("--sprites").value_or("");
+    ContentValidator::Result result = ContentValidator::Validate(options);
+    for (const ContentProblem& problem : result.problems) {
+        out << problem.Text() << "\n";
+    }
+    out << result.Summary(options.contentDir) << "\n";
+    return result.Ok() ? kOk : kFailed;
+}
+
+int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Arguments a(args, {});
+    if (std::string problem = Shape(a, 2); !problem.empty()) {
+        return UsageError(err, "pack: " + problem);
+    }
+    LevelPacker::Result result = LevelPacker::Pack(a.positional[0], a.positional[1]);
+    for (const std::string& line : result.written) {
+        out << "wrote " << line << "\n";
+    }
+    for (const std::string& line : result.skipped) {
+        out << "skipped " << line << "\n";
+    }
+    for (const std::string& line : result.problems) {
+        err << line << "\n";
+    }
+    if (result.written.empty() && result.Ok()) {
+        err << "pack: no country of " << a.positional[0] << " has a chapter bank\n";
+        return kFailed;
+    }
+    return result.Ok() ? kOk : kFailed;
+}
+
+int Scramble(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Arguments a(args, {"--seed"});
+    if (std::string problem = Shape(a, 2); !problem.empty()) {
+        return UsageError(err, "scramble: " + problem);
+    }
+    const std::filesystem::path in = a.positional[0];
+    const std::filesystem::path dst = a.positional[1];
+    FileSystem::MakeDirs(dst.parent_path().empty() ? "." : dst.parent_path());
+    std::optional<std::string> seedText = a.Option("--seed");
+    if (!seedText) {
+        if (!EDTCommon::EncryptionFile(EDTCommon::KEY, dst, in)) {
+            err << "scramble: cannot read " << in.string() << " or write " << dst.string() << "\n";
+            return kFailed;
+        }
+        out << "scrambled " << in.string() << " -> " << dst.string() << "\n";
+        return kOk;
+    }
+    int seed = 0;
+    auto [end, ec] = std::from_chars(seedText->data(), seedText->data() + seedText->size(), seed);
+    if (ec != std::errc() || end != seedText->data() + seedText->size()) {
+        return UsageError(err, "scramble: --seed needs a whole number, not '" + *seedText + "'");
+    }
+    std::optional<std::string> scrambled = EDTCommon::EncryptionFile(EDTCommon::KEY, in, seed);
+    if (!scrambled) {
+        err << "scramble: cannot read " << in.string() << "\n";
+        return kFailed;
+    }
+    if (!FileSystem::WriteFileAtomic(dst, *scrambled)) {
+        err << "scramble: cannot write " << dst.string() << "\n";
+        return kFailed;
+    }
+    out << "scrambled " << in.string() << " -> " << dst.string() << " (seed "
+        << static_cast<int>(static_cast<uint8_t>((*scrambled)[0])) << ")\n";
+    return kOk;
+}
+
+int Unscramble(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Arguments a(args, {});
+    if (std::string problem = Shape(a, 2); !problem.empty()) {
+        return UsageError(err, "unscramble: " + problem);
+    }
+    const std::filesystem::path in = a.positional[0];
+    const std::filesystem::path dst = a.positional[1];
+    FileSystem::MakeDirs(dst.parent_path().empty() ? "." : dst.parent_path());
+    if (!EDTCommon::DecryptionFile(EDTCommon::KEY, dst, in)) {
+        err << "unscramble: cannot read " << in.string() << " (missing or empty) or write "
+            << dst.string() << "\n";
+        return kFailed;
+    }
+    out << "unscrambled " << in.string() << " -> " << dst.string() << "\n";
+    return kOk;
+}
+
+int Manifest(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Arguments a(args, {"--out"});
+    if (std::string problem = Shape(a, 2); !problem.empty()) {
+        return UsageError(err, "manifest: " + problem);
+    }
+    if (std::optional<std::string> problem = ResourceManifest::CheckVersion(a.positional[1])) {
+        return UsageError(err, "manifest: VERSION " + *problem);
+    }
+    const std::filesystem::path dir = a.positional[0];
+    const std::filesystem::path file = a.Option("--out").value_or("");
+    std::string error;
+    size_t listed = 0;
+    if (!ResourceManifest::Write(dir, a.positional[1], file, error, &listed)) {
+        err << "manifest: " << error << "\n";
+        return kFailed;
+    }
+    out << "wrote " << (file.empty() ? dir / ResourceManifest::kFileName : file).string() << ": "
+        << a.positional[1] << ", " << listed << " files\n";
+    return kOk;
+}
+
+int GenKey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.size() != 1) {
+        return UsageError(err, "genkey takes no arguments");
+    }
+    out << EDTCommon::GenKey() << "\n";
+    return kOk;
+}
+
+}  // namespace
+
+const char* ContentTool::Usage() {
+    return "usage: manna-content COMMAND [ARGUMENTS]\n"
+           "  validate DIR [--sprites DIR]       check every record file of a content directory\n"
+           "                                     (sprites default to DIR/../sprites)\n"
+           "  pack DIR OUT_DIR                   write the scrambled level pack of every country\n"
+           "                                     to OUT_DIR/LvAssets/<pack name>\n"
+           "  scramble IN OUT [--seed N]         scramble a file (random seed unless N is 0..255)\n"
+           "  unscramble IN OUT                  unscramble a file\n"
+           "  manifest DIR VERSION [--out FILE]  write the content-server manifest of DIR\n"
+           "                                     (default DIR/manifest.json)\n"
+           "  genkey                             print a new 256-byte key table\n";
+}
+
+int ContentTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) {
+        return UsageError(err, "");
+    }
+    using Command = int (*)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+    static const std::pair<const char*, Command> commands[] = {
+        {"validate", Validate},     {"pack", Pack},         {"scramble", Scramble},
+        {"unscramble", Unscramble}, {"manifest", Manifest}, {"genkey", GenKey},
+    };
+    for (const auto& [name, command] : commands) {
+        if (args[0] == name) {
+            return command(args, out, err);
+        }
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        out << Usage();
+        return kOk;
+    }
+    return UsageError(err, "unknown command '" + args[0] + "'");
+}
+
+}  // namespace manna

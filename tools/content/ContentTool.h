@@ -1,0 +1,25 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace manna {
+
+// The commands of manna-content, callable from tests. Run returns the exit status: 0 done,
+// 1 the command failed (problems found, a file that cannot be read or written), 2 a usage
+// error (no or unknown command, wrong arguments), with the usage text on `err`.
+//
+//   validate DIR [--sprites DIR]       check every record file; one line per problem
+//   pack DIR OUT_DIR                   scrambled level packs at OUT_DIR/LvAssets/<pack>
+//   scramble IN OUT [--seed N]         scramble a file (a random seed unless N is 0..255)
+//   unscramble IN OUT                  unscramble a file
+//   manifest DIR VERSION [--out FILE]  the content-server manifest (default DIR/manifest.json)
+//   genkey                             a new 256-byte key table for assets/config/EDTKey.txt
+class ContentTool {
+public:
+    static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+    static const char* Usage();
+};
+
+}  // namespace manna

@@ -1,0 +1,202 @@
+#include "tools/content/ContentValidator.h"
+
+#include <algorithm>
+#include <set>
+#include <system_error>
+#include <tuple>
+
+#include "platform/SafePath.h"
+#include "tools/content/CountryIndex.h"
+#include "tools/content/CountryRules.h"
+#include "tools/content/InfiniteRules.h"
+#include "tools/content/NameRules.h"
+#include "tools/content/QuestionBankRules.h"
+#include "tools/content/TextRules.h"
+
+namespace manna {
+
+namespace {
+
+// "question" -> "questions", "country" -> "countries".
+std::string Plural(const std::string& noun, size_t n) {
+    if (n == 1) {
+        return noun;
+    }
+    if (noun.ends_with("y")) {
+        return noun.substr(0, noun.size() - 1) + "ies";
+    }
+    return noun + "s";
+}
+
+// The files to check: kind index and name, each pair once, in the order added.
+class WorkList {
+public:
+    bool Add(size_t kind, const std::string& name) {
+        if (!seen_.insert({kind, name}).second) {
+            return false;
+        }
+        items_.push_back({kind, name});
+        return true;
+    }
+    const std::vector<std::pair<size_t, std::string>>& Items() const { return items_; }
+
+private:
+    std::set<std::pair<size_t, std::string>> seen_;
+    std::vector<std::pair<size_t, std::string>> items_;
+};
+
+// The list positions of a record label, "A[2] (ID 7).B[4]" -> {2, 4}.
+std::vector<size_t> Positions(const std::string& record) {
+    std::vector<size_t> positions;
+    for (size_t open = record.find('['); open != std::string::npos;
+         open = record.find('[', open + 1)) {
+        size_t close = record.find(']', open);
+        if (close == std::string::npos || close == open + 1 ||
+            record.find_first_not_of("0123456789", open + 1) != close) {
+            continue;
+        }
+        positions.push_back(std::stoul(record.substr(open + 1, close - open - 1)));
+    }
+    return positions;
+}
+
+// Problems of one file in the order of its records, those of the whole file after them, so
+// a file reads top to bottom; files keep the order they were checked in.
+void SortByRecord(std::vector<ContentProblem>& problems) {
+    std::vector<std::string> files;
+    for (const ContentProblem& p : problems) {
+        if (std::find(files.begin(), files.end(), p.file) == files.end()) {
+            files.push_back(p.file);
+        }
+    }
+    auto key = [&](const ContentProblem& p) {
+        size_t file = std::find(files.begin(), files.end(), p.file) - files.begin();
+        std::vector<size_t> positions = Positions(p.record);
+        return std::make_tuple(file, positions.empty(), positions);
+    };
+    std::stable_sort(
+        problems.begin(), problems.end(),
+        [&](const ContentProblem& a, const ContentProblem& b) { return key(a) < key(b); });
+}
+
+std::vector<std::string> JsonFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") {
+            names.push_back(entry.path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+const std::vector<ContentValidator::RecordKind>& ContentValidator::Kinds() {
+    // countries.json comes first: the files it names are added to the check.
+    static const std::vector<RecordKind> kinds = {
+        {"countries", CountryIndex::kFileName, nullptr, nullptr, true, CountryRules::Check},
+        {"texts", "texts.json", nullptr, nullptr, true, TextRules::Check},
+        {"chapter bank", nullptr, "levels_", "LevelWordData", false,
+         QuestionBankRules::CheckChapterBank},
+        {"challenge bank", nullptr, "challenge_", "ChallengeConfigData", false,
+         QuestionBankRules::CheckChallengeBank},
+        {"infinite statements", nullptr, "infinite_", "InfiniteConfigData", false,
+         InfiniteRules::Check},
+        {"rival names", nullptr, "names_", "NamesData", false, NameRules::Check},
+    };
+    return kinds;
+}
+
+ContentValidator::Result ContentValidator::Validate(const Options& options) {
+    const std::filesystem::path dir = options.contentDir;
+    const std::filesystem::path sprites =
+        options.spritesDir.empty() ? dir / ".." / "sprites" : options.spritesDir;
+    ValidationContext context(dir, sprites.lexically_normal());
+    Result result;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(dir, ec)) {
+        result.problems.push_back({dir.string(), "", "", "is not a directory"});
+        return result;
+    }
+
+    const std::vector<RecordKind>& kinds = Kinds();
+    WorkList work;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        if (kinds[k].fileName &&
+            (kinds[k].required || std::filesystem::exists(dir / kinds[k].fileName, ec))) {
+            work.Add(k, kinds[k].fileName);
+        }
+    }
+    for (const std::string& name : JsonFiles(dir)) {
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            if (kinds[k].prefix && name.starts_with(kinds[k].prefix)) {
+                work.Add(k, name);
+            }
+        }
+    }
+
+    std::set<std::string> files;
+    // The list grows while it is walked (files named by countries.json).
+    for (size_t i = 0; i < work.Items().size(); ++i) {
+        const auto [k, name] = work.Items()[i];
+        ContentFile file = ContentFile::Load(dir, name);
+        kinds[k].check(context, file);
+        files.insert(name);
+        if (name != CountryIndex::kFileName) {
+            continue;
+        }
+        const CountryIndex index(file);
+        for (const CountryIndex::Entry& entry : index.Entries()) {
+            for (size_t linked = 0; linked < kinds.size(); ++linked) {
+                const char* field = kinds[linked].countryField;
+                std::optional<std::string> target = field ? entry.String(field) : std::nullopt;
+                if (!target || target->empty()) {
+                    continue;
+                }
+                std::optional<std::filesystem::path> path = SafePath::Resolve(dir, *target);
+                if (!path) {
+                    // Same words as the Country reader, which says this for its level files.
+                    context.Report(
+                        file, entry.path, field,
+                        "'" + *target + "' is not a file name inside the content directory");
+                } else if (!std::filesystem::is_regular_file(*path, ec)) {
+                    context.Report(file, entry.path, field,
+                                   "'" + *target + "' is not in the content directory");
+                } else {
+                    work.Add(linked, *target);
+                }
+            }
+        }
+    }
+
+    result.problems = context.Problems();
+    SortByRecord(result.problems);
+    result.files = files.size();
+    static const std::vector<std::string> order = {
+        "country", "text table", "question", "challenge question", "statement", "name"};
+    for (const std::string& noun : order) {
+        auto it = context.Counts().find(noun);
+        if (it != context.Counts().end()) {
+            result.counts.emplace_back(noun, it->second);
+        }
+    }
+    return result;
+}
+
+std::string ContentValidator::Result::Summary(const std::filesystem::path& dir) const {
+    std::string text = dir.string() + ": " + std::to_string(files) + " " + Plural("file", files);
+    if (!Ok()) {
+        return text + ", " + std::to_string(problems.size()) + " " +
+               Plural("problem", problems.size());
+    }
+    text += " valid";
+    for (size_t i = 0; i < counts.size(); ++i) {
+        text += (i == 0 ? ": " : ", ") + std::to_string(counts[i].second) + " " +
+                Plural(counts[i].first, counts[i].second);
+    }
+    return text;
+}
+
+}  // namespace manna

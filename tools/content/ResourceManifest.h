@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace manna {
+
+// The content server's manifest, `manna-content manifest DIR VERSION [--out FILE]`:
+//   {"ResVer": "1.0.3", "ResList": ["CpImages/English/lv1", "LvAssets/englishlevel"]}
+// ResList holds the relative, '/'-separated path of every file under DIR, sorted, leaving
+// out the manifest itself.
+class ResourceManifest {
+public:
+    static constexpr const char* kFileName = "manifest.json";
+
+    // nullopt when `version` is major.minor.patch in decimal that the game's version number
+    // (major * 10,000,000 + minor * 10,000 + patch) holds without overlap; else the problem.
+    static std::optional<std::string> CheckVersion(std::string_view version);
+    // Every regular file under dir as a sorted relative path, except those in `exclude`.
+    static std::vector<std::string> List(const std::filesystem::path& dir,
+                                         const std::vector<std::filesystem::path>& exclude);
+    // The manifest text (JSON, ending in a newline).
+    static std::string Build(const std::string& version, const std::vector<std::string>& files);
+    // Writes the manifest of dir to outFile (dir/manifest.json when empty), which is left out
+    // of the list, as is dir/manifest.json. False with `error` set when the version is refused,
+    // dir is not a directory or the file cannot be written.
+    static bool Write(const std::filesystem::path& dir, const std::string& version,
+                      const std::filesystem::path& outFile, std::string& error,
+                      size_t* listed = nullptr);
+};
+
+}  // namespace manna
