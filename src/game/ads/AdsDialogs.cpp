@@ -12,6 +12,7 @@
 #include "game/core/DialogOpeners.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/SdkManager.h"
+#include "platform/Log.h"
 
 namespace manna {
 
@@ -56,6 +57,17 @@ bool ParseVideoType(const std::string& word, VideoType& type) {
 }
 
 }  // namespace
+
+bool AdsDialogs::OpenDiamondOffer(Node& sceneRoot) {
+    std::string error;
+    RewardVideoDialog* dialog = CoreDialogs::FindOrCreate<RewardVideoDialog>(sceneRoot, error);
+    if (!dialog) {
+        Log::Error("AdsDialogs:OpenDiamondOffer", error);
+        return false;
+    }
+    dialog->Show(RewardVideoDialog::kDefaultType, RewardVideoDialog::kDefaultCount);
+    return true;
+}
 
 std::string AdsDialogs::ParseOffer(const std::vector<std::string>& args, VideoType& type,
                                    int& count) {

@@ -1,0 +1,51 @@
+// Decoding a scrambled level pack against copying the same bytes (budget: at least half the
+// speed of memcpy), at the size of the shipped pack and at 1 MB.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "game/content/EDTCommon.h"
+
+namespace {
+
+using manna::EDTCommon;
+
+std::string Plain(size_t size) {
+    std::string plain(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        plain[i] = static_cast<char>('a' + i % 26);
+    }
+    return plain;
+}
+
+void BM_MemcpyPack(benchmark::State& state) {
+    std::string source = Plain(static_cast<size_t>(state.range(0)));
+    std::string target(source.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), source.size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_DecodePack(benchmark::State& state) {
+    std::string plain = Plain(static_cast<size_t>(state.range(0)));
+    std::string scrambled = EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), 5);
+    for (auto _ : state) {
+        std::string decoded =
+            EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view(scrambled));
+        benchmark::DoNotOptimize(decoded.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+// 80 KB is about the size of the shipped English pack.
+BENCHMARK(BM_MemcpyPack)->Arg(80 * 1024)->Arg(1 << 20);
+BENCHMARK(BM_DecodePack)->Arg(80 * 1024)->Arg(1 << 20);
+
+}  // namespace
+
+BENCHMARK_MAIN();
