@@ -166,7 +166,8 @@ bool Engine::Init(std::string& error) {
     }
 
     SDL_Renderer* target = config_.headless ? offscreen_->GetRenderer() : renderer_;
-    sprites_ = std::make_unique<SpriteCache>(target, config_.assetsDir / "sprites");
+    sprites_ = std::make_unique<SpriteCache>(target, config_.assetsDir / "sprites",
+                                             GeneratedDir() / "sprites");
     layouts_->nativeSize = [this](const std::string& sprite) {
         return sprites_->NativeSize(sprite);
     };

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <fstream>
 #include <system_error>
 
 #include "platform/Log.h"
@@ -9,10 +10,20 @@
 
 namespace manna {
 
-SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir)
+SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir,
+                         std::filesystem::path rasterDir)
     : renderer_(renderer), dir_(std::move(spritesDir)) {
-    std::filesystem::path shapesFile = dir_ / "shapes.json";
+    // The PNGs serve only the sprites they were rendered from.
     std::error_code ec;
+    if (!rasterDir.empty()) {
+        std::ifstream marker(rasterDir / kRasterSourceFile);
+        std::string source;
+        std::getline(marker, source);
+        if (!source.empty() && std::filesystem::equivalent(source, dir_, ec)) {
+            rasterDir_ = std::move(rasterDir);
+        }
+    }
+    std::filesystem::path shapesFile = dir_ / "shapes.json";
     if (std::filesystem::exists(shapesFile, ec)) {
         shapes_.LoadFile(shapesFile);
     } else {
@@ -58,6 +69,22 @@ void SpriteCache::Preload(const std::vector<std::string>& names) {
     }
 }
 
+SDL_Surface* SpriteCache::LoadRaster(const std::string& name,
+                                     const std::filesystem::path& source) const {
+    if (rasterDir_.empty() || source.extension() != ".svg") {
+        return nullptr;
+    }
+    auto raster = SafePath::Resolve(rasterDir_, name + ".png");
+    std::error_code ec;
+    if (!raster || !std::filesystem::is_regular_file(*raster, ec) ||
+        std::filesystem::last_write_time(*raster, ec) <
+            std::filesystem::last_write_time(source, ec) ||
+        ec) {
+        return nullptr;
+    }
+    return IMG_Load(raster->string().c_str());
+}
+
 SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& error) {
     if (name.rfind(kShapePrefix, 0) == 0) {
         std::string_view shape =
@@ -81,6 +108,9 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& erro
     if (!std::filesystem::is_regular_file(*path, ec)) {
         error = "no such file " + path->string();
         return nullptr;
+    }
+    if (SDL_Surface* raster = LoadRaster(name, *path)) {
+        return raster;
     }
     SDL_Surface* surface = IMG_Load(path->string().c_str());
     if (!surface) {

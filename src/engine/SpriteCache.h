@@ -20,11 +20,13 @@ struct Sprite {
 
 // Textures by sprite name, loaded at first use and kept. "shape:<name>" is a procedural shape
 // of spritesDir/shapes.json; any other name is an image file (PNG, JPEG, SVG) relative to
-// spritesDir, refused when it would leave that directory. A sprite that cannot be loaded is
-// logged once and reads as null from then on.
+// spritesDir, refused when it would leave that directory. An SVG is taken from its PNG in
+// rasterDir (<name>.png, rendered by the build) when that is at least as new. A sprite that
+// cannot be loaded is logged once and reads as null from then on.
 class SpriteCache {
 public:
-    SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir);
+    SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir,
+                std::filesystem::path rasterDir = {});
     ~SpriteCache();
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
@@ -42,13 +44,18 @@ public:
     size_t LoadedCount() const { return sprites_.size(); }
 
     static constexpr const char* kShapePrefix = "shape:";
+    // In the raster directory: the sprites directory its PNGs were rendered from.
+    static constexpr const char* kRasterSourceFile = "source.txt";
 
 private:
     Sprite Load(const std::string& name);
     SDL_Surface* LoadSurface(const std::string& name, std::string& error);
+    // The build's PNG of an SVG sprite; null when there is none or it is older.
+    SDL_Surface* LoadRaster(const std::string& name, const std::filesystem::path& source) const;
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;
+    std::filesystem::path rasterDir_;
     ShapeRasterizer shapes_;
     std::unordered_map<std::string, Sprite> sprites_;  // a failure is kept with a null texture
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -549,6 +550,33 @@ TEST_F(RenderTest, LoadsSvgAndPngSprites) {
     AddImage(root_, "Mark", {0, 0}, {200, 100}, kWhite, "icons/mark.svg");
     Draw();
     EXPECT_TRUE(Near(At(0, 0), Color{0, 255, 0, 255}, 10)) << Show(At(0, 0));
+}
+
+TEST_F(RenderTest, AnSvgComesFromItsRenderedPngOnlyWhenThatIsCurrentAndItsOwn) {
+    const char* svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                      R"(<rect width="40" height="20" fill="#00FF00"/></svg>)";
+    WriteFile(dir_ / "icons" / "mark.svg", svg);
+    fs::path raster = MakeTempDir();
+    fs::create_directories(raster / "icons");
+    WritePng(raster / "icons" / "mark.svg.png", 16, 16, kRed, kRed);
+    struct Case {
+        const char* what;
+        std::string marker;
+        bool older;
+        Vec2 size;
+    };
+    for (const Case& c : {Case{"current and own", dir_.string(), false, {16, 16}},
+                          Case{"another directory's", (raster / "x").string(), false, {40, 20}},
+                          Case{"older than the SVG", dir_.string(), true, {40, 20}}}) {
+        WriteFile(raster / SpriteCache::kRasterSourceFile, c.marker + "\n");
+        auto png = raster / "icons" / "mark.svg.png";
+        fs::last_write_time(png, fs::last_write_time(dir_ / "icons" / "mark.svg") +
+                                     std::chrono::seconds(c.older ? -10 : 10));
+        SpriteCache cache(target_.GetRenderer(), dir_, raster);
+        EXPECT_EQ(cache.NativeSize("icons/mark.svg"), c.size) << c.what;
+    }
+    std::error_code ec;
+    fs::remove_all(raster, ec);
 }
 
 TEST_F(RenderTest, ParticlesAreDrawnInTheEmitterSpace) {
