@@ -58,18 +58,19 @@ TEST(ContentToolTest, ValidatePrintsProblemsAndFails) {
     LogCapture log;
     ToolRun clean = Tool({"validate", kCleanContent.string()});
     EXPECT_EQ(clean.status, 0);
-    EXPECT_THAT(clean.out, HasSubstr("6 files valid"));
+    EXPECT_THAT(clean.out, HasSubstr(": 16 files valid"));
 
     TempDir dir;
     fs::copy(kCleanContent, dir.Path(), fs::copy_options::recursive);
     ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "names_en.json", R"({"BoyNameList": ["A"]})"));
     ToolRun broken = Tool({"validate", dir.Path().string(), "--sprites",
-                       (kCleanContent / ".." / "sprites").string()});
+                           (kCleanContent / ".." / "sprites").string(), "--config",
+                           (kCleanContent / ".." / "config").string()});
     EXPECT_EQ(broken.status, 1);
     EXPECT_THAT(broken.out,
                 StartsWith("names_en.json: GirlNameList: missing\n"
                            "names_en.json: BoyNameList, GirlNameList: hold 1 distinct"));
-    EXPECT_THAT(broken.out, HasSubstr(": 6 files, 2 problems\n"));
+    EXPECT_THAT(broken.out, HasSubstr(": 16 files, 2 problems\n"));
 }
 
 TEST(ContentToolTest, PackWritesScrambledLevelPacksThatTheGameReads) {

@@ -34,16 +34,23 @@ std::vector<std::string> Lines(const ContentValidator::Result& result) {
     return lines;
 }
 
-// A copy of the clean fixture (content/ and sprites/ side by side) to break one thing in.
+// A copy of the clean fixture (content/, config/ and sprites/ side by side) to break one
+// thing in.
 class Fixture {
 public:
     Fixture() { fs::copy(kClean, dir_.Path(), fs::copy_options::recursive); }
     fs::path Content() const { return dir_ / "content"; }
+    fs::path Config() const { return dir_ / "config"; }
     fs::path Sprites() const { return (dir_ / "sprites").lexically_normal(); }
+    // A file of the content directory, or of the configuration directory when it is there;
+    // other files by their path from the content directory ("../sprites/logo.svg").
+    fs::path Path(const std::string& file) const {
+        return fs::exists(Config() / file) ? Config() / file : Content() / file;
+    }
 
-    // Sets (or, with "-", removes) the value at a JSON pointer of one content file.
+    // Sets (or, with "-", removes) the value at a JSON pointer of one record file.
     void Edit(const std::string& file, const std::string& pointer, const std::string& value) {
-        std::ifstream in(Content() / file);
+        std::ifstream in(Path(file));
         nlohmann::json doc = nlohmann::json::parse(in);
         nlohmann::json::json_pointer at(pointer);
         if (value == "-") {
@@ -59,10 +66,10 @@ public:
         Write(file, doc.dump(1));
     }
     void Write(const std::string& file, const std::string& text) {
-        ASSERT_TRUE(FileSystem::WriteFileAtomic(Content() / file, text));
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(Path(file), text));
     }
     ContentValidator::Result Validate() const {
-        return ContentValidator::Validate({Content(), {}});
+        return ContentValidator::Validate({Content(), {}, {}});
     }
 
 private:
@@ -71,16 +78,26 @@ private:
 
 TEST(ContentValidatorTest, CleanFixturePassesWithASummary) {
     LogCapture log;
-    ContentValidator::Result result = ContentValidator::Validate({kClean / "content", {}});
+    ContentValidator::Result result = ContentValidator::Validate({kClean / "content", {}, {}});
     EXPECT_THAT(Lines(result), IsEmpty());
     EXPECT_EQ(result.Summary("content"),
-              "content: 6 files valid: 2 countries, 2 text tables, 12 questions, "
-              "4 challenge questions, 30 statements, 30 names");
+              "content: 16 files valid: 2 countries, 2 text tables, 12 questions, "
+              "4 challenge questions, 30 statements, 30 names, 10 config records");
+}
+
+TEST(ContentValidatorTest, AMissingConfigDirectoryIsOneProblem) {
+    LogCapture log;
+    TempDir dir;
+    ContentValidator::Result result =
+        ContentValidator::Validate({kClean / "content", {}, dir / "none"});
+    EXPECT_THAT(Lines(result), ElementsAre((dir / "none").string() +
+                                           ": is not a directory (the configuration records)"));
+    EXPECT_EQ(result.files, 6u);
 }
 
 TEST(ContentValidatorTest, ShippedContentIsValid) {
     LogCapture log;
-    ContentValidator::Result result = ContentValidator::Validate({kShipped, {}});
+    ContentValidator::Result result = ContentValidator::Validate({kShipped, {}, {}});
     EXPECT_THAT(Lines(result), IsEmpty());
     EXPECT_GT(result.files, 0u);
 }
@@ -255,6 +272,174 @@ TEST(ContentValidatorTest, EachRuleReportsItsRecordAndField) {
          R"("liam")",
          {"names_en.json: BoyNameList, GirlNameList: hold 29 distinct names together, need at "
           "least 30"}},
+        // The player store's template
+        {"DataManager.json", "/IsZDK", "-", {"DataManager.json: IsZDK: missing"}},
+        {"DataManager.json",
+         "/AvatorSpriteArray/3",
+         R"("missing.svg")",
+         {"DataManager.json: AvatorSpriteArray[3]: no sprite {sprites}/missing.svg"}},
+        {"DataManager.json",
+         "/AchievementSpriteArray/8",
+         "-",
+         {"DataManager.json: AchievementSpriteArray: needs 9 entries, has 8 (achievement n is "
+          "entry n-1)"}},
+        {"DataManager.json",
+         "/QuesSpr/1",
+         R"("logo.svg")",
+         {"DataManager.json: QuesSpr: has 2 entries, BackSpr has 1 (one per background theme)"}},
+        {"AudioManager.json", "/WheelClip", "-", {"AudioManager.json: WheelClip: missing"}},
+        // The faith tree
+        {"FaithDataConfig.json",
+         "/FaithLevelList/7",
+         "-",
+         {"FaithDataConfig.json: FaithLevelList: has 7 levels, needs 8 (the tree is drawn for 8)"}},
+        {"FaithDataConfig.json",
+         "/FaithLevelList/2/Faith",
+         "0",
+         {"FaithDataConfig.json: FaithLevelList[2] (Level 3): Faith: must be at least 1, not 0"}},
+        {"FaithDataConfig.json",
+         "/PopNumFaith",
+         "9",
+         {"FaithDataConfig.json: PopNumMax: must be at least PopNumFaith (9), not 8"}},
+        {"FaithDataConfig.json",
+         "/FaithBox/RandomPropList/0/ID",
+         "2001",
+         {"FaithDataConfig.json: FaithBox.RandomPropList[0] (ID 2001): ID: 2001 is not a "
+          "gift-box prop (1001 extra time, 1002 hint, 1004 delete answer)"}},
+        {"FaithDataConfig.json",
+         "/LuckyCardList/11/ID",
+         "5001",
+         {"FaithDataConfig.json: LuckyCardList[11] (ID 5001): ID: 5001 is also LuckyCardList[0] "
+          "(ID 5001)"}},
+        {"FaithDataConfig.json",
+         "/LuckyCardList/11",
+         "-",
+         {"FaithDataConfig.json: LuckyCardList: has 11 cards, needs at least 12 (5001 to 5012)"}},
+        {"../sprites/cards/card_5003.svg",
+         nullptr,
+         nullptr,
+         {"FaithDataConfig.json: LuckyCardList[2] (ID 5003): ID: card face: no sprite "
+          "{sprites}/cards/card_5003.svg"}},
+        {"FaithDataConfig.json",
+         "/FaithTask/SignInList/6",
+         "-",
+         {"FaithDataConfig.json: FaithTask: SignInList: needs 7 entries, has 6"}},
+        {"FaithDataConfig.json",
+         "/FaithTask/AccumulateChapterList/1/Condition",
+         "1",
+         {"FaithDataConfig.json: FaithTask.AccumulateChapterList[1]: Condition: must be above "
+          "the step before (1), not 1: the steps count the day's chapters as a running total"}},
+        {"FaithDataConfig.json",
+         "/FaithTask/OnlineList",
+         "[]",
+         {"FaithDataConfig.json: FaithTask: OnlineList: must not be empty"}},
+        // The daily tasks
+        {"TaskConfig.json",
+         "/taskInfoList/3",
+         "-",
+         {"TaskConfig.json: taskInfoList: has no task 104 (the game needs 101 to 105 and 201 to "
+          "204)"}},
+        {"TaskConfig.json",
+         "/taskInfoList/0/taskRewardList/2",
+         "-",
+         {"TaskConfig.json: taskInfoList[0] (ID 101): taskRewardList: has 2 stages, a task of "
+          "the day's chain needs 3 (the task dialog's rows)"}},
+        {"TaskConfig.json",
+         "/taskInfoList/1/taskRewardList/2/Cost",
+         "4",
+         {"TaskConfig.json: taskInfoList[1] (ID 102).taskRewardList[2]: Cost: must be above the "
+          "stage before (4), not 4"}},
+        {"TaskConfig.json",
+         "/taskInfoList/0/taskRewardList/0/taskRewardItemList/1",
+         "-",
+         {"TaskConfig.json: taskInfoList[0] (ID 101).taskRewardList[0]: taskRewardItemList: has "
+          "no star item (4001): a stage is claimed through its stars"}},
+        {"TaskConfig.json",
+         "/taskInfoList/5/taskRewardList/0/taskRewardItemList/0/Fixed",
+         "false",
+         {"TaskConfig.json: taskInfoList[5] (ID 201).taskRewardList[0].taskRewardItemList[0] (ID "
+          "2001): Fixed: must be true: a stage pays exactly its Count"}},
+        {"TaskConfig.json", nullptr, nullptr, {"TaskConfig.json: (file): cannot be read"}},
+        {"TaskGiftConfig.json",
+         "/taskGiftList/4",
+         "-",
+         {"TaskGiftConfig.json: taskGiftList: has no gift level 5 (needs levels 1 to 5)"}},
+        {"TaskGiftConfig.json",
+         "/taskGiftList/0/taskRewardItemList/0/MaxCount",
+         "20",
+         {"TaskGiftConfig.json: taskGiftList[0] (Level 1).taskRewardItemList[0] (ID 2001): "
+          "MaxCount: must be above Count (20) for a random amount (Fixed false), not 20"}},
+        {"TaskGiftConfig.json",
+         "/taskGiftList/1/taskRewardItemList/1/ID",
+         "4001",
+         {"TaskGiftConfig.json: taskGiftList[1] (Level 2).taskRewardItemList[1] (ID 4001): ID: "
+          "4001 is not a gift (1001 extra time, 1002 hint, 2001 diamonds)"}},
+        // Online rewards
+        {"OnlineConfig.json",
+         "/OnlineRewards/1/OnlineTime",
+         "300",
+         {"OnlineConfig.json: OnlineRewards[1]: OnlineTime: must be above the step before (300), "
+          "not 300"}},
+        {"OnlineConfig.json",
+         "/OnlineRewards/0/RewardGoods",
+         "[]",
+         {"OnlineConfig.json: OnlineRewards[0]: RewardGoods: needs 1 to 2 entries, has 0 (the "
+          "row's goods slots)"}},
+        // Avatars: one entry per picture of DataManager.json
+        {"PlayerIconConfig.json",
+         "/PlayerIcons/11",
+         "-",
+         {"PlayerIconConfig.json: PlayerIcons: has 11 entries, needs one per avatar picture: "
+          "AvatorSpriteArray of DataManager.json has 12"}},
+        {"PlayerIconConfig.json",
+         "/PlayerIcons/5/Id",
+         "4",
+         {"PlayerIconConfig.json: PlayerIcons[5] (Id 4): Id: 4 is also PlayerIcons[4] (Id 4)"}},
+        // The lucky wheel
+        {"LuckyWheelConfig.json",
+         "/LuckyWheelRewards/5",
+         "-",
+         {"LuckyWheelConfig.json: LuckyWheelRewards: has 5 prizes, needs 6 (one per segment)"}},
+        {"LuckyWheelConfig.json",
+         "/LuckyWheelRewards/2/GoodsMaxCount",
+         "10",
+         {"LuckyWheelConfig.json: LuckyWheelRewards[2]: GoodsMaxCount: must be 0 (a fixed "
+          "amount) or above GoodsCount (10), not 10"}},
+        {"LuckyWheelConfig.json",
+         "/RewardsChance/2",
+         "300",
+         {"LuckyWheelConfig.json: RewardsChance[2]: must be above RewardsChance[1] (300), not "
+          "300: prize 2 would never be drawn"}},
+        {"LuckyWheelConfig.json",
+         "/RewardsChance/5",
+         "598",
+         {"LuckyWheelConfig.json: RewardsChance[5]: must be at least 599 (a draw is 0 to 599), "
+          "not 598"}},
+        // The daily reward
+        {"DialyRewardConfig.json",
+         "/DiamondArray/6",
+         "300",
+         {"DialyRewardConfig.json: DiamondArray[6]: must be 250, not 300 (day 7 pays a gift box "
+          "of 250 diamonds, which the calendar shows)"}},
+        {"DialyRewardConfig.json",
+         "/GiftDay",
+         "[2, 4, 6]",
+         {"DialyRewardConfig.json: GiftDay: must be [2, 4, 7] (the days the dialog is drawn "
+          "for), not [2, 4, 6]"}},
+        // The outside services
+        {"sdk_config.json",
+         "/CloudEnabled",
+         R"("yes")",
+         {"sdk_config.json: CloudEnabled: must be true or false, not string"}},
+        {"sdk_config.json",
+         "/RewardedAdUnitId",
+         R"("0123456789ABCDEF")",
+         {"sdk_config.json: RewardedAdUnitId: must be 16 lower-case hexadecimal digits"}},
+        {"sdk_config.json",
+         "/AttributionEvents",
+         R"("{")",
+         {"sdk_config.json: AttributionEvents: is not the JSON text of an object of event names "
+          "and tokens"}},
     };
     LogCapture log;
     for (const Case& c : cases) {
@@ -265,7 +450,7 @@ TEST(ContentValidatorTest, EachRuleReportsItsRecordAndField) {
         } else if (c.value) {
             fixture.Write(c.file, c.value);
         } else {
-            fs::remove(fixture.Content() / c.file);
+            fs::remove(fixture.Path(c.file));
         }
         ContentValidator::Result result = fixture.Validate();
         std::vector<std::string> lines = Lines(result);

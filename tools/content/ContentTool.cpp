@@ -75,13 +75,14 @@ std::string Shape(const Arguments& a, size_t count) {
 }
 
 int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    Arguments a(args, {"--sprites"});
+    Arguments a(args, {"--sprites", "--config"});
     if (std::string problem = Shape(a, 1); !problem.empty()) {
         return UsageError(err, "validate: " + problem);
     }
     ContentValidator::Options options;
     options.contentDir = a.positional[0];
     options.spritesDir = a.Option("--sprites").value_or("");
+    options.configDir = a.Option("--config").value_or("");
     ContentValidator::Result result = ContentValidator::Validate(options);
     for (const ContentProblem& problem : result.problems) {
         out << problem.Text() << "\n";
@@ -198,8 +199,10 @@ int GenKey(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 const char* ContentTool::Usage() {
     return "usage: manna-content COMMAND [ARGUMENTS]\n"
-           "  validate DIR [--sprites DIR]       check every record file of a content directory\n"
-           "                                     (sprites default to DIR/../sprites)\n"
+           "  validate DIR [--sprites DIR] [--config DIR]\n"
+           "                                     check every record file of a content directory\n"
+           "                                     and of the configuration directory (sprites and\n"
+           "                                     config default to DIR/../sprites, DIR/../config)\n"
            "  pack DIR OUT_DIR                   write the scrambled level pack of every country\n"
            "                                     to OUT_DIR/LvAssets/<pack name>\n"
            "  scramble IN OUT [--seed N]         scramble a file (random seed unless N is 0..255)\n"

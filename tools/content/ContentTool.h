@@ -10,7 +10,9 @@ namespace manna {
 // 1 the command failed (problems found, a file that cannot be read or written), 2 a usage
 // error (no or unknown command, wrong arguments), with the usage text on `err`.
 //
-//   validate DIR [--sprites DIR]       check every record file; one line per problem
+//   validate DIR [--sprites DIR] [--config DIR]
+//                                      check every record file of the content and the
+//                                      configuration directory; one line per problem
 //   pack DIR OUT_DIR                   scrambled level packs at OUT_DIR/LvAssets/<pack>
 //   scramble IN OUT [--seed N]         scramble a file (a random seed unless N is 0..255)
 //   unscramble IN OUT                  unscramble a file

@@ -8,9 +8,15 @@
 #include "platform/SafePath.h"
 #include "tools/content/CountryIndex.h"
 #include "tools/content/CountryRules.h"
+#include "tools/content/FaithConfigRules.h"
 #include "tools/content/InfiniteRules.h"
 #include "tools/content/NameRules.h"
+#include "tools/content/PlayerIconRules.h"
 #include "tools/content/QuestionBankRules.h"
+#include "tools/content/RewardConfigRules.h"
+#include "tools/content/SdkConfigRules.h"
+#include "tools/content/TaskConfigRules.h"
+#include "tools/content/TemplateRules.h"
 #include "tools/content/TextRules.h"
 
 namespace manna {
@@ -60,19 +66,35 @@ std::vector<size_t> Positions(const std::string& record) {
     return positions;
 }
 
-// Problems of one file in the order of its records, those of the whole file after them, so
-// a file reads top to bottom; files keep the order they were checked in.
+// The top-level field a problem is about: "LevelList" of "LevelList[12] (ID 12)",
+// "FaithTask" of "FaithTask.OnlineList[1]", "BoyNameList" of a field "BoyNameList[3]".
+std::string TopField(const ContentProblem& p) {
+    const std::string& path = p.record.empty() ? p.field : p.record;
+    return path.substr(0, path.find_first_of("[. "));
+}
+
+// Problems of one file grouped by the top-level field they are about, in the order the
+// groups first come up, and within a group in the order of its records, those of the whole
+// list after them, so a file reads top to bottom; files keep the order they were checked in.
 void SortByRecord(std::vector<ContentProblem>& problems) {
     std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>> groups;  // (file, top-level field)
     for (const ContentProblem& p : problems) {
         if (std::find(files.begin(), files.end(), p.file) == files.end()) {
             files.push_back(p.file);
         }
+        std::pair<std::string, std::string> group{p.file, TopField(p)};
+        if (std::find(groups.begin(), groups.end(), group) == groups.end()) {
+            groups.push_back(std::move(group));
+        }
     }
     auto key = [&](const ContentProblem& p) {
         size_t file = std::find(files.begin(), files.end(), p.file) - files.begin();
+        size_t group = std::find(groups.begin(), groups.end(),
+                                 std::pair<std::string, std::string>{p.file, TopField(p)}) -
+                       groups.begin();
         std::vector<size_t> positions = Positions(p.record);
-        return std::make_tuple(file, positions.empty(), positions);
+        return std::make_tuple(file, group, positions.empty(), positions);
     };
     std::stable_sort(
         problems.begin(), problems.end(),
@@ -91,20 +113,73 @@ std::vector<std::string> JsonFiles(const std::filesystem::path& dir) {
     return names;
 }
 
+// Adds the files the records of countries.json name to the check, reporting names that leave
+// the content directory or do not exist.
+void AddLinkedFiles(ValidationContext& context, const ContentFile& file,
+                    const std::filesystem::path& dir, WorkList& work) {
+    const std::vector<ContentValidator::RecordKind>& kinds = ContentValidator::Kinds();
+    std::error_code ec;
+    const CountryIndex index(file);
+    for (const CountryIndex::Entry& entry : index.Entries()) {
+        for (size_t linked = 0; linked < kinds.size(); ++linked) {
+            const char* field = kinds[linked].countryField;
+            std::optional<std::string> target = field ? entry.String(field) : std::nullopt;
+            if (!target || target->empty()) {
+                continue;
+            }
+            std::optional<std::filesystem::path> path = SafePath::Resolve(dir, *target);
+            if (!path) {
+                // Same words as the Country reader, which says this for its level files.
+                context.Report(file, entry.path, field,
+                               "'" + *target + "' is not a file name inside the content directory");
+            } else if (!std::filesystem::is_regular_file(*path, ec)) {
+                context.Report(file, entry.path, field,
+                               "'" + *target + "' is not in the content directory");
+            } else {
+                work.Add(linked, *target);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 const std::vector<ContentValidator::RecordKind>& ContentValidator::Kinds() {
     // countries.json comes first: the files it names are added to the check.
+    constexpr Dir content = Dir::Content;
+    constexpr Dir config = Dir::Config;
     static const std::vector<RecordKind> kinds = {
-        {"countries", CountryIndex::kFileName, nullptr, nullptr, true, CountryRules::Check},
-        {"texts", "texts.json", nullptr, nullptr, true, TextRules::Check},
-        {"chapter bank", nullptr, "levels_", "LevelWordData", false,
+        {"countries", content, CountryIndex::kFileName, nullptr, nullptr, true,
+         CountryRules::Check},
+        {"texts", content, "texts.json", nullptr, nullptr, true, TextRules::Check},
+        {"chapter bank", content, nullptr, "levels_", "LevelWordData", false,
          QuestionBankRules::CheckChapterBank},
-        {"challenge bank", nullptr, "challenge_", "ChallengeConfigData", false,
+        {"challenge bank", content, nullptr, "challenge_", "ChallengeConfigData", false,
          QuestionBankRules::CheckChallengeBank},
-        {"infinite statements", nullptr, "infinite_", "InfiniteConfigData", false,
+        {"infinite statements", content, nullptr, "infinite_", "InfiniteConfigData", false,
          InfiniteRules::Check},
-        {"rival names", nullptr, "names_", "NamesData", false, NameRules::Check},
+        {"rival names", content, nullptr, "names_", "NamesData", false, NameRules::Check},
+        {"player store template", config, TemplateRules::kDataManagerFile, nullptr, nullptr, true,
+         TemplateRules::CheckDataManager},
+        {"audio template", config, TemplateRules::kAudioFile, nullptr, nullptr, true,
+         TemplateRules::CheckAudio},
+        {"faith tree", config, "FaithDataConfig.json", nullptr, nullptr, true,
+         FaithConfigRules::Check},
+        {"daily tasks", config, "TaskConfig.json", nullptr, nullptr, true,
+         TaskConfigRules::CheckTasks},
+        {"task gifts", config, "TaskGiftConfig.json", nullptr, nullptr, true,
+         TaskConfigRules::CheckGifts},
+        {"online rewards", config, "OnlineConfig.json", nullptr, nullptr, true,
+         RewardConfigRules::CheckOnline},
+        {"avatars", config, "PlayerIconConfig.json", nullptr, nullptr, true,
+         PlayerIconRules::Check},
+        {"lucky wheel", config, "LuckyWheelConfig.json", nullptr, nullptr, true,
+         RewardConfigRules::CheckWheel},
+        {"daily reward", config, "DialyRewardConfig.json", nullptr, nullptr, true,
+         RewardConfigRules::CheckDailyReward},
+        // Without it the game runs offline, so it may be left out.
+        {"outside services", config, "sdk_config.json", nullptr, nullptr, false,
+         SdkConfigRules::Check},
     };
     return kinds;
 }
@@ -113,69 +188,75 @@ ContentValidator::Result ContentValidator::Validate(const Options& options) {
     const std::filesystem::path dir = options.contentDir;
     const std::filesystem::path sprites =
         options.spritesDir.empty() ? dir / ".." / "sprites" : options.spritesDir;
-    ValidationContext context(dir, sprites.lexically_normal());
+    const std::filesystem::path config =
+        (options.configDir.empty() ? dir / ".." / "config" : options.configDir).lexically_normal();
+    ValidationContext context(dir, sprites.lexically_normal(), config);
     Result result;
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         result.problems.push_back({dir.string(), "", "", "is not a directory"});
         return result;
     }
+    const bool hasConfig = std::filesystem::is_directory(config, ec);
+    if (!hasConfig) {
+        ContentFile missing;
+        missing.name = config.string();
+        context.Report(missing, "", "", "is not a directory (the configuration records)");
+    }
 
     const std::vector<RecordKind>& kinds = Kinds();
+    auto dirOf = [&](const RecordKind& kind) { return kind.dir == Dir::Config ? config : dir; };
     WorkList work;
-    for (size_t k = 0; k < kinds.size(); ++k) {
-        if (kinds[k].fileName &&
-            (kinds[k].required || std::filesystem::exists(dir / kinds[k].fileName, ec))) {
-            work.Add(k, kinds[k].fileName);
+    // The fixed files of one directory: those it must have and those it has.
+    auto addFixed = [&](Dir where) {
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            const RecordKind& kind = kinds[k];
+            if (kind.dir == where && kind.fileName &&
+                (kind.required || std::filesystem::exists(dirOf(kind) / kind.fileName, ec))) {
+                work.Add(k, kind.fileName);
+            }
         }
-    }
+    };
+    addFixed(Dir::Content);
     for (const std::string& name : JsonFiles(dir)) {
         for (size_t k = 0; k < kinds.size(); ++k) {
-            if (kinds[k].prefix && name.starts_with(kinds[k].prefix)) {
+            if (kinds[k].dir == Dir::Content && kinds[k].prefix &&
+                name.starts_with(kinds[k].prefix)) {
                 work.Add(k, name);
             }
         }
     }
 
-    std::set<std::string> files;
+    std::set<std::pair<Dir, std::string>> files;
+    size_t next = 0;
     // The list grows while it is walked (files named by countries.json).
-    for (size_t i = 0; i < work.Items().size(); ++i) {
-        const auto [k, name] = work.Items()[i];
-        ContentFile file = ContentFile::Load(dir, name);
-        kinds[k].check(context, file);
-        files.insert(name);
-        if (name != CountryIndex::kFileName) {
-            continue;
-        }
-        const CountryIndex index(file);
-        for (const CountryIndex::Entry& entry : index.Entries()) {
-            for (size_t linked = 0; linked < kinds.size(); ++linked) {
-                const char* field = kinds[linked].countryField;
-                std::optional<std::string> target = field ? entry.String(field) : std::nullopt;
-                if (!target || target->empty()) {
-                    continue;
-                }
-                std::optional<std::filesystem::path> path = SafePath::Resolve(dir, *target);
-                if (!path) {
-                    // Same words as the Country reader, which says this for its level files.
-                    context.Report(
-                        file, entry.path, field,
-                        "'" + *target + "' is not a file name inside the content directory");
-                } else if (!std::filesystem::is_regular_file(*path, ec)) {
-                    context.Report(file, entry.path, field,
-                                   "'" + *target + "' is not in the content directory");
-                } else {
-                    work.Add(linked, *target);
-                }
+    auto walk = [&] {
+        for (; next < work.Items().size(); ++next) {
+            const auto [k, name] = work.Items()[next];
+            ContentFile file = ContentFile::Load(dirOf(kinds[k]), name);
+            kinds[k].check(context, file);
+            files.insert({kinds[k].dir, name});
+            if (kinds[k].dir == Dir::Config) {
+                context.Count("config record", 1);
+            }
+            if (kinds[k].dir == Dir::Content && name == CountryIndex::kFileName) {
+                AddLinkedFiles(context, file, dir, work);
             }
         }
+    };
+    walk();
+    // The configuration records after the content, so a run reads content first.
+    if (hasConfig) {
+        addFixed(Dir::Config);
+        walk();
     }
 
     result.problems = context.Problems();
     SortByRecord(result.problems);
     result.files = files.size();
     static const std::vector<std::string> order = {
-        "country", "text table", "question", "challenge question", "statement", "name"};
+        "country",   "text table", "question",     "challenge question",
+        "statement", "name",       "config record"};
     for (const std::string& noun : order) {
         auto it = context.Counts().find(noun);
         if (it != context.Counts().end()) {

@@ -30,11 +30,16 @@ std::optional<std::pair<std::string, size_t>> IndexSegment(std::string_view segm
     return std::make_pair(std::string(segment.substr(0, open)), index);
 }
 
-// The object at one more segment of a record path; null when there is none.
+// The object at one more segment of a record path, a list entry ("LevelList[12]") or a nested
+// object ("FaithBox"); null when there is none.
 const nlohmann::json* Step(const nlohmann::json* at, std::string_view segment) {
-    auto index = IndexSegment(segment);
-    if (!at || !index || !at->is_object()) {
+    if (!at || !at->is_object()) {
         return nullptr;
+    }
+    auto index = IndexSegment(segment);
+    if (!index) {
+        auto it = at->find(std::string(segment));
+        return it != at->end() && it->is_object() ? &*it : nullptr;
     }
     auto it = at->find(index->first);
     if (it == at->end() || !it->is_array() || index->second >= it->size()) {
@@ -46,7 +51,7 @@ const nlohmann::json* Step(const nlohmann::json* at, std::string_view segment) {
 
 // " (ID 12)": the field that names a record, when it has one.
 std::string Label(const nlohmann::json& record) {
-    for (const char* key : {"ID", "Difficult"}) {
+    for (const char* key : {"ID", "Id", "Difficult", "Level"}) {
         auto it = record.find(key);
         if (it != record.end() && it->is_number_integer()) {
             return std::string(" (") + key + " " + std::to_string(it->get<long long>()) + ")";
@@ -78,8 +83,11 @@ std::vector<std::string_view> Segments(std::string_view path) {
 }  // namespace
 
 ValidationContext::ValidationContext(std::filesystem::path contentDir,
-                                     std::filesystem::path spritesDir)
-    : contentDir_(std::move(contentDir)), spritesDir_(std::move(spritesDir)) {}
+                                     std::filesystem::path spritesDir,
+                                     std::filesystem::path configDir)
+    : contentDir_(std::move(contentDir)),
+      spritesDir_(std::move(spritesDir)),
+      configDir_(std::move(configDir)) {}
 
 ValidationContext::~ValidationContext() = default;
 
@@ -108,24 +116,37 @@ void ValidationContext::ReportReaderLines(const ContentFile& file,
             (path.size() == fromPrefix.size() || path[fromPrefix.size()] == '.')) {
             path = std::string(toPrefix) + path.substr(fromPrefix.size());
         }
-        // The record is the longest run of leading segments that name objects in the file.
-        std::vector<std::string_view> segments = Segments(path);
-        const nlohmann::json* at = &file.root;
-        size_t used = 0;
-        while (used < segments.size() && (at = Step(at, segments[used]))) {
-            ++used;
-        }
-        std::string record;
-        std::string field;
-        for (size_t i = 0; i < segments.size(); ++i) {
-            std::string& part = i < used ? record : field;
-            if (!part.empty()) {
-                part += '.';
-            }
-            part += segments[i];
-        }
-        Report(file, record, field, problem);
+        ReportPath(file, path, problem);
     }
+}
+
+void ValidationContext::ReportPath(const ContentFile& file, const std::string& path,
+                                   const std::string& problem) {
+    // The record is the longest run of leading segments that name objects in the file; a
+    // nested object's name joins it only when a field of that object follows.
+    std::vector<std::string_view> segments = Segments(path);
+    const nlohmann::json* at = &file.root;
+    size_t used = 0;
+    while (used < segments.size()) {
+        if (!IndexSegment(segments[used]) && used + 1 == segments.size()) {
+            break;
+        }
+        at = Step(at, segments[used]);
+        if (!at) {
+            break;
+        }
+        ++used;
+    }
+    std::string record;
+    std::string field;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        std::string& part = i < used ? record : field;
+        if (!part.empty()) {
+            part += '.';
+        }
+        part += segments[i];
+    }
+    Report(file, record, field, problem);
 }
 
 std::string ValidationContext::RecordLabel(const nlohmann::json& root,

@@ -22,24 +22,31 @@ class ShapeRasterizer;
 // What the rule functions of `manna-content validate` share: the directories, the problems
 // found so far, counts for the summary and the checks several record kinds need.
 //
-// Records are named by their path in the file, "LevelList[12]" or
-// "LevelDifficultList[2].LevelList[4]"; each record segment is labelled from the document with
-// the field that identifies it: "LevelList[12] (ID 12)", "LevelDifficultList[2] (Difficult 3)",
-// "CountryTextList[0] (AbKey EN)", "CountryTextItemList[5] (Key main_1)".
+// Records are named by their path in the file, "LevelList[12]",
+// "LevelDifficultList[2].LevelList[4]" or "FaithTask.OnlineList[1]" (a nested object); each
+// list entry is labelled from the document with the field that identifies it:
+// "LevelList[12] (ID 12)", "LevelDifficultList[2] (Difficult 3)", "PlayerIcons[4] (Id 4)",
+// "taskGiftList[0] (Level 1)", "CountryTextList[0] (AbKey EN)", "CountryTextItemList[5] (Key
+// main_1)".
 class ValidationContext {
 public:
-    ValidationContext(std::filesystem::path contentDir, std::filesystem::path spritesDir);
+    ValidationContext(std::filesystem::path contentDir, std::filesystem::path spritesDir,
+                      std::filesystem::path configDir);
     ~ValidationContext();
     ValidationContext(const ValidationContext&) = delete;
     ValidationContext& operator=(const ValidationContext&) = delete;
 
     const std::filesystem::path& ContentDir() const { return contentDir_; }
     const std::filesystem::path& SpritesDir() const { return spritesDir_; }
+    const std::filesystem::path& ConfigDir() const { return configDir_; }
 
     // `record` is a record path ("LevelList[12]"), empty for the whole file; `field` is empty
     // for the whole record. An identical problem is kept once.
     void Report(const ContentFile& file, const std::string& record, const std::string& field,
                 const std::string& problem);
+    // Reports a problem at a field path of the file ("FaithTask.OnlineList[1].Reward"), split
+    // into record and field as the lines of a game reader are.
+    void ReportPath(const ContentFile& file, const std::string& path, const std::string& problem);
     // Takes the lines of a game reader, "<file>: <field path>: <problem>", as problems of
     // `file`, splitting the path into record and field. A path that starts with `fromPrefix`
     // has it replaced by `toPrefix` first (for records read on their own).
@@ -88,6 +95,7 @@ public:
 private:
     std::filesystem::path contentDir_;
     std::filesystem::path spritesDir_;
+    std::filesystem::path configDir_;
     std::vector<ContentProblem> problems_;
     std::set<std::string> seen_;
     std::map<std::string, size_t> counts_;
