@@ -150,8 +150,7 @@ void App::CreateManagers() {
         SdkManager::Providers{social_.get(), analytics_.get(), cloud_.get(), attribution_.get()},
         SdkManager::Environment{store_.get(), clock_});
     sdk_->networkProbe = [this] { return network_->Available(); };
-    mediation_ =
-        std::make_unique<AdMediation>(*sdk_, *ads_, *clock_, attribution_.get(), social_.get());
+    mediation_ = std::make_unique<AdMediation>(*sdk_, *ads_, attribution_.get(), social_.get());
     std::filesystem::path sdkConfig = options_.sdkConfigFile.empty()
                                           ? assets / "config" / "sdk_config.json"
                                           : options_.sdkConfigFile;

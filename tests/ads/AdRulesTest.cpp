@@ -65,7 +65,7 @@ protected:
     SimulatedSocialSdk social{journal, clock};
     SdkManager sdk{{&social, nullptr, nullptr, &attribution}, {&store, &clock}};
     FakeAdSdk fake;
-    AdMediation mediation{sdk, fake, clock, &attribution, &social};
+    AdMediation mediation{sdk, fake, &attribution, &social};
     AdPlacement placement{sdk, store, clock};
     std::vector<float> delays;
     std::vector<std::function<void()>> pending;

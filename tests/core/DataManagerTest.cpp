@@ -42,7 +42,7 @@ protected:
     EventJournal journal{{}};
     SimulatedAnalyticsSdk analytics{journal, clock};
     SimulatedAttributionSdk attribution{journal, clock};
-    SdkManager sdk{{nullptr, &analytics, nullptr, &attribution}};
+    SdkManager sdk{{nullptr, &analytics, nullptr, &attribution}, {&store, &clock}};
     std::set<std::string> mirrored;
     DataManager data{store, clock, sdk, Settings()};
 };

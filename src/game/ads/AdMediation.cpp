@@ -7,16 +7,14 @@
 #include "game/core/EventManager.h"
 #include "game/core/SdkManager.h"
 #include "platform/AttributionSdk.h"
-#include "platform/Clock.h"
-#include "platform/DateText.h"
 #include "platform/Log.h"
 #include "platform/SocialSdk.h"
 
 namespace manna {
 
-AdMediation::AdMediation(SdkManager& sdk, AdSdk& ads, const Clock& clock,
-                         AttributionSdk* attribution, SocialSdk* social)
-    : sdk_(sdk), ads_(ads), clock_(clock), attribution_(attribution), social_(social) {
+AdMediation::AdMediation(SdkManager& sdk, AdSdk& ads, AttributionSdk* attribution,
+                         SocialSdk* social)
+    : sdk_(sdk), ads_(ads), attribution_(attribution), social_(social) {
     sdk_.adUnits = this;
 }
 
@@ -109,12 +107,7 @@ void AdMediation::InitializeInterstitialAds() {
 
 void AdMediation::InitializeBannerAds() {
     AdSdk::BannerCallbacks c;
-    c.revenuePaid = [this](const AdInfo& info) {
-        if (attribution_) {
-            attribution_->TrackAdRevenue(kRevenueSource, info.revenue, kRevenueCurrency,
-                                         info.networkName, info.adUnitId, info.placement);
-        }
-    };
+    c.revenuePaid = [this](const AdInfo& info) { TrackRevenueRecord(info); };
     c.clicked = [](const AdInfo&) {};
     ads_.SetBannerCallbacks(std::move(c));
     ads_.CreateBanner(sdk_.bannerAdUnitId);
@@ -177,19 +170,6 @@ void AdMediation::HideAdBanner() {
 
 // --- counters and milestones -------------------------------------------------------------------
 
-std::optional<int> AdMediation::DaysSinceFirstLogin() const {
-    std::string text = sdk_.FirstLoginDay();
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    auto first = DateText::Parse(text);
-    if (!first) {
-        Log::Warn("AdMediation:Milestones", "first-login day '" + text + "' is not a date");
-        return std::nullopt;
-    }
-    return DateText::DaysBetween(*first, clock_.Now());
-}
-
 void AdMediation::Send(const AdMilestones::Events& events) {
     for (const auto& name : events.attribution) {
         sdk_.TrackAttributionEvent(name);
@@ -203,7 +183,7 @@ void AdMediation::OnRewardedDisplayed() {
     EventManager::SendEvent(EventEnum::AdsPlay);
     int r = sdk_.RewardADSDisplayCount() + 1;
     sdk_.SetRewardADSDisplayCount(r);
-    if (auto d = DaysSinceFirstLogin()) {
+    if (auto d = sdk_.DaysSinceFirstLogin()) {
         Send(AdMilestones::RewardDisplayed(*d, r, sdk_.InterstitialADSDisplayCount()));
     }
 }
@@ -214,7 +194,7 @@ void AdMediation::OnRewardReceived() {
     }
     int c = sdk_.RewardADSReceivedCount() + 1;
     sdk_.SetRewardADSReceivedCount(c);
-    if (auto d = DaysSinceFirstLogin()) {
+    if (auto d = sdk_.DaysSinceFirstLogin()) {
         Send(AdMilestones::RewardReceived(*d, c));
     }
 }
@@ -223,23 +203,27 @@ void AdMediation::OnInterstitialDisplayed() {
     EventManager::SendEvent(EventEnum::AdsPlay);
     int i = sdk_.InterstitialADSDisplayCount() + 1;
     sdk_.SetInterstitialADSDisplayCount(i);
-    if (auto d = DaysSinceFirstLogin()) {
+    if (auto d = sdk_.DaysSinceFirstLogin()) {
         Send(AdMilestones::InterstitialDisplayed(*d, sdk_.RewardADSDisplayCount(), i));
     }
 }
 
-void AdMediation::ReportRevenue(const AdInfo& info, bool rewarded) {
+void AdMediation::TrackRevenueRecord(const AdInfo& info) {
     if (attribution_) {
         attribution_->TrackAdRevenue(kRevenueSource, info.revenue, kRevenueCurrency,
                                      info.networkName, info.adUnitId, info.placement);
     }
+}
+
+void AdMediation::ReportRevenue(const AdInfo& info, bool rewarded) {
+    TrackRevenueRecord(info);
     if (social_) {
         social_->LogPurchase(info.revenue, "$",
                              {{"fb_num_items", 1},
                               {"fb_content_type", info.networkName},
                               {"fb_content_id", info.adUnitId}});
     }
-    if (auto d = DaysSinceFirstLogin()) {
+    if (auto d = sdk_.DaysSinceFirstLogin()) {
         Send(AdMilestones::RevenuePaid(*d, rewarded));
     }
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 
 #include "engine/Lifetime.h"
@@ -12,7 +11,6 @@
 namespace manna {
 
 class AttributionSdk;
-class Clock;
 class SdkManager;
 class SocialSdk;
 
@@ -25,8 +23,7 @@ public:
     static constexpr const char* kRevenueSource = "mediation_sdk";
     static constexpr const char* kRevenueCurrency = "USD";
 
-    AdMediation(SdkManager& sdk, AdSdk& ads, const Clock& clock, AttributionSdk* attribution,
-                SocialSdk* social);
+    AdMediation(SdkManager& sdk, AdSdk& ads, AttributionSdk* attribution, SocialSdk* social);
     ~AdMediation() override;
     AdMediation(const AdMediation&) = delete;
     AdMediation& operator=(const AdMediation&) = delete;
@@ -62,15 +59,15 @@ private:
     void OnRewardedDisplayed();
     void OnRewardReceived();
     void OnInterstitialDisplayed();
+    // The attribution ad-revenue record, sent for every unit.
+    void TrackRevenueRecord(const AdInfo& info);
+    // The record, the social purchase event and the first-day revenue milestone.
     void ReportRevenue(const AdInfo& info, bool rewarded);
     void Send(const AdMilestones::Events& events);
-    // Whole days from the first-login day to today; none before the first start is stored.
-    std::optional<int> DaysSinceFirstLogin() const;
     void After(float seconds, std::function<void()> fn);
 
     SdkManager& sdk_;
     AdSdk& ads_;
-    const Clock& clock_;
     AttributionSdk* attribution_;
     SocialSdk* social_;
     bool bannerCreated_ = false;

@@ -1,7 +1,6 @@
 #include "game/ads/AdsDialogs.h"
 
 #include <array>
-#include <charconv>
 #include <utility>
 
 #include "game/ads/FreeDiamondDialog.h"
@@ -34,12 +33,6 @@ constexpr std::array<std::pair<const char*, VideoType>, 13> kVideoTypeNames = {{
     {"NoAds", VideoType::NoAds},
 }};
 
-bool ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end && !text.empty();
-}
-
 bool ParseVideoType(const std::string& word, VideoType& type) {
     for (const auto& [name, value] : kVideoTypeNames) {
         if (word == name) {
@@ -48,7 +41,7 @@ bool ParseVideoType(const std::string& word, VideoType& type) {
         }
     }
     int number = -1;
-    if (ParseInt(word, number) && number >= 0 &&
+    if (CoreDialogs::ParseInt(word, number) && number >= 0 &&
         number < static_cast<int>(kVideoTypeNames.size())) {
         type = static_cast<VideoType>(number);
         return true;
@@ -79,7 +72,7 @@ std::string AdsDialogs::ParseOffer(const std::vector<std::string>& args, VideoTy
     if (!args.empty() && !ParseVideoType(args[0], type)) {
         return "bad video type '" + args[0] + "': want a VideoType name (Shop) or 0..12";
     }
-    if (args.size() > 1 && (!ParseInt(args[1], count) || count < 0)) {
+    if (args.size() > 1 && (!CoreDialogs::ParseInt(args[1], count) || count < 0)) {
         return "bad diamond count '" + args[1] + "': want a whole number, 0 or more";
     }
     return {};

@@ -36,13 +36,13 @@ std::string JoinWords(const std::vector<std::string>& words) {
     return text;
 }
 
-bool ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end && !text.empty();
-}
-
 }  // namespace
+
+bool CoreDialogs::ParseInt(const std::string& word, int& out) {
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc{} && ptr == end && !word.empty();
+}
 
 void CoreDialogs::RegisterLayoutComponents() {
     LayoutLoader::RegisterComponent("BreathObject",
@@ -75,8 +75,9 @@ std::string CoreDialogs::ParseGoods(const std::vector<std::string>& args,
         }
         size_t colon = word.find(':');
         GoodsInfo info;
-        if (colon == std::string::npos || !ParseInt(word.substr(0, colon), info.GoodsId) ||
-            !ParseInt(word.substr(colon + 1), info.GoodsNum)) {
+        if (colon == std::string::npos ||
+            !CoreDialogs::ParseInt(word.substr(0, colon), info.GoodsId) ||
+            !CoreDialogs::ParseInt(word.substr(colon + 1), info.GoodsNum)) {
             return "bad goods '" + word + "': want ID:COUNT (2001:50) or 'added'";
         }
         goods.push_back(info);

@@ -22,6 +22,8 @@ public:
     // diamonds are already paid).
     static void RegisterOpeners();
 
+    // A whole word as an int (no sign of anything else); false otherwise.
+    static bool ParseInt(const std::string& word, int& out);
     // Parses RewardDialog opener words; "" when fine, else the reason.
     static std::string ParseGoods(const std::vector<std::string>& args,
                                   std::vector<GoodsInfo>& goods, bool& added);

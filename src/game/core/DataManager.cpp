@@ -10,7 +10,6 @@
 #include "game/core/PropType.h"
 #include "game/core/SdkManager.h"
 #include "platform/Clock.h"
-#include "platform/DateText.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 
@@ -318,16 +317,11 @@ std::string DataManager::GetShareBgById(int chapter) const {
 // --- milestones --------------------------------------------------------------------------
 
 void DataManager::ReachFragment() {
-    std::string firstText = store_.GetString(kFirstLoginDayKey, "");
-    if (firstText.empty()) {
+    std::optional<int> days = sdk_.DaysSinceFirstLogin();
+    if (!days) {
         return;
     }
-    auto first = DateText::Parse(firstText);
-    if (!first) {
-        Log::Warn("DataManager:ReachFragment", "first-login day '" + firstText + "' is not a date");
-        return;
-    }
-    int d = DateText::DaysBetween(*first, clock_.Now());
+    int d = *days;
     int s = PLAY_SETTLEMENT();
     const char* name = nullptr;
     if (d == 0 && s == 2) {

@@ -8,6 +8,7 @@
 #include "platform/AttributionSdk.h"
 #include "platform/Clock.h"
 #include "platform/CloudAnalytics.h"
+#include "platform/DateText.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/SocialSdk.h"
@@ -201,6 +202,19 @@ void SdkManager::SetFirstLoginDay(const std::string& day) {
         environment_.store->SetString(kFirstLoginDayKey, day);
         environment_.store->Flush();
     }
+}
+
+std::optional<int> SdkManager::DaysSinceFirstLogin() const {
+    std::string text = FirstLoginDay();
+    if (text.empty() || !environment_.clock) {
+        return std::nullopt;
+    }
+    auto first = DateText::Parse(text);
+    if (!first) {
+        Log::Warn("SdkManager:FirstLoginDay", "first-login day '" + text + "' is not a date");
+        return std::nullopt;
+    }
+    return DateText::DaysBetween(*first, environment_.clock->Now());
 }
 
 // --- ad-mediation wrapper ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -103,6 +104,9 @@ public:
     // The date text of the first start; empty before it.
     std::string FirstLoginDay() const;
     void SetFirstLoginDay(const std::string& day);
+    // Whole calendar days from the first-login day to today (0 on the install day); none
+    // before the first start is stored or when the stored text is not a date (logged).
+    std::optional<int> DaysSinceFirstLogin() const;
 
     // --- ad-mediation wrapper --------------------------------------------------------------
     // Null until the ads feature is wired: nothing is shown and every show returns false.

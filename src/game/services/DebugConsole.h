@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <mutex>
@@ -37,7 +38,7 @@ private:
     int sink_ = 0;
     mutable std::mutex mutex_;
     std::deque<std::string> lines_;
-    bool changed_ = false;
+    std::atomic<bool> changed_{false};  // set by log lines from any thread
     bool visible_ = false;
     NodeHandle overlay_;
 };

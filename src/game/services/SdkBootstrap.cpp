@@ -26,9 +26,7 @@ SdkBootstrap::SdkBootstrap(SdkManager& sdk, Services services, const Clock& cloc
       configFile_(std::move(configFile)) {}
 
 SdkBootstrap::~SdkBootstrap() {
-    if (sdk_.startup) {
-        sdk_.startup = nullptr;
-    }
+    sdk_.startup = nullptr;
 }
 
 void SdkBootstrap::Install() {
@@ -36,7 +34,7 @@ void SdkBootstrap::Install() {
 }
 
 void SdkBootstrap::Run(const nlohmann::json& defaultRemoteCfg) {
-    bridge_ = std::make_unique<SdkBridge>(sdk_, clock_);
+    bridge_ = std::make_unique<SdkBridge>(sdk_);
     if (!console_) {
         console_ = std::make_unique<DebugConsole>();
     }
@@ -133,18 +131,11 @@ void SdkBootstrap::InitAnalytics() {
 }
 
 void SdkBootstrap::RecordFirstLogin() {
-    DateTime today = clock_.Now();
-    std::string stored = sdk_.FirstLoginDay();
-    if (stored.empty()) {
-        sdk_.SetFirstLoginDay(DateText::Format(today.Date()));
+    if (sdk_.FirstLoginDay().empty()) {
+        sdk_.SetFirstLoginDay(DateText::Format(clock_.Now().Date()));
         return;
     }
-    auto first = DateText::Parse(stored);
-    if (!first) {
-        Log::Warn("SdkBootstrap:FirstLogin", "first-login day '" + stored + "' is not a date");
-        return;
-    }
-    if (DateText::DaysBetween(*first, today) == 1) {
+    if (sdk_.DaysSinceFirstLogin() == 1) {
         sdk_.TrackAttributionEvent("LOGIN_2");
     }
 }

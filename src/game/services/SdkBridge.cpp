@@ -2,15 +2,13 @@
 
 #include "engine/Scheduler.h"
 #include "game/core/SdkManager.h"
-#include "platform/Clock.h"
-#include "platform/DateText.h"
 #include "platform/Log.h"
 
 namespace manna {
 
 SdkBridge* SdkBridge::instance = nullptr;
 
-SdkBridge::SdkBridge(SdkManager& sdk, const Clock& clock) : sdk_(sdk), clock_(clock) {
+SdkBridge::SdkBridge(SdkManager& sdk) : sdk_(sdk) {
     instance = this;
     if (sdk_.OnlineTime() <= kMaxOnlineTime) {
         ScheduleNext();
@@ -54,9 +52,8 @@ SdkBridge::Milestone SdkBridge::OnlineMilestone(int t, int d) {
 void SdkBridge::OnlineTimeAdd() {
     int t = sdk_.OnlineTime() + 1;
     sdk_.SetOnlineTime(t);
-    std::string firstText = sdk_.FirstLoginDay();
-    if (auto first = DateText::Parse(firstText)) {
-        Milestone milestone = OnlineMilestone(t, DateText::DaysBetween(*first, clock_.Now()));
+    if (auto days = sdk_.DaysSinceFirstLogin()) {
+        Milestone milestone = OnlineMilestone(t, *days);
         if (!milestone.name.empty()) {
             sdk_.TrackAttributionEvent(milestone.name);
             if (milestone.social) {

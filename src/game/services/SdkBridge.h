@@ -6,7 +6,6 @@
 
 namespace manna {
 
-class Clock;
 class SdkManager;
 
 // The process-wide bridge object: receives the platform shell's messages, counts the seconds
@@ -19,7 +18,7 @@ public:
     // Online time stops counting here, short of the int range.
     static constexpr int kMaxOnlineTime = 2147483636;
 
-    SdkBridge(SdkManager& sdk, const Clock& clock);
+    explicit SdkBridge(SdkManager& sdk);
     ~SdkBridge();
     SdkBridge(const SdkBridge&) = delete;
     SdkBridge& operator=(const SdkBridge&) = delete;
@@ -43,7 +42,6 @@ private:
     void ScheduleNext();
 
     SdkManager& sdk_;
-    const Clock& clock_;
     ActionScope scope_;
 };
 
