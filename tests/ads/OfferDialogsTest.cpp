@@ -25,6 +25,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/DialogOpeners.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
 #include "game/core/HeaderView.h"
 #include "game/core/LanguageManager.h"
@@ -344,7 +345,7 @@ TEST_F(OfferDialogsTest, NoAdsFifthVideoResetsTheCountAndShowsADayThatCountsDown
     const std::string needed = language.GetTextByKey("ads_control_6", "????");
     ASSERT_THAT(needed, HasSubstr("X"));
     EXPECT_EQ(dialog.VideoCountText1->text,
-              AdsDialogs::ReplaceAll(needed, "X", std::to_string(DataManager::WatchVideoCount)));
+              GameUi::ReplaceAll(needed, "X", std::to_string(DataManager::WatchVideoCount)));
     Run(1.0f);
 
     Tap(dialog.BtVideo);
@@ -409,7 +410,7 @@ TEST(AdsDialogsTextTest, ReplaceAllReplacesEveryOccurrenceOnce) {
                    Case{"Watch X videos", "X", "5", "Watch 5 videos"},
                    Case{"X", "X", "XX", "XX"},  // the replacement is not searched again
                    Case{"no number", "25", "50", "no number"}, Case{"abc", "", "z", "abc"}}) {
-        EXPECT_EQ(AdsDialogs::ReplaceAll(c.text, c.from, c.to), c.result) << c.text;
+        EXPECT_EQ(GameUi::ReplaceAll(c.text, c.from, c.to), c.result) << c.text;
     }
 }
 

@@ -51,11 +51,11 @@ std::string KeyOfId(int id) {
     return LanguageManager::textKeyArr[static_cast<size_t>(id)];
 }
 
-// Literal lookups in C++ source: GetTextByKey("key", ...) and GetTextById(15). Lookups with
+// Literal lookups in C++ source: [Get]TextByKey("key", ...) and [Get]TextById(15). Lookups with
 // a computed key or id are not seen here.
 std::vector<KeyUse> KeysInSource(const std::string& source, const std::string& where) {
-    static const std::regex byKey(R"re(GetTextByKey\s*\(\s*"([^"\\]*)")re");
-    static const std::regex byId(R"re(GetTextById\s*\(\s*(-?\d+)\s*\))re");
+    static const std::regex byKey(R"re((?:Get)?TextByKey\s*\(\s*"([^"\\]*)")re");
+    static const std::regex byId(R"re((?:Get)?TextById\s*\(\s*(-?\d+)\s*\))re");
     std::vector<KeyUse> uses;
     for (std::sregex_iterator it(source.begin(), source.end(), byKey), end; it != end; ++it) {
         uses.push_back({(*it)[1].str(), where});

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/SceneManager.h"
-#include "game/ads/AdsDialogs.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventKeys.h"
+#include "game/core/GameUi.h"
 #include "game/core/PropType.h"
 #include "game/core/SdkManager.h"
 #include "game/core/TipsFloatDialog.h"
@@ -79,7 +79,7 @@ bool AdPlacement::ShowRewardVideo(VideoType type, std::function<void()> overEven
 }
 
 void AdPlacement::ShowNoVideoTip() {
-    std::string text = AdsDialogs::TextByKey("ad_1");
+    std::string text = GameUi::TextByKey("ad_1");
     if (showTip) {
         showTip(text);
         return;

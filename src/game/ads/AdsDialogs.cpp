@@ -78,36 +78,6 @@ std::string AdsDialogs::ParseOffer(const std::vector<std::string>& args, VideoTy
     return {};
 }
 
-std::string AdsDialogs::ReplaceAll(std::string text, const std::string& from,
-                                   const std::string& to) {
-    if (from.empty()) {
-        return text;
-    }
-    for (size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
-std::string AdsDialogs::TextByKey(const char* key) {
-    return LanguageManager::instance
-               ? LanguageManager::instance->GetTextByKey(key, LanguageManager::kMissingText)
-               : LanguageManager::kMissingText;
-}
-
-void AdsDialogs::PlayClick() {
-    if (AudioManager::instance) {
-        AudioManager::instance->PlayAudioEffect(AudioEffect::Click);
-    }
-}
-
-void AdsDialogs::LogEvent(const char* name) {
-    if (SdkManager::instance) {
-        SdkManager::instance->LogEvent(name);
-    }
-}
-
 void AdsDialogs::RegisterOpeners() {
     CoreDialogs::RegisterOpener<FreeDiamondDialog>(
         [](FreeDiamondDialog& dialog, const std::vector<std::string>& args) {

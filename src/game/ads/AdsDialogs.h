@@ -25,15 +25,6 @@ public:
     // Parses RewardVideoDialog opener words; "" when fine, else the reason.
     static std::string ParseOffer(const std::vector<std::string>& args, VideoType& type,
                                   int& count);
-
-    // text with every occurrence of from replaced by to; an empty from changes nothing.
-    static std::string ReplaceAll(std::string text, const std::string& from, const std::string& to);
-    // The current language's text of key; "????" when missing.
-    static std::string TextByKey(const char* key);
-    // The click sound, when audio is up.
-    static void PlayClick();
-    // An analytics event without parameters, when the sink is up.
-    static void LogEvent(const char* name);
 };
 
 }  // namespace manna

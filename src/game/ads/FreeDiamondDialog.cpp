@@ -3,9 +3,9 @@
 #include "engine/Button.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Text.h"
-#include "game/ads/AdsDialogs.h"
 #include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
 #include "game/core/HeaderView.h"
 
@@ -44,14 +44,14 @@ void FreeDiamondDialog::Show() {
     ChooseShow = true;
     ChooseObject->SetActive(true);
     DiamondFly->GetNode()->SetActive(false);
-    NoShowTipsText->text = AdsDialogs::TextByKey(kNoShowTextKey);
-    WatchVideoText->text = AdsDialogs::TextByKey(kWatchTextKey);
+    NoShowTipsText->text = GameUi::TextByKey(kNoShowTextKey);
+    WatchVideoText->text = GameUi::TextByKey(kWatchTextKey);
     ShowPanelEvent();
     SetPlayPaused(true);
 }
 
 void FreeDiamondDialog::OnNoShowButtonClick() {
-    AdsDialogs::PlayClick();
+    GameUi::PlayClick();
     ChooseShow = !ChooseShow;
     ChooseObject->SetActive(ChooseShow);
 }
@@ -61,7 +61,7 @@ void FreeDiamondDialog::OnVideoButtonClick() {
         return;
     }
     isClick = true;
-    AdsDialogs::PlayClick();
+    GameUi::PlayClick();
     DataManager* data = DataManager::instance;
     if (!data) {
         Log::Error("FreeDiamondDialog:OnVideoButtonClick", "no player store; no video");
@@ -102,7 +102,7 @@ void FreeDiamondDialog::OnVideoPaid() {
 }
 
 void FreeDiamondDialog::OnCloseButtonClick() {
-    AdsDialogs::PlayClick();
+    GameUi::PlayClick();
     Hide();
 }
 

@@ -5,9 +5,9 @@
 #include "engine/Button.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Text.h"
-#include "game/ads/AdsDialogs.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
+#include "game/core/GameUi.h"
 #include "game/core/TipsFloatDialog.h"
 #include "platform/SystemClock.h"
 
@@ -49,12 +49,12 @@ void NoAdsDialog::ShowAdsControlPanel() {
     isOver = false;
     addtime = 0;
     RefreshVideoCount();
-    TitleText->text = AdsDialogs::TextByKey(kTitleTextKey);
-    TipsText->text = AdsDialogs::TextByKey(kTipsTextKey);
-    VideoTipsText->text = AdsDialogs::TextByKey(kVideoTipsTextKey);
-    TimeTitle->text = AdsDialogs::TextByKey(kTimeTitleKey);
-    VideoCountText1->text = AdsDialogs::ReplaceAll(AdsDialogs::TextByKey(kVideoCountTextKey), "X",
-                                                   std::to_string(DataManager::WatchVideoCount));
+    TitleText->text = GameUi::TextByKey(kTitleTextKey);
+    TipsText->text = GameUi::TextByKey(kTipsTextKey);
+    VideoTipsText->text = GameUi::TextByKey(kVideoTipsTextKey);
+    TimeTitle->text = GameUi::TextByKey(kTimeTitleKey);
+    VideoCountText1->text = GameUi::ReplaceAll(GameUi::TextByKey(kVideoCountTextKey), "X",
+                                               std::to_string(DataManager::WatchVideoCount));
     RefreshTimeShow();
     ShowPanelEvent();
 }
@@ -92,7 +92,7 @@ std::string NoAdsDialog::FormatNoAdsTime(const DateTime& noAdsTime, const DateTi
 }
 
 void NoAdsDialog::OnClickVideoButton() {
-    AdsDialogs::LogEvent("noads1:click:watchVideo");
+    GameUi::LogEvent("noads1:click:watchVideo");
     DataManager* data = DataManager::instance;
     if (!data) {
         Log::Error("NoAdsDialog:OnClickVideoButton", "no player store; no video");
@@ -116,8 +116,8 @@ void NoAdsDialog::OnClickVideoButton() {
 }
 
 void NoAdsDialog::OnClickCloseButton() {
-    AdsDialogs::LogEvent("noads1:click:adsClose");
-    AdsDialogs::PlayClick();
+    GameUi::LogEvent("noads1:click:adsClose");
+    GameUi::PlayClick();
     isOver = true;
     Hide();
 }
@@ -137,7 +137,7 @@ void NoAdsDialog::FloatNoVideoTip() {
         Log::Error("NoAdsDialog:OnClickVideoButton", "no floating tip: " + error);
         return;
     }
-    tip->FloatTip(AdsDialogs::TextByKey(kNoVideoTextKey));
+    tip->FloatTip(GameUi::TextByKey(kNoVideoTextKey));
 }
 
 }  // namespace manna

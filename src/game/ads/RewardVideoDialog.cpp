@@ -5,9 +5,9 @@
 #include "engine/Button.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Text.h"
-#include "game/ads/AdsDialogs.h"
 #include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
 #include "game/core/HeaderView.h"
 
@@ -40,14 +40,14 @@ void RewardVideoDialog::Show(VideoType type, int nCount, bool bDouble,
     m_goldFly->GetNode()->SetActive(false);
     ShowPanelEvent();
     SetPlayPaused(true);
-    TextExplain->text = AdsDialogs::ReplaceAll(AdsDialogs::TextByKey(kExplainTextKey),
-                                               kExplainCount, std::to_string(nCount));
+    TextExplain->text = GameUi::ReplaceAll(GameUi::TextByKey(kExplainTextKey), kExplainCount,
+                                           std::to_string(nCount));
     ShowBalance();
-    BtWatchText->text = AdsDialogs::TextByKey(kWatchTextKey);
+    BtWatchText->text = GameUi::TextByKey(kWatchTextKey);
 }
 
 void RewardVideoDialog::OnClickBtWatch() {
-    AdsDialogs::LogEvent("shop:click:video");
+    GameUi::LogEvent("shop:click:video");
     DataManager* data = DataManager::instance;
     if (!data) {
         Log::Error("RewardVideoDialog:OnClickBtWatch", "no player store; no video");

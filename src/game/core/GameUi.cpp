@@ -1,0 +1,43 @@
+#include "game/core/GameUi.h"
+
+#include "game/core/AudioManager.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/SdkManager.h"
+
+namespace manna {
+
+std::string GameUi::ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    if (from.empty()) {
+        return text;
+    }
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::string GameUi::TextByKey(const char* key) {
+    return LanguageManager::instance
+               ? LanguageManager::instance->GetTextByKey(key, LanguageManager::kMissingText)
+               : LanguageManager::kMissingText;
+}
+
+std::string GameUi::TextById(int id) {
+    return LanguageManager::instance ? LanguageManager::instance->GetTextById(id)
+                                     : LanguageManager::kMissingText;
+}
+
+void GameUi::PlayEffect(AudioEffect effect) {
+    if (AudioManager::instance) {
+        AudioManager::instance->PlayAudioEffect(effect);
+    }
+}
+
+void GameUi::LogEvent(const std::string& name) {
+    if (SdkManager::instance) {
+        SdkManager::instance->LogEvent(name);
+    }
+}
+
+}  // namespace manna

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "engine/Math.h"
+
+namespace manna {
+
+class AnswerItem;
+class LayoutBinder;
+struct LevelItem;
+
+// Sprite kinds of an answer button, per button theme.
+enum class ButtonType { Normal = 0, Between = 1, Light = 2, Right = 3, Wrong = 4 };
+
+// The answer buttons of a play screen: lays out two to four answers, shuffles them and runs
+// the reveal. Shared by the chapter game and the Challenge.
+class AnswerBoard : public Behaviour {
+public:
+    static constexpr const char* kLayout = "AnswerBoard";
+    static AnswerBoard* instance;
+
+    std::vector<AnswerItem*> AnswerList;
+    std::vector<Vec2> AnswerPosList;
+    const LevelItem* m_itemLevel = nullptr;
+
+    ~AnswerBoard() override;
+    void Bind(LayoutBinder& binder);
+    void Start();
+
+    void Show(float fDelayTime, int nOrder, bool isReply);
+    // The hint (isRight) or delete-answer prop on the first active button whose answer is
+    // right (wrong) and that no prop has touched; nothing when there is none. end runs when
+    // the prop was paid.
+    void Hint(std::function<void()> end, bool isRight);
+    void HintInChallenge(std::function<void()> end);
+    void SetAllAnswerClock();
+    void SetAllWrongDark();
+    void SetInGuide(bool on);
+    void RefreshAnswerShow();
+    std::string GetAnswerButtonSprite(ButtonType type) const;
+};
+
+}  // namespace manna

@@ -1,0 +1,7 @@
+#include "game/play/ChapterRewardDialog.h"
+
+namespace manna {
+void ChapterRewardDialog::Show() {
+    ShowPanelEvent();
+}
+}  // namespace manna

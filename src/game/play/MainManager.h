@@ -1,0 +1,99 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "game/core/EventListener.h"
+
+namespace manna {
+
+class AnswerBoard;
+class Button;
+class ChapterRewardDialog;
+class FailDialog;
+class GameHead;
+class LayoutBinder;
+class LevelCompleteDialog;
+class NoPropDialog;
+class Node;
+class PropButtons;
+class QuestionBoard;
+class RecoveryDialog;
+class RightDiamond;
+class TimeCount;
+struct KeyEvent;
+
+// The chapter play screen of scene "Main": shows the questions of the current level, takes
+// right and wrong answers, counts failures, asks for the in-play interstitial and hands a
+// finished level to the completion dialogs. The screen always starts a level at question 1.
+class MainManager : public Behaviour {
+public:
+    static constexpr const char* kLayout = "Main";
+    static constexpr const char* kSceneName = "Main";
+    // Failures between two interstitial requests of the fail dialog.
+    static constexpr int kFailuresPerInterstitial = 3;
+    static constexpr const char* kInterstitialPlace = "chaping";
+
+    static MainManager* instance;
+
+    int m_nOrder = 1;             // question number being played in the current level
+    int m_nWrongTimes = 0;        // failures at the current question number
+    int m_nInstertitialTime = 0;  // failures since the last interstitial attempt
+    bool IsGuide = false;         // the chapter tutorial runs in this visit
+
+    Node* Canvas = nullptr;
+    Node* DialogNode = nullptr;  // parent of the panels opened over the screen
+    Button* FaithButton = nullptr;
+
+    // The scene, built from its layout; null with the reason on a load error.
+    static std::unique_ptr<Node> Build(std::string& error);
+
+    ~MainManager() override;
+    void Bind(LayoutBinder& binder);
+    void Start();
+    void Update(float dt, float unscaledDt) override;
+    bool OnKey(const KeyEvent& key) override;
+
+    void WhenRight();
+    void WhenFail();
+    void FinishLevel();
+    // Refreshes the level label, then brings in the countdown, the answers, the question and
+    // the prop buttons. isReplay shows the answers in content order.
+    void Show(bool isReplay);
+    void Replay() { Show(true); }
+    void SetOrder(int n);
+    // The fail dialog's counted interstitial: at most one per three failures and none within
+    // the in-play cool-down.
+    void ShowInterstitial();
+    void RefteshSceneThemeShow();
+    void FloatTips(const std::string& text);
+    void OnClickFaithButton();
+
+    void OnPausePlay(int key, EventPayload* param);
+    void OnGuideStep(int key, EventPayload* param);
+
+    // True while a dialog that holds the countdown is visible (fail, recovery, level
+    // complete, chapter reward, share, network panel).
+    bool IsCountdownHeld() const;
+
+    // The screen's dialogs, created hidden under the scene on first use; null (logged) when
+    // a layout cannot be loaded.
+    FailDialog* GetFailDialog();
+    RecoveryDialog* GetRecoveryDialog();
+    LevelCompleteDialog* GetLevelCompleteDialog();
+    ChapterRewardDialog* GetChapterRewardDialog();
+    NoPropDialog* GetNoPropDialog();
+
+private:
+    template <class T>
+    T* GetDialog(T*& field);
+
+    FailDialog* m_dialogFail = nullptr;
+    RecoveryDialog* m_dialogRecovery = nullptr;
+    LevelCompleteDialog* m_dialogLevelComplete = nullptr;
+    ChapterRewardDialog* m_dialogChapterReward = nullptr;
+    NoPropDialog* m_dialogNoProp = nullptr;
+};
+
+}  // namespace manna

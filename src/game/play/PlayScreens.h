@@ -1,0 +1,18 @@
+#pragma once
+
+namespace manna {
+
+class SceneManager;
+
+// Wiring of chapter play into the engine: the screen parts that layouts attach by name, the
+// scene "Main" and the scenario openers of its dialogs. The App calls each once at start.
+class PlayScreens {
+public:
+    // "AnswerBoard", "QuestionBoard", "TimeCount", "PropButtons", "GameHead", "RightDiamond"
+    // (no arguments): each binds the fields of its own layout.
+    static void RegisterLayoutComponents();
+    static void RegisterScenes(SceneManager& scenes);
+    static void RegisterOpeners();
+};
+
+}  // namespace manna
