@@ -25,6 +25,7 @@
 #include "game/core/FaithEventManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/SdkManager.h"
+#include "game/play/PlayScreens.h"
 #include "game/services/DebugConsole.h"
 #include "game/services/SdkBootstrap.h"
 #include "platform/CurlHttpClient.h"
@@ -89,6 +90,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
     uint32_t seed = options_.seed.value_or(
         static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     random_ = std::make_unique<Random>(seed);
+    Random::instance = random_.get();
     OpenDataDir();
     http_ = std::make_unique<CurlHttpClient>(*queue_);
 }
@@ -110,6 +112,9 @@ App::~App() {
     }
     store_.reset();
     Log::CloseFile();
+    if (Random::instance == random_.get()) {
+        Random::instance = nullptr;
+    }
     if (instance == this) {
         instance = nullptr;
     }
@@ -194,6 +199,8 @@ void App::CreateManagers() {
     CoreDialogs::RegisterLayoutComponents();
     CoreDialogs::RegisterOpeners();
     AdsDialogs::RegisterOpeners();
+    PlayScreens::RegisterLayoutComponents();
+    PlayScreens::RegisterOpeners();
     // The no-ads countdown reads the game's clock (the fake one in scenarios).
     NoAdsDialog::clock = clock_;
 }
@@ -234,7 +241,9 @@ void App::DestroyManagers() {
 
 void App::RegisterScenes() {
     SceneManager& scenes = engine_->Scenes();
-    scenes.Register("Demo", [](std::string& error) { return DemoController::Build(error); });
+    // The home screen is a small launcher until the real one exists.
+    scenes.Register(kDefaultScene, [](std::string& error) { return DemoController::Build(error); });
+    PlayScreens::RegisterScenes(scenes);
 }
 
 bool App::Start(std::string& error) {

@@ -56,7 +56,7 @@ class App {
 public:
     static App* instance;
 
-    static constexpr const char* kDefaultScene = "Demo";
+    static constexpr const char* kDefaultScene = "Start";
     static constexpr const char* kStoreFile = "store.db";
     static constexpr const char* kLogFile = "manna.log";
     static constexpr const char* kEventsFile = "events.jsonl";

@@ -6,6 +6,8 @@
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
 #include "game/core/DialogOpeners.h"
+#include "game/play/AnswerBoard.h"
+#include "game/play/AnswerItem.h"
 #include "platform/FileSystem.h"
 #include "platform/KeyValueStore.h"
 #include "platform/NetworkMonitor.h"
@@ -176,6 +178,21 @@ std::string AppScenarioHost::ShowDialog(const std::string& name,
         return "no scene is loaded";
     }
     return DialogOpeners::Open(name, *root, args);
+}
+
+std::string AppScenarioHost::FindAnswer(bool right, Node*& out) {
+    out = nullptr;
+    AnswerBoard* board = AnswerBoard::instance;
+    if (!board) {
+        return "no answer board on this screen";
+    }
+    for (AnswerItem* item : board->AnswerList) {
+        if (item->GetNode()->IsActiveInHierarchy() && item->IsRight() == right) {
+            out = item->GetNode();
+            return "";
+        }
+    }
+    return std::string("no ") + (right ? "right" : "wrong") + " answer is shown";
 }
 
 }  // namespace manna

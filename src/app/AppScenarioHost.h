@@ -43,6 +43,7 @@ public:
     std::string Ads(const std::string& outcome, int count) override;
     std::string AdsLength(float seconds) override;
     std::string ShowDialog(const std::string& name, const std::vector<std::string>& args) override;
+    std::string FindAnswer(bool right, Node*& out) override;
 
     App* GetApp() { return app_.get(); }
     const std::filesystem::path& DataDir() const { return dataDir_; }

@@ -9,6 +9,7 @@
 #include "engine/LayoutBinder.h"
 #include "engine/LayoutScreen.h"
 #include "engine/Node.h"
+#include "engine/SceneManager.h"
 #include "engine/Sequence.h"
 #include "engine/Text.h"
 #include "engine/TweenSystem.h"
@@ -24,12 +25,14 @@ void DemoController::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, TextTitle);
     MANNA_BIND(binder, TextTaps);
     MANNA_BIND(binder, BtTap);
+    MANNA_BIND(binder, BtPlay);
     MANNA_BIND(binder, ImgStar);
     MANNA_BIND(binder, ImgCard);
 }
 
 void DemoController::Start() {
     BtTap->onClick = [this] { OnTap(); };
+    BtPlay->onClick = [] { SceneManager::instance->Load("Main"); };
     ShowTaps();
 
     // The star breathes forever; the card slides in, turns over and settles.
@@ -70,8 +73,12 @@ void DemoController::ShowTaps() {
 }
 
 bool DemoController::OnKey(const KeyEvent& key) {
-    if (key.key == SDLK_SPACE || key.key == SDLK_RETURN) {
+    if (key.key == SDLK_SPACE) {
         BtTap->Click();
+        return true;
+    }
+    if (key.key == SDLK_RETURN) {
+        BtPlay->Click();
         return true;
     }
     return false;

@@ -14,7 +14,8 @@ class Text;
 struct KeyEvent;
 
 // A small scene that shows the engine end to end: a layout with a template, rich text, a
-// tween sequence and a button whose taps are counted in the store.
+// tween sequence and a button whose taps are counted in the store. It stands in for the home
+// screen: Play (or Enter) starts chapter play.
 class DemoController : public Behaviour {
 public:
     static constexpr const char* kTapsKey = "DemoTaps";
@@ -29,6 +30,7 @@ public:
     Text* TextTitle = nullptr;
     Text* TextTaps = nullptr;
     Button* BtTap = nullptr;
+    Button* BtPlay = nullptr;  // into chapter play
     Node* ImgStar = nullptr;
     Node* ImgCard = nullptr;
 

@@ -4,6 +4,8 @@
 
 namespace manna {
 
+Random* Random::instance = nullptr;
+
 Random::Random(uint32_t seed) : engine_(seed) {}
 
 void Random::Seed(uint32_t seed) {

@@ -10,6 +10,9 @@ namespace manna {
 // library. Not thread-safe.
 class Random {
 public:
+    // The game's source, set by whoever owns it (the App); null when there is none.
+    static Random* instance;
+
     explicit Random(uint32_t seed = 12345);
 
     void Seed(uint32_t seed);

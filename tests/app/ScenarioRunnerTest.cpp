@@ -81,21 +81,23 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
     const Case cases[] = {
         {"expect text @TextTaps \"Taps: 5\"", 1,
          "line 4: expected text \"Taps: 5\" at @TextTaps, got \"Taps: <b>0</b>\""},
-        {"expect scene Main", 1, "line 4: expected scene Main, got Demo"},
+        {"expect scene Main", 1, "line 4: expected scene Main, got Start"},
         {"expect kv Missing 3", 1, "line 4: expected kv Missing = 3, got no such key"},
         {"expect kv Coins 7", 1, "line 4: expected kv Coins = 7, got 5"},
         {"expect no-kv Coins", 1, "line 4: expected no kv Coins, got 5"},
         {"expect hidden @BtTap", 1, "line 4: expected @BtTap hidden, got visible"},
         {"expect visible @Nowhere", 1,
-         "line 4: expected @Nowhere visible, got no node @Nowhere in scene Demo"},
+         "line 4: expected @Nowhere visible, got no node @Nowhere in scene Start"},
         {"tap @TextTaps", 1, "line 4: expected @TextTaps tappable, got no button"},
         {"expect event login:open", 1, "line 4: expected event login:open, got none"},
         {"social cancel", 2, "line 4: social: social login is not available yet"},
-        {"tap-answer right", 2, "line 4: tap-answer: answer buttons are not available yet"},
+        {"tap-answer right", 1,
+         "line 4: expected a right answer button, got no answer board on this screen"},
         {"launch", 2, "line 4: the game is already running (use restart)"},
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
-         "FreeDiamondDialog, LoadingDialog, NoAdsDialog, QuitDialog, RewardDialog, RewardVideoDialog, "
+         "FreeDiamondDialog, LoadingDialog, NoAdsDialog, QuitDialog, RewardDialog, "
+         "RewardVideoDialog, "
          "TipsDialog, TipsFloatDialog)"},
         {"dialog RewardDialog 2001", 1,
          "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "

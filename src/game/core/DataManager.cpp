@@ -5,6 +5,7 @@
 #include "game/core/AdGateway.h"
 #include "game/core/Country.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/HeaderView.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/LevelConfig.h"
 #include "game/core/PropType.h"
@@ -233,6 +234,35 @@ void DataManager::AddPropCount(int type, int add, bool isDailyGift) {
         default:
             break;
     }
+}
+
+int DataManager::GetPropCount(int type) const {
+    switch (static_cast<PropType>(type)) {
+        case PropType::Time:
+            return PropTime();
+        case PropType::Hint:
+            return PropHint();
+        case PropType::Delete:
+            return PropDeleteAnswer();
+        default:
+            return 0;
+    }
+}
+
+bool DataManager::ConsumeProp(int type, int cost) {
+    if (GetPropCount(type) > 0) {
+        AddPropCount(type, -1, false);
+        sdk_.LogEvent("asset:cost", std::to_string(type), 1);
+        return true;
+    }
+    if (Diamond() < cost) {
+        return false;
+    }
+    AddDiamond(-cost);
+    if (HeaderView::current) {
+        HeaderView::current->Refresh();
+    }
+    return true;
 }
 
 std::string DataManager::GetSpriteByItemID(int itemId) const {

@@ -29,6 +29,16 @@ DataManagerTemplate DataManagerTemplate::Load(const std::filesystem::path& file)
     r.OptionalStringList("AchievementGraySpriteArray", t.AchievementGraySpriteArray);
     r.OptionalColorList("ThemeFontTextColor", t.ThemeFontTextColor);
     r.OptionalColorList("ThemeFontOutLineColor", t.ThemeFontOutLineColor);
+    r.OptionalStringList("BackSpr", t.BackSpr);
+    r.OptionalStringList("BackFrameSpr", t.BackFrameSpr);
+    r.OptionalStringList("QuesSpr", t.QuesSpr);
+    r.OptionalStringList("RightSpr", t.RightSpr);
+    r.OptionalStringList("WrongSpr", t.WrongSpr);
+    r.OptionalStringList("NormalSprites", t.NormalSprites);
+    r.OptionalStringList("BetweenSprites", t.BetweenSprites);
+    r.OptionalStringList("LightSprites", t.LightSprites);
+    r.OptionalStringList("RightSprites", t.RightSprites);
+    r.OptionalStringList("WrongSprites", t.WrongSprites);
     r.OptionalString("FaithPanelTemplate", t.FaithPanelTemplate);
     r.OptionalString("FaithObjectSprite", t.FaithObjectSprite);
     r.OptionalString("SupportEmail", t.SupportEmail);

@@ -24,6 +24,18 @@ struct DataManagerTemplate {
     std::vector<std::string> AchievementGraySpriteArray;
     std::vector<Color> ThemeFontTextColor;     // by font theme id
     std::vector<Color> ThemeFontOutLineColor;  // by font theme id
+    // Board themes by background theme id: board, frame, picture frame, right/wrong banner.
+    std::vector<std::string> BackSpr;
+    std::vector<std::string> BackFrameSpr;
+    std::vector<std::string> QuesSpr;
+    std::vector<std::string> RightSpr;
+    std::vector<std::string> WrongSpr;
+    // Answer-button faces by button theme id.
+    std::vector<std::string> NormalSprites;
+    std::vector<std::string> BetweenSprites;
+    std::vector<std::string> LightSprites;
+    std::vector<std::string> RightSprites;
+    std::vector<std::string> WrongSprites;
     std::string FaithPanelTemplate;
     std::string FaithObjectSprite;
     std::string SupportEmail;

@@ -1,42 +1,189 @@
 #include "game/play/AnswerBoard.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/LayoutBinder.h"
+#include "engine/Node.h"
+#include "engine/Sequence.h"
+#include "engine/Tween.h"
+#include "game/core/DataManager.h"
+#include "game/core/LevelItem.h"
+#include "game/play/AnswerItem.h"
+#include "game/play/BoardChallenge.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
 
 namespace manna {
 
+namespace {
+
+constexpr int kButtonCount = LevelItem::kMaxAnswers;
+// Two and three answers sit higher than the four-answer design.
+const Vec2 kTwoAnswers[] = {{0, 300}, {0, 160}};
+const Vec2 kThreeAnswers[] = {{0, 347}, {0, 234}, {0, 125}};
+constexpr float kGrowScale = 0.95f;
+constexpr float kGrowSeconds = 0.4f;
+constexpr float kRestScale = 0.8f;
+constexpr float kSettleSeconds = 0.2f;
+
+const std::vector<std::string>& FacesOf(const DataManagerTemplate& t, ButtonType type) {
+    switch (type) {
+        case ButtonType::Between:
+            return t.BetweenSprites;
+        case ButtonType::Light:
+            return t.LightSprites;
+        case ButtonType::Right:
+            return t.RightSprites;
+        case ButtonType::Wrong:
+            return t.WrongSprites;
+        case ButtonType::Normal:
+        default:
+            return t.NormalSprites;
+    }
+}
+
+}  // namespace
+
 AnswerBoard* AnswerBoard::instance = nullptr;
+
 AnswerBoard::~AnswerBoard() {
     if (instance == this) {
         instance = nullptr;
     }
 }
+
 void AnswerBoard::Bind(LayoutBinder& binder) {
-    (void)binder;
+    AnswerList.assign(kButtonCount, nullptr);
+    for (int i = 0; i < kButtonCount; ++i) {
+        binder.Bind(AnswerList[static_cast<size_t>(i)], "Answer" + std::to_string(i));
+    }
 }
+
 void AnswerBoard::Start() {
     instance = this;
+    AnswerPosList.clear();
+    for (AnswerItem* item : AnswerList) {
+        item->board = this;
+        AnswerPosList.push_back(item->GetNode()->position);
+    }
 }
-void AnswerBoard::Show(float fDelayTime, int nOrder, bool isReply) {
-    (void)fDelayTime;
-    (void)nOrder;
-    (void)isReply;
-}
-void AnswerBoard::Hint(std::function<void()> end, bool isRight) {
-    (void)end;
-    (void)isRight;
-}
-void AnswerBoard::HintInChallenge(std::function<void()> end) {
-    (void)end;
-}
-void AnswerBoard::SetAllAnswerClock() {}
-void AnswerBoard::SetAllWrongDark() {}
-void AnswerBoard::SetInGuide(bool on) {
-    (void)on;
-}
-void AnswerBoard::RefreshAnswerShow() {}
+
 std::string AnswerBoard::GetAnswerButtonSprite(ButtonType type) const {
-    (void)type;
-    return {};
+    if (!DataManager::instance) {
+        return {};
+    }
+    const DataManagerTemplate& t = DataManager::instance->Settings();
+    int id = DataManager::instance->GetGameThemeType().buttonId;
+    // Another type value, or a stored theme id without faces, falls back to the first face.
+    int kind = static_cast<int>(type);
+    bool known = kind >= 0 && kind <= static_cast<int>(ButtonType::Wrong);
+    const std::vector<std::string>& faces = known ? FacesOf(t, type) : t.NormalSprites;
+    size_t index =
+        known && id >= 0 && static_cast<size_t>(id) < faces.size() ? static_cast<size_t>(id) : 0;
+    return index < faces.size() ? faces[index] : std::string();
+}
+
+void AnswerBoard::Show(float fDelayTime, int nOrder, bool isReply) {
+    if (BoardChallenge::active) {
+        m_itemLevel = BoardChallenge::active->CurrentQuestion();
+    } else {
+        DataManager* data = DataManager::instance;
+        m_itemLevel = data
+                          ? data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), nOrder)
+                          : nullptr;
+    }
+    if (!m_itemLevel) {
+        Log::Error("AnswerBoard:Show", "no question " + std::to_string(nOrder) + " to show");
+        for (AnswerItem* item : AnswerList) {
+            item->GetNode()->SetActive(false);
+        }
+        return;
+    }
+    const std::vector<std::string>& answers = m_itemLevel->Answer;
+    int n = std::min(static_cast<int>(answers.size()), static_cast<int>(AnswerList.size()));
+    for (int a = 0; a < static_cast<int>(AnswerList.size()); ++a) {
+        Node* node = AnswerList[static_cast<size_t>(a)]->GetNode();
+        if (n == 2 && a < 2) {
+            node->position = kTwoAnswers[a];
+        } else if (n == 3 && a < 3) {
+            node->position = kThreeAnswers[a];
+        } else {
+            node->position = AnswerPosList[static_cast<size_t>(a)];
+        }
+    }
+    for (int a = 0; a < static_cast<int>(AnswerList.size()); ++a) {
+        AnswerItem* item = AnswerList[static_cast<size_t>(a)];
+        Node* node = item->GetNode();
+        if (a >= n) {
+            item->StopAnimations();
+            node->SetActive(false);
+            continue;
+        }
+        node->SetActive(true);
+        item->Init(answers[static_cast<size_t>(a)], a == 0);
+        node->scale = {0, 0};
+        Sequence pop;
+        pop.AppendInterval(fDelayTime)
+            .Append(
+                Tween::ScaleTo(node->Handle(), kGrowScale, kGrowSeconds).SetEase(Ease::InOutCubic))
+            .Append(Tween::ScaleTo(node->Handle(), kRestScale, kSettleSeconds)
+                        .SetEase(Ease::InOutCubic));
+        TweenSystem::instance->Play(pop, node->Ref());
+        if (!isReply) {
+            int b = Random::instance ? Random::instance->Range(0, n) : 0;
+            Node* other = AnswerList[static_cast<size_t>(b)]->GetNode();
+            std::swap(node->position, other->position);
+        }
+    }
+}
+
+void AnswerBoard::Hint(std::function<void()> end, bool isRight) {
+    for (AnswerItem* item : AnswerList) {
+        if (item->GetNode()->IsActiveSelf() && item->CanHint(isRight)) {
+            item->HintSelf(std::move(end), isRight);
+            return;
+        }
+    }
+}
+
+void AnswerBoard::HintInChallenge(std::function<void()> end) {
+    for (AnswerItem* item : AnswerList) {
+        if (item->GetNode()->IsActiveSelf() && item->CanHintInChallenge()) {
+            item->HintSelfInChallenge(std::move(end));
+            return;
+        }
+    }
+}
+
+void AnswerBoard::SetAllAnswerClock() {
+    for (AnswerItem* item : AnswerList) {
+        item->SetBtEnable(false);
+    }
+}
+
+void AnswerBoard::SetAllWrongDark() {
+    for (AnswerItem* item : AnswerList) {
+        if (item->GetNode()->IsActiveSelf()) {
+            item->SetItemDark();
+        }
+    }
+}
+
+void AnswerBoard::SetInGuide(bool on) {
+    for (AnswerItem* item : AnswerList) {
+        bool lift = on && item->GetNode()->IsActiveSelf() && item->IsRight();
+        item->SetInGuide(lift);
+        if (lift) {
+            on = false;  // only the first right answer is lifted
+        }
+    }
+}
+
+void AnswerBoard::RefreshAnswerShow() {
+    for (AnswerItem* item : AnswerList) {
+        item->RefreshAnswerButtonShow();
+    }
 }
 
 }  // namespace manna

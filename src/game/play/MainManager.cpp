@@ -1,18 +1,60 @@
 #include "game/play/MainManager.h"
 
+#include <SDL_keycode.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/KeyEvent.h"
 #include "engine/LayoutBinder.h"
 #include "engine/LayoutScreen.h"
 #include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "engine/Scheduler.h"
 #include "game/core/CoreDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
+#include "game/core/SdkManager.h"
+#include "game/core/TipsFloatDialog.h"
+#include "game/play/AnswerBoard.h"
+#include "game/play/AnswerItem.h"
+#include "game/play/BoardChallenge.h"
 #include "game/play/ChapterRewardDialog.h"
 #include "game/play/FailDialog.h"
+#include "game/play/GameHead.h"
 #include "game/play/LevelCompleteDialog.h"
 #include "game/play/NoPropDialog.h"
+#include "game/play/PropButtons.h"
+#include "game/play/QuestionBoard.h"
 #include "game/play/RecoveryDialog.h"
+#include "game/play/TimeCount.h"
+#include "platform/Log.h"
 
 namespace manna {
 
+namespace {
+
+constexpr float kBoardDelay = 0.25f;
+constexpr float kPropDelay = 0.6f;
+constexpr float kTutorialDelay = 0.6f;
+// Chapters after this one send no per-question analytics.
+constexpr int kLastLoggedChapter = 15;
+constexpr const char* kHomeScene = "Start";
+
+std::string QuestionLabel(int c, int l, int o) {
+    return std::to_string(c) + "_" + std::to_string(l) + "_" + std::to_string(o);
+}
+
+void SendTaskDone(EventPayload payload) {
+    EnumEventSystem::SendEvent(TaskEvent::TaskDone, std::move(payload));
+}
+
+}  // namespace
+
 MainManager* MainManager::instance = nullptr;
+std::function<void(MainManager&)> MainManager::startTutorial;
 
 std::unique_ptr<Node> MainManager::Build(std::string& error) {
     return BuildFromLayout<MainManager>(kLayout, error);
@@ -25,50 +67,249 @@ MainManager::~MainManager() {
 }
 
 void MainManager::Bind(LayoutBinder& binder) {
-    (void)binder;
+    MANNA_BIND(binder, Canvas);
+    MANNA_BIND(binder, DialogNode);
+    binder.BindOptional(FaithButton, "FaithButton");
 }
 
 void MainManager::Start() {
     instance = this;
+    // The shared boards serve the chapter game.
+    BoardChallenge::active = nullptr;
+    EnumEventSystem::RegisterEvent(
+        EnumEvent::PlayPause,
+        EventListener::Bind(this, &MainManager::OnPausePlay).OwnedBy(scope.Ref()));
+    EnumEventSystem::RegisterEvent(
+        EnumEvent::GuideStep,
+        EventListener::Bind(this, &MainManager::OnGuideStep).OwnedBy(scope.Ref()));
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("MainManager:Start", "no player store; nothing to play");
+        return;
+    }
+    IsGuide = startTutorial && !data->GuideNormal() && data->CurrentChapter() == 1;
+    // Online time starts counting here once the online rewards exist.
+    if (GameHead* head = GameHead::instance) {
+        head->openSettings = [] {
+            // Until the settings dialog exists, the settings button leads home.
+            if (SceneManager::instance) {
+                SceneManager::instance->Load(kHomeScene);
+            }
+        };
+        head->Init();
+        head->Show();
+    }
+    Show(false);
+    GameUi::LogEvent("level:open");
+    EnumEventSystem::SendEvent(TaskEvent::TaskIconInit, EventPayload{1});
+    if (IsGuide && Scheduler::instance) {
+        Scheduler::instance->Delay(scope, kTutorialDelay, [this] { startTutorial(*this); });
+    }
+    if (data->CanPlayBanner()) {
+        data->ShowBanner();
+    }
 }
 
-void MainManager::Update(float dt, float unscaledDt) {
-    (void)dt;
-    (void)unscaledDt;
-}
-
-bool MainManager::OnKey(const KeyEvent& key) {
-    (void)key;
-    return false;
-}
-
-void MainManager::WhenRight() {}
-void MainManager::WhenFail() {}
-void MainManager::FinishLevel() {}
 void MainManager::Show(bool isReplay) {
-    (void)isReplay;
+    if (GameHead::instance) {
+        GameHead::instance->SetLevel();
+    }
+    if (TimeCount::instance) {
+        TimeCount::instance->Show(kBoardDelay);
+    }
+    if (AnswerBoard::instance) {
+        AnswerBoard::instance->Show(kBoardDelay, m_nOrder, isReplay);
+    }
+    if (QuestionBoard::instance) {
+        QuestionBoard::instance->Show(kBoardDelay, m_nOrder);
+    }
+    if (PropButtons::instance) {
+        PropButtons::instance->Show(kPropDelay);
+    }
 }
+
+void MainManager::WhenRight() {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        return;
+    }
+    int c = data->CurrentChapter();
+    int l = data->CurrentLevel();
+    int o = m_nOrder;
+    if (data->CurrentOrder() < o) {
+        data->SetCurrentOrder(o);
+    }
+    SendTaskDone({static_cast<int>(TaskKind::NormalStart), c, l, o});
+    SendTaskDone({static_cast<int>(TaskKind::NormalContinueRight), 1, c, l, o});
+    if (c <= kLastLoggedChapter && SdkManager::instance) {
+        SdkManager::instance->LogEvent("level:word:" + QuestionLabel(c, l, o) + ":right");
+        SdkManager::instance->LogAchieveLevel(l, QuestionLabel(c, l, o), true);
+    }
+    if (data->GetLevelData(c, l, o + 1)) {
+        m_nOrder = o + 1;
+        m_nWrongTimes = 0;
+        Show(false);
+    } else {
+        FinishLevel();
+    }
+}
+
+void MainManager::WhenFail() {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        return;
+    }
+    int c = data->CurrentChapter();
+    int l = data->CurrentLevel();
+    int o = m_nOrder;
+    SendTaskDone({static_cast<int>(TaskKind::NormalContinueRight), 0, c, l, o});
+    if (c <= kLastLoggedChapter && SdkManager::instance) {
+        SdkManager::instance->LogEvent("level:word:" + QuestionLabel(c, l, o) + ":wrong");
+        SdkManager::instance->LogAchieveLevel(l, QuestionLabel(c, l, o), false);
+    }
+    if (QuestionBoard::instance) {
+        QuestionBoard::instance->HideImagePanel();
+    }
+    int w = m_nWrongTimes;
+    ++m_nWrongTimes;
+    ++m_nInstertitialTime;
+    if (o == 1) {
+        if (FailDialog* dialog = GetFailDialog()) {
+            dialog->Show(w == 0 ? 1 : 2);
+        }
+    } else if (RecoveryDialog* dialog = GetRecoveryDialog()) {
+        dialog->Show();
+    }
+}
+
+void MainManager::FinishLevel() {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        return;
+    }
+    SendTaskDone({static_cast<int>(TaskKind::NormalFinishLevel)});
+    data->SetCurrentOrder(0);
+    data->SetPicPieces(data->PicPieces() + 1);
+    if (data->PicPieces() % 4 != 0) {
+        if (LevelCompleteDialog* dialog = GetLevelCompleteDialog()) {
+            dialog->Show(true);
+        }
+    } else {
+        if (ChapterRewardDialog* dialog = GetChapterRewardDialog()) {
+            dialog->Show();
+        }
+        SendTaskDone({static_cast<int>(TaskKind::ExtraStart)});
+    }
+    // The next question pictures start loading here once downloaded content exists.
+}
+
 void MainManager::SetOrder(int n) {
     if (n != m_nOrder) {
         m_nOrder = n;
         m_nWrongTimes = 0;
     }
 }
-void MainManager::ShowInterstitial() {}
-void MainManager::RefteshSceneThemeShow() {}
-void MainManager::FloatTips(const std::string& text) {
-    (void)text;
+
+void MainManager::ShowInterstitial() {
+    if (m_nInstertitialTime < kFailuresPerInterstitial) {
+        return;
+    }
+    m_nInstertitialTime = 0;
+    DataManager* data = DataManager::instance;
+    if (data && !data->levelCD && data->ShowAdInterstitial(nullptr, nullptr, kInterstitialPlace)) {
+        data->levelCD = true;
+    }
 }
-void MainManager::OnClickFaithButton() {}
+
+void MainManager::RefteshSceneThemeShow() {
+    if (QuestionBoard::instance) {
+        QuestionBoard::instance->RefreshQuestionTheme();
+    }
+    if (AnswerBoard::instance) {
+        AnswerBoard::instance->RefreshAnswerShow();
+    }
+}
+
+void MainManager::FloatTips(const std::string& text) {
+    std::string error;
+    if (TipsFloatDialog* tips = CoreDialogs::FindOrCreate<TipsFloatDialog>(*GetNode(), error)) {
+        tips->FloatTip(text);
+    }
+}
+
+void MainManager::OnClickFaithButton() {
+    // Opens the faith panel under DialogNode once the faith tree exists.
+}
+
 void MainManager::OnPausePlay(int key, EventPayload* param) {
     (void)key;
-    (void)param;
+    TimeCount* timer = TimeCount::instance;
+    if (!timer) {
+        return;
+    }
+    if (PayloadValue<int>(param, 0, 0) == 1) {
+        timer->m_bRunning = false;
+    } else {
+        // The faith panel keeps the countdown stopped while it is open, once it exists.
+        timer->m_bRunning = true;
+    }
 }
+
 void MainManager::OnGuideStep(int key, EventPayload* param) {
     (void)key;
     (void)param;
+    // The chapter tutorial dispatches its steps here once it exists.
 }
+
 bool MainManager::IsCountdownHeld() const {
+    auto shown = [](const DialogBase* dialog) { return dialog && dialog->IsShown(); };
+    return shown(m_dialogFail) || shown(m_dialogRecovery) || shown(m_dialogLevelComplete) ||
+           shown(m_dialogChapterReward);
+}
+
+bool MainManager::AnyDialogShown() const {
+    for (const auto& child : GetNode()->Children()) {
+        const DialogBase* dialog = child->Get<DialogBase>();
+        if (dialog && dialog->IsShown()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MainManager::OnKey(const KeyEvent& key) {
+    if (key.repeat) {
+        return false;
+    }
+    if (key.key == SDLK_ESCAPE) {
+        if (!AnyDialogShown() && GameHead::instance) {
+            GameHead::instance->OnClickBtSetting();
+            return true;
+        }
+        return false;
+    }
+    if (AnyDialogShown()) {
+        return false;
+    }
+    if (key.key >= SDLK_1 && key.key <= SDLK_4 && AnswerBoard::instance) {
+        // The buttons in screen order, from the top.
+        std::vector<AnswerItem*> shown;
+        for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
+            if (item->GetNode()->IsVisible()) {
+                shown.push_back(item);
+            }
+        }
+        std::sort(shown.begin(), shown.end(), [](AnswerItem* a, AnswerItem* b) {
+            return a->GetNode()->CanvasPosition().y > b->GetNode()->CanvasPosition().y;
+        });
+        size_t index = static_cast<size_t>(key.key - SDLK_1);
+        if (index < shown.size()) {
+            shown[index]->BtSelf->Click();
+            return true;
+        }
+        return false;
+    }
+    // H and D: the hint and delete buttons (wired with the prop buttons).
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ public:
     static constexpr const char* kInterstitialPlace = "chaping";
 
     static MainManager* instance;
+    // Starts the chapter tutorial for a new player in chapter 1; set by the tutorial. While
+    // it is empty no visit runs the tutorial.
+    static std::function<void(MainManager&)> startTutorial;
 
     int m_nOrder = 1;             // question number being played in the current level
     int m_nWrongTimes = 0;        // failures at the current question number
@@ -52,7 +56,6 @@ public:
     ~MainManager() override;
     void Bind(LayoutBinder& binder);
     void Start();
-    void Update(float dt, float unscaledDt) override;
     bool OnKey(const KeyEvent& key) override;
 
     void WhenRight();
@@ -86,6 +89,8 @@ public:
     NoPropDialog* GetNoPropDialog();
 
 private:
+    // A dialog over the screen takes the keys.
+    bool AnyDialogShown() const;
     template <class T>
     T* GetDialog(T*& field);
 

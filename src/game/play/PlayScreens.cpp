@@ -3,16 +3,22 @@
 #include "engine/LayoutComponent.h"
 #include "engine/SceneManager.h"
 #include "game/play/AnswerBoard.h"
+#include "game/play/AnswerItem.h"
 #include "game/play/GameHead.h"
 #include "game/play/MainManager.h"
 #include "game/play/PropButtons.h"
+#include "game/play/QuestionBoard.h"
 #include "game/play/RightDiamond.h"
+#include "game/play/ShowImagePanel.h"
 #include "game/play/TimeCount.h"
 
 namespace manna {
 
 void PlayScreens::RegisterLayoutComponents() {
+    RegisterLayoutComponent<AnswerItem>();
     RegisterLayoutComponent<AnswerBoard>();
+    RegisterLayoutComponent<QuestionBoard>();
+    RegisterLayoutComponent<ShowImagePanel>();
     RegisterLayoutComponent<TimeCount>();
     RegisterLayoutComponent<PropButtons>();
     RegisterLayoutComponent<GameHead>();

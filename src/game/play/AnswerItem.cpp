@@ -1,0 +1,276 @@
+#include "game/play/AnswerItem.h"
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Node.h"
+#include "engine/Sequence.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "game/core/CoreDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
+#include "game/core/PropType.h"
+#include "game/play/AnswerBoard.h"
+#include "game/play/BoardChallenge.h"
+#include "game/play/MainManager.h"
+#include "game/play/NoPropDialog.h"
+#include "game/play/QuestionBoard.h"
+#include "game/play/RightDiamond.h"
+#include "game/play/TimeCount.h"
+#include "platform/Log.h"
+
+namespace manna {
+
+namespace {
+
+constexpr Color kWhite{255, 255, 255, 255};
+constexpr Color kDark{128, 128, 128, 255};
+// A used prop leaves the button (and a deleted answer its text) at 20 % opacity.
+constexpr uint8_t kUsedAlpha = 51;
+constexpr float kDarkSeconds = 0.2f;
+
+}  // namespace
+
+void AnswerItem::Bind(LayoutBinder& binder) {
+    // The face and the click target are the button's own node.
+    binder.Bind(ImgSelf, binder.Root().Name());
+    binder.Bind(BtSelf, binder.Root().Name());
+    MANNA_BIND(binder, ImgHtip);
+    MANNA_BIND(binder, TextAnswer);
+}
+
+void AnswerItem::Start() {
+    BtSelf->onClick = [this] { OnClickBtAnswer(); };
+}
+
+void AnswerItem::Init(const std::string& sWord, bool bRight) {
+    StopAnimations();
+    ImgHtip->GetNode()->alpha = 0;
+    TextAnswer->color.a = 255;
+    RefreshAnswerButtonShow();
+    SetBtEnable(true);
+    TextAnswer->text = sWord;
+    m_sWord = sWord;
+    m_bRight = bRight;
+    m_bHint = false;
+    ImgSelf->color = kWhite;
+    GetNode()->flip = 0;
+}
+
+void AnswerItem::StopAnimations() {
+    if (TweenSystem::instance) {
+        TweenSystem::instance->Kill(m_revealId);
+        TweenSystem::instance->KillTarget(GetNode()->Handle());
+        TweenSystem::instance->KillTarget(TextAnswer->GetNode()->Handle());
+        TweenSystem::instance->KillTarget(ImgHtip->GetNode()->Handle());
+    }
+    m_revealId = kNoTween;
+}
+
+void AnswerItem::RefreshAnswerButtonShow() {
+    if (board) {
+        ImgSelf->sprite = board->GetAnswerButtonSprite(ButtonType::Normal);
+        ImgHtip->sprite = board->GetAnswerButtonSprite(ButtonType::Light);
+    }
+    if (DataManager::instance) {
+        DataManager::ThemeFontColor colors = DataManager::instance->GetGamrThemeFontColor();
+        uint8_t alpha = TextAnswer->color.a;
+        TextAnswer->color = colors.text;
+        TextAnswer->color.a = alpha;
+        TextAnswer->outlineColor = colors.outline;
+    }
+}
+
+void AnswerItem::SetBtEnable(bool on) {
+    BtSelf->interactable = on;
+}
+
+void AnswerItem::OnClickBtAnswer() {
+    if (m_bHint) {
+        return;
+    }
+    bool right = m_bRight;
+    if (BoardChallenge* challenge = BoardChallenge::active) {
+        if (challenge->IsWaiting()) {
+            return;
+        }
+        challenge->OnAnswer(right);
+    } else {
+        if (TimeCount::instance) {
+            TimeCount::instance->SetTimeStatus(false);
+        }
+        // The chapter tutorial hears of the right answer here once it exists.
+        if (right && RightDiamond::instance) {
+            RightDiamond::instance->ShowFaith(GetNode()->WorldPosition());
+        }
+    }
+    if (board) {
+        board->SetAllAnswerClock();
+    }
+    Reveal(right);
+    if (right) {
+        GameUi::PlayEffect(AudioEffect::Right);
+        if (!BoardChallenge::active && RightDiamond::instance) {
+            RightDiamond::instance->Show(GetNode()->WorldPosition());
+        }
+        if (board) {
+            board->SetAllWrongDark();
+        }
+    } else {
+        GameUi::PlayEffect(AudioEffect::Wrong);
+    }
+    if (QuestionBoard::instance) {
+        QuestionBoard::instance->ShowStates(right);
+    }
+}
+
+void AnswerItem::Reveal(bool right) {
+    ImgSelf->sprite = board ? board->GetAnswerButtonSprite(ButtonType::Between) : ImgSelf->sprite;
+    NodeHandle self = GetNode()->Handle();
+    Sequence reveal;
+    reveal.AppendInterval(kRevealWait)
+        .Append(Tween::FlipTo(self, 90.0f, kHalfFlip))
+        .AppendCallback([this, right] {
+            if (board) {
+                ImgSelf->sprite =
+                    board->GetAnswerButtonSprite(right ? ButtonType::Right : ButtonType::Wrong);
+            }
+            if (BoardChallenge::active) {
+                BoardChallenge::active->OnAnswerShown(right);
+            }
+        })
+        .Append(Tween::FlipTo(self, 0.0f, kHalfFlip))
+        .AppendInterval(kResultWait)
+        .AppendCallback([this, right] {
+            m_revealId = kNoTween;
+            if (BoardChallenge::active) {
+                BoardChallenge::active->OnAnswerResult(right);
+            } else if (MainManager::instance) {
+                if (right) {
+                    MainManager::instance->WhenRight();
+                } else {
+                    MainManager::instance->WhenFail();
+                }
+            }
+        });
+    m_revealId = TweenSystem::instance->Play(reveal, scope);
+}
+
+void AnswerItem::SetItemDark() {
+    // The image takes the tint itself; the text keeps its theme colour under the same tint.
+    Color tint = m_bRight ? kWhite : kDark;
+    TweenSystem::instance->Play(Tween::ColorTo(GetNode()->Handle(), tint, kDarkSeconds), scope);
+    Color text = TextAnswer->color;
+    text.r = static_cast<uint8_t>(text.r * tint.r / 255);
+    text.g = static_cast<uint8_t>(text.g * tint.g / 255);
+    text.b = static_cast<uint8_t>(text.b * tint.b / 255);
+    TweenSystem::instance->Play(Tween::ColorTo(TextAnswer->GetNode()->Handle(), text, kDarkSeconds),
+                                scope);
+}
+
+bool AnswerItem::ConsumeHint(bool isRight) {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        return false;
+    }
+    return isRight ? data->ConsumeProp(static_cast<int>(PropType::Hint), data->PropHintCost)
+                   : data->ConsumeProp(static_cast<int>(PropType::Delete), data->PropDeleteCost);
+}
+
+void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("AnswerItem:HintSelf", "no player store; no prop");
+        return;
+    }
+    if (ConsumeHint(isRight)) {
+        // The faith tasks count a prop use here once they exist.
+        EnumEventSystem::SendEvent(TaskEvent::TaskDone,
+                                   EventPayload{static_cast<int>(TaskKind::NormalUseProp)});
+        if (end) {
+            end();
+        }
+        ApplyProp(isRight);
+        return;
+    }
+    int type = static_cast<int>(isRight ? PropType::Hint : PropType::Delete);
+    if (data->GetDropAdCount(type) <= 0) {
+        return;
+    }
+    NoPropDialog* dialog = nullptr;
+    if (MainManager::instance) {
+        dialog = MainManager::instance->GetNoPropDialog();
+    } else {
+        std::string error;
+        dialog = CoreDialogs::FindOrCreate<NoPropDialog>(*GetNode()->Root(), error);
+    }
+    if (!dialog) {
+        return;
+    }
+    OwnerRef alive = scope.Ref();
+    dialog->Show(type, [this, alive, end, isRight, type] {
+        if (!alive.Alive() || !DataManager::instance) {
+            return;
+        }
+        DataManager::instance->MinusDropAdCount(type);
+        if (end) {
+            end();
+        }
+        ApplyProp(isRight);
+    });
+}
+
+void AnswerItem::ApplyProp(bool isRight) {
+    ImgSelf->color = Color{255, 255, 255, kUsedAlpha};
+    if (isRight) {
+        OnClickBtAnswer();
+    } else {
+        TextAnswer->color.a = kUsedAlpha;
+    }
+    m_bHint = true;
+}
+
+void AnswerItem::HintSelfInChallenge(std::function<void()> end) {
+    BoardChallenge* challenge = BoardChallenge::active;
+    if (!challenge) {
+        return;
+    }
+    m_bHint = true;
+    challenge->OnAnswer(true);
+    if (board) {
+        board->SetAllAnswerClock();
+        board->SetAllWrongDark();
+    }
+    NodeHandle light = ImgHtip->GetNode()->Handle();
+    Sequence seq;
+    seq.Append(Tween::FadeTo(light, 1.0f, 0.1f))
+        .AppendCallback([this] {
+            GameUi::PlayEffect(AudioEffect::Right);
+            if (board) {
+                ImgSelf->sprite = board->GetAnswerButtonSprite(ButtonType::Right);
+            }
+            if (BoardChallenge::active) {
+                BoardChallenge::active->OnAnswerShown(true);
+            }
+        })
+        .AppendInterval(0.3f)
+        .Append(Tween::FadeTo(light, 0.0f, 0.2f))
+        .AppendInterval(0.65f)
+        .AppendCallback([end] {
+            if (BoardChallenge::active) {
+                BoardChallenge::active->OnAnswerResult(true);
+            }
+            if (end) {
+                end();
+            }
+        });
+    m_revealId = TweenSystem::instance->Play(seq, scope);
+}
+
+void AnswerItem::SetInGuide(bool on) {
+    GetNode()->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
+}
+
+}  // namespace manna

@@ -1,0 +1,254 @@
+#include "game/play/QuestionBoard.h"
+
+#include <filesystem>
+
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "engine/TweenSystem.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameUi.h"
+#include "game/core/LevelItem.h"
+#include "game/play/BoardChallenge.h"
+#include "game/play/ShowImagePanel.h"
+#include "platform/Log.h"
+#include "platform/SafePath.h"
+
+namespace manna {
+
+namespace {
+
+constexpr Vec2 kTextOnlyPos{0, 286};
+constexpr Vec2 kWithPicturePos{0, 216};
+constexpr float kBannerFade = 0.2f;
+constexpr int kRightTextId = 15;
+constexpr int kWrongTextId = 16;
+constexpr int kQuestionLabelId = 17;
+
+const std::string& Pick(const std::vector<std::string>& list, int id) {
+    static const std::string none;
+    if (id >= 0 && static_cast<size_t>(id) < list.size()) {
+        return list[static_cast<size_t>(id)];
+    }
+    return list.empty() ? none : list[0];
+}
+
+}  // namespace
+
+QuestionBoard* QuestionBoard::instance = nullptr;
+
+QuestionBoard::~QuestionBoard() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void QuestionBoard::Bind(LayoutBinder& binder) {
+    MANNA_BIND(binder, ImgBack);
+    MANNA_BIND(binder, ImageFrame);
+    MANNA_BIND(binder, TipsImage);
+    MANNA_BIND(binder, TextTips);
+    MANNA_BIND(binder, TextTips2);
+    MANNA_BIND(binder, ImageTips);
+    MANNA_BIND(binder, SpriteNet);
+    MANNA_BIND(binder, TextNet);
+    MANNA_BIND(binder, ImgStates);
+    MANNA_BIND(binder, TextStates);
+    MANNA_BIND(binder, BigImageObject);
+    binder.Bind(BtBoard, binder.Root().Name());
+}
+
+void QuestionBoard::Start() {
+    instance = this;
+    if (DataManager::instance) {
+        const DataManagerTemplate& t = DataManager::instance->Settings();
+        BackSpr = t.BackSpr;
+        BackFrameSpr = t.BackFrameSpr;
+        QuesSpr = t.QuesSpr;
+        RightSpr = t.RightSpr;
+        WrongSpr = t.WrongSpr;
+    }
+    m_imageTipsLocalPos = ImageTips->GetNode()->position;
+    m_tipsFramePos = TipsImage->GetNode()->position;
+    TextNet->text = GameUi::TextByKey("network_1");
+    BtBoard->onClick = [this] { OnClickBigImageButton(); };
+    ImgStates->GetNode()->alpha = 0;
+}
+
+std::string QuestionBoard::PictureSprite(const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos ||
+        name.find('\\') != std::string::npos) {
+        return {};
+    }
+    std::filesystem::path dir =
+        Engine::instance ? Engine::instance->Config().assetsDir / "sprites" / "LevelImages"
+                         : std::filesystem::path("sprites/LevelImages");
+    std::optional<std::filesystem::path> file = SafePath::Resolve(dir, name);
+    if (!file) {
+        return {};
+    }
+    std::error_code ec;
+    if (file->has_extension() && std::filesystem::is_regular_file(*file, ec)) {
+        return kPictureDir + name;
+    }
+    for (const char* ext : {".svg", ".png", ".jpg"}) {
+        if (std::filesystem::is_regular_file(dir / (name + ext), ec)) {
+            return kPictureDir + name + ext;
+        }
+    }
+    return {};
+}
+
+void QuestionBoard::Show(float fDelay, int nOrder) {
+    m_nOrder = nOrder;
+    HideStates();
+    RefreshQuestionTheme();
+    TextTips->text.clear();
+    TextTips2->text.clear();
+    ImageTips->GetNode()->SetActive(false);
+    TipsImage->GetNode()->SetActive(false);
+    BigImageObject->SetActive(false);
+    SpriteNet->SetActive(false);
+    HideImagePanel();
+    if (Scheduler::instance) {
+        Scheduler::instance->Cancel(m_showCall);
+        m_showCall = Scheduler::instance->Delay(scope, fDelay, [this] {
+            m_showCall = kNoCall;
+            InitTips();
+        });
+    }
+}
+
+void QuestionBoard::InitTips() {
+    const LevelItem* item = nullptr;
+    DataManager* data = DataManager::instance;
+    if (BoardChallenge::active) {
+        item = BoardChallenge::active->CurrentQuestion();
+    } else if (data) {
+        item = data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), m_nOrder);
+        // The chapter tutorial's step 7 starts here once the tutorial exists.
+    }
+    if (!item) {
+        Log::Error("QuestionBoard:InitTips",
+                   "no question " + std::to_string(m_nOrder) + " to show");
+        return;
+    }
+    TextNet->GetNode()->SetActive(false);
+    if (item->ImageTips.empty()) {
+        BigImageObject->SetActive(false);
+        BtBoard->interactable = false;
+        GetNode()->position = kTextOnlyPos;
+        TextTips2->text.clear();
+        ImageTips->GetNode()->SetActive(false);
+        TextTips->text = IsShowTips
+                             ? "<color=#F6E965><size=40>" + GameUi::TextById(kQuestionLabelId) +
+                                   ":</size></color>" + item->Tips
+                             : item->Tips;
+        return;
+    }
+    BigImageObject->SetActive(true);
+    BtBoard->interactable = true;
+    GetNode()->position = kWithPicturePos;
+    TipsImage->GetNode()->SetActive(true);
+    ImageTips->GetNode()->SetActive(true);
+    TextTips->text.clear();
+    TextTips2->text = item->Tips;
+    bool native = !data || data->Settings().ResIsNative;
+    std::string sprite = native ? PictureSprite(item->ImageTips) : std::string();
+    if (!sprite.empty()) {
+        ImageTips->sprite = sprite;
+        SpriteNet->SetActive(false);
+        return;
+    }
+    // Downloaded content fetches its pictures from the content server; until that arrives,
+    // and for a picture that cannot be had, the placeholder says so and the question stays
+    // playable.
+    if (native) {
+        Log::Error("QuestionBoard:InitTips", "no picture '" + item->ImageTips + "'");
+    }
+    ImageTips->GetNode()->SetActive(false);
+    SpriteNet->SetActive(true);
+    TextNet->GetNode()->SetActive(true);
+}
+
+void QuestionBoard::RefreshQuestionTheme() {
+    if (!DataManager::instance) {
+        return;
+    }
+    DataManager::GameThemeType theme = DataManager::instance->GetGameThemeType();
+    int back = theme.backId;
+    Node* picture = ImageTips->GetNode();
+    if (back == 0 && isQuarnGame) {
+        ImgBack->sprite = Quarn_0_BackSpr;
+        ImageFrame->sprite = Quarn_0_BackFrameSpr;
+        TipsImage->sprite = Quarn_0_BackQuesSpr;
+        picture->position = m_imageTipsLocalPos;
+    } else {
+        ImgBack->sprite = Pick(BackSpr, back);
+        ImageFrame->sprite = Pick(BackFrameSpr, back);
+        TipsImage->sprite = Pick(QuesSpr, back);
+        float dy = back == 3 ? -8.0f : back == 5 ? 10.0f : 0.0f;
+        picture->position = {m_imageTipsLocalPos.x, m_imageTipsLocalPos.y + dy};
+    }
+    DataManager::ThemeFontColor colors = DataManager::instance->GetGamrThemeFontColor();
+    for (Text* text : {TextTips, TextTips2}) {
+        text->color = colors.text;
+        text->outlineColor = colors.outline;
+    }
+}
+
+void QuestionBoard::ShowStates(bool right) {
+    int back = DataManager::instance ? DataManager::instance->GetGameThemeType().backId : 0;
+    if (back == 0 && isQuarnGame) {
+        ImgStates->sprite = right ? Quarn_0_RightSpr : Quarn_0_WrongSpr;
+    } else {
+        ImgStates->sprite = Pick(right ? RightSpr : WrongSpr, back);
+    }
+    TextStates->text = GameUi::TextById(right ? kRightTextId : kWrongTextId);
+    Node* banner = ImgStates->GetNode();
+    TweenSystem::instance->KillTarget(banner->Handle());
+    TweenSystem::instance->Play(Tween::FadeTo(banner->Handle(), 1.0f, kBannerFade), scope);
+}
+
+void QuestionBoard::HideStates() {
+    Node* banner = ImgStates->GetNode();
+    if (TweenSystem::instance) {
+        TweenSystem::instance->KillTarget(banner->Handle());
+    }
+    banner->alpha = 0;
+}
+
+void QuestionBoard::SetInGuide(bool on) {
+    GetNode()->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
+}
+
+void QuestionBoard::OnClickBigImageButton() {
+    if (!ImageTips->GetNode()->IsActiveSelf() || ImageTips->sprite.empty()) {
+        return;
+    }
+    if (ShowImagePanel* panel = ImagePanel()) {
+        panel->Show(ImageTips->sprite, ImageTips->GetNode()->WorldPosition());
+    }
+}
+
+void QuestionBoard::HideImagePanel() {
+    ShowImagePanel* panel = ImagePanel();
+    if (panel && panel->IsShown()) {
+        panel->Hide();
+    }
+}
+
+ShowImagePanel* QuestionBoard::ImagePanel() {
+    // The panel is a screen-wide sibling of the board, found once the screen is built.
+    if (!m_ShowImagePanel) {
+        if (Node* node = GetNode()->Root()->Find(ShowImagePanel::kLayout)) {
+            m_ShowImagePanel = node->Get<ShowImagePanel>();
+        }
+    }
+    return m_ShowImagePanel;
+}
+
+}  // namespace manna
