@@ -87,7 +87,7 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"expect no-kv Coins", 1, "line 4: expected no kv Coins, got 5"},
         {"expect hidden @BtTap", 1, "line 4: expected @BtTap hidden, got visible"},
         {"expect visible @Nowhere", 1,
-         "line 4: expected @Nowhere visible, got no node @Nowhere in scene Start"},
+         "line 4: expected @Nowhere visible, got no node @Nowhere in scene Demo"},
         {"tap @TextTaps", 1, "line 4: expected @TextTaps tappable, got no button"},
         {"expect event login:open", 1, "line 4: expected event login:open, got none"},
         {"social cancel", 2, "line 4: social: social login is not available yet"},
@@ -96,9 +96,9 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"launch", 2, "line 4: the game is already running (use restart)"},
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
-         "FreeDiamondDialog, LoadingDialog, NoAdsDialog, QuitDialog, RewardDialog, "
-         "RewardVideoDialog, "
-         "TipsDialog, TipsFloatDialog)"},
+         "ChapterRewardDialog, FailDialog, FreeDiamondDialog, LevelCompleteDialog, "
+         "LoadingDialog, NoAdsDialog, NoPropDialog, QuitDialog, RecoveryDialog, RewardDialog, "
+         "RewardVideoDialog, TipsDialog, TipsFloatDialog)"},
         {"dialog RewardDialog 2001", 1,
          "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "
          "(2001:50) or 'added'"},

@@ -1,7 +1,264 @@
 #include "game/play/ChapterRewardDialog.h"
 
+#include <memory>
+
+#include "engine/Button.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Particles.h"
+#include "engine/Scheduler.h"
+#include "engine/Text.h"
+#include "game/core/BreathObject.h"
+#include "game/core/CoreDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
+#include "game/core/GoldFly.h"
+#include "game/core/HeaderView.h"
+#include "game/play/LevelAdvance.h"
+#include "game/play/LevelCompleteDialog.h"
+#include "game/play/MainManager.h"
+#include "game/play/TimeCount.h"
+
 namespace manna {
-void ChapterRewardDialog::Show() {
-    ShowPanelEvent();
+
+namespace {
+
+constexpr int kBaseReward = 20;
+constexpr float kTitleDelay = 0.05f;
+constexpr float kRewardDelay = 0.15f;
+constexpr float kVideoDelay = 0.25f;
+
+void After(OwnerRef owner, float seconds, std::function<void()> fn) {
+    if (!Scheduler::instance) {
+        Log::Error("ChapterRewardDialog:After", "no scheduler; running at once");
+        fn();
+        return;
+    }
+    Scheduler::instance->Delay(owner, seconds, std::move(fn));
 }
+
+}  // namespace
+
+void ChapterRewardDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, ImgTitle);
+    MANNA_BIND(binder, TipsText);
+    MANNA_BIND(binder, m_goldFly);
+    MANNA_BIND(binder, ShopDiamond);
+    MANNA_BIND(binder, TextCurDiamond);
+    MANNA_BIND(binder, BtNo);
+    MANNA_BIND(binder, BtVideo);
+    MANNA_BIND(binder, ImgDiamond);
+    MANNA_BIND(binder, Particle);
+    MANNA_BIND(binder, Light);
+    MANNA_BIND(binder, TextReward);
+    MANNA_BIND(binder, TextVideoReward);
+}
+
+void ChapterRewardDialog::Start() {
+    BtNo->onClick = [this] { OnClickBtNoThanks(); };
+    BtVideo->onClick = [this] { OnClickBtVideo(); };
+}
+
+void ChapterRewardDialog::Update(float dt, float unscaledDt) {
+    (void)unscaledDt;
+    if (IsShown()) {
+        Light->rotation += kLightSpeed * dt;
+        if (Light->rotation <= -360.0f) {
+            Light->rotation += 360.0f;
+        }
+    }
+}
+
+std::string ChapterRewardDialog::RewardText(const std::string& text, int reward) {
+    std::string amount = std::to_string(reward);
+    if (text.find("20") != std::string::npos) {
+        return GameUi::ReplaceAll(text, "20", amount);
+    }
+    return GameUi::ReplaceAll(text, "10", amount);
+}
+
+void ChapterRewardDialog::Show() {
+    DataManager* data = DataManager::instance;
+    if (data) {
+        LevelAdvance::Apply(*data);
+    } else {
+        Log::Error("ChapterRewardDialog:Show", "no player store; the cursor stays");
+    }
+    nRewardCount = kBaseReward;
+    TipsText->text = RewardText(GameUi::TextByKey(kTipsKey), nRewardCount);
+    TextReward->text = "x" + std::to_string(nRewardCount);
+    TextVideoReward->text = "x" + std::to_string(kVideoFactor * nRewardCount);
+
+    ++m_nOpening;
+    m_bBusy = false;
+    m_bRewarded = false;
+    SetButtonsEnabled(true);
+    m_goldFly->GetNode()->SetActive(false);
+    if (BreathObject* breath = BtVideo->GetNode()->Get<BreathObject>()) {
+        breath->StopBreath();
+    }
+    ShowPanelEvent();
+    ShowBalance();
+    EnumEventSystem::RegisterEvent(
+        EnumEvent::Diamond,
+        EventListener::Bind(this, &ChapterRewardDialog::OnDiamondChange).OwnedBy(scope.Ref()));
+
+    Node* rewardGroup = ImgDiamond->Parent();
+    LevelCompleteDialog::ScaleItem(ImgTitle, kTitleDelay, {}, scope);
+    LevelCompleteDialog::ScaleItem(rewardGroup, kRewardDelay, {}, scope);
+    LevelCompleteDialog::ScaleItem(
+        BtVideo->GetNode(), kVideoDelay,
+        [this] {
+            Particle->Play();
+            BtVideo->GetNode()->GetOrAdd<BreathObject>().StartBreath();
+        },
+        scope);
+    BtNo->GetNode()->SetActive(false);
+    After(scope, kNoButtonDelay, [this, opening = m_nOpening] {
+        if (opening == m_nOpening) {
+            BtNo->GetNode()->SetActive(true);
+        }
+    });
+}
+
+void ChapterRewardDialog::OnClickBtNoThanks() {
+    if (m_bBusy || m_bRewarded) {
+        return;
+    }
+    GameUi::PlayClick();
+    SetButtonsEnabled(false);
+    FlyDiamonds(nRewardCount, false);
+}
+
+void ChapterRewardDialog::OnClickBtVideo() {
+    if (m_bBusy || m_bRewarded) {
+        return;
+    }
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("ChapterRewardDialog:OnClickBtVideo", "no player store; no video");
+        return;
+    }
+    GameUi::PlayClick();
+    m_bBusy = true;
+    SetButtonsEnabled(false);
+    // The answer comes from the ad service, possibly after the scene is gone.
+    OwnerRef alive = scope.Ref();
+    data->ShowRewardVideo(
+        VideoType::Level,
+        [this, alive] {
+            if (alive.Alive()) {
+                m_bBusy = false;
+                FlyDiamonds(kVideoFactor * nRewardCount, true);
+            }
+        },
+        [this, alive] {
+            if (alive.Alive()) {
+                m_bBusy = false;
+                SetButtonsEnabled(true);
+            }
+        });
+}
+
+void ChapterRewardDialog::OnClickBtClose() {
+    GameUi::PlayClick();
+    Hide();
+}
+
+void ChapterRewardDialog::Hide() {
+    EnumEventSystem::UnRegisterEvent(
+        EnumEvent::Diamond, EventListener::Bind(this, &ChapterRewardDialog::OnDiamondChange));
+    if (BreathObject* breath = BtVideo->GetNode()->Get<BreathObject>()) {
+        breath->StopBreath();
+    }
+    DialogBase::Hide();
+}
+
+void ChapterRewardDialog::FlyDiamonds(int n, bool isVideo) {
+    if (m_bRewarded) {
+        return;
+    }
+    m_bRewarded = true;
+    SetButtonsEnabled(false);
+    if (DataManager* data = DataManager::instance) {
+        data->AddDiamond(n);
+    }
+    m_goldFly->InitFlyGoldShow(ImgDiamond->WorldPosition(), ShopDiamond->WorldPosition(),
+                               [this, isVideo] {
+                                   ShowBalance();
+                                   if (HeaderView::current) {
+                                       HeaderView::current->Refresh();
+                                   }
+                                   AfterFly(isVideo);
+                               });
+}
+
+void ChapterRewardDialog::AfterFly(bool isVideo) {
+    DataManager* data = DataManager::instance;
+    int opening = m_nOpening;
+    if (!isVideo && data && data->IsZDK) {
+        // Whichever answer of the interstitial comes first moves on, once.
+        auto done = std::make_shared<bool>(false);
+        OwnerRef alive = scope.Ref();
+        auto closed = [this, alive, done, opening] {
+            if (*done || !alive.Alive()) {
+                return;
+            }
+            *done = true;
+            OpenLevelComplete(opening);
+        };
+        auto failed = [this, alive, done, opening] {
+            if (*done || !alive.Alive()) {
+                return;
+            }
+            *done = true;
+            After(scope, kCloseDelay, [this, opening] { OpenLevelComplete(opening); });
+        };
+        if (!data->ShowAdInterstitial(closed, failed, kInterstitialPlace)) {
+            failed();
+        }
+        return;
+    }
+    After(scope, kCloseDelay, [this, opening] { OpenLevelComplete(opening); });
+}
+
+void ChapterRewardDialog::OpenLevelComplete(int opening) {
+    if (opening != m_nOpening || !IsShown()) {
+        return;  // closed or opened again meanwhile
+    }
+    Hide();
+    LevelCompleteDialog* next = nullptr;
+    if (MainManager::instance) {
+        next = MainManager::instance->GetLevelCompleteDialog();
+    } else if (Node* parent = GetNode()->Parent()) {
+        std::string error;
+        next = CoreDialogs::FindOrCreate<LevelCompleteDialog>(*parent, error);
+    }
+    if (!next) {
+        Log::Error("ChapterRewardDialog:OpenLevelComplete", "no level-complete dialog");
+        return;
+    }
+    next->Show(false);
+}
+
+void ChapterRewardDialog::OnDiamondChange(int key, EventPayload* param) {
+    (void)key;
+    (void)param;
+    ShowBalance();
+    if (TimeCount::instance) {
+        TimeCount::instance->SetTimeStatus(false);
+    }
+}
+
+void ChapterRewardDialog::SetButtonsEnabled(bool on) {
+    BtNo->interactable = on;
+    BtVideo->interactable = on;
+}
+
+void ChapterRewardDialog::ShowBalance() {
+    TextCurDiamond->text =
+        DataManager::instance ? std::to_string(DataManager::instance->Diamond()) : std::string("0");
+}
+
 }  // namespace manna

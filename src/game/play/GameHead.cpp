@@ -1,10 +1,31 @@
 #include "game/play/GameHead.h"
 
+#include "engine/Button.h"
 #include "engine/LayoutBinder.h"
+#include "engine/Node.h"
+#include "engine/Particles.h"
+#include "engine/Sequence.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "game/ads/AdsDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
+#include "game/core/LevelItem.h"
+#include "game/play/BoardChallenge.h"
+#include "platform/Log.h"
 
 namespace manna {
 
+namespace {
+
+// Text id of "Level ".
+constexpr int kLevelTextId = 0;
+
+}  // namespace
+
 GameHead* GameHead::instance = nullptr;
+
 GameHead::~GameHead() {
     if (instance == this) {
         instance = nullptr;
@@ -13,19 +34,115 @@ GameHead::~GameHead() {
         HeaderView::current = nullptr;
     }
 }
+
 void GameHead::Bind(LayoutBinder& binder) {
-    (void)binder;
+    MANNA_BIND(binder, Container);
+    MANNA_BIND(binder, TextDiamond);
+    MANNA_BIND(binder, TextLevel);
+    MANNA_BIND(binder, BtSetting);
+    MANNA_BIND(binder, BtDiamond);
+    MANNA_BIND(binder, Diamond);
+    MANNA_BIND(binder, Particle);
 }
+
 void GameHead::Start() {
     instance = this;
+    HeaderView::current = this;
+    BtSetting->onClick = [this] { OnClickBtSetting(); };
+    BtDiamond->onClick = [this] { OnClickBtDiamond(); };
+    // Waits above the screen until Show.
+    m_fHomeY = Container->position.y;
+    Container->position.y = m_fHomeY + kSlideDistance;
+    int diamonds = DataManager::instance ? DataManager::instance->Diamond() : 0;
+    TextDiamond->text = std::to_string(diamonds);
 }
-void GameHead::Init() {}
-void GameHead::Show() {}
-void GameHead::Hide() {}
-void GameHead::SetLevel() {}
+
+void GameHead::Init() {
+    if (DataManager::instance) {
+        TextDiamond->text = std::to_string(DataManager::instance->Diamond());
+    } else {
+        Log::Error("GameHead:Init", "no player store; the balance stays as it is");
+    }
+    EnumEventSystem::SendEvent(EnumEvent::Prop);
+    EnumEventSystem::SendEvent(EnumEvent::Diamond);
+}
+
+void GameHead::Show() {
+    SetButtonsEnabled(false);
+    Slide(m_fHomeY, true);
+}
+
+void GameHead::Hide() {
+    SetButtonsEnabled(false);
+    Slide(m_fHomeY + kSlideDistance, false);
+}
+
+void GameHead::Slide(float y, bool enableAtEnd) {
+    TweenSystem* tweens = TweenSystem::instance;
+    if (tweens && tweens->IsActive(m_slideId)) {
+        tweens->Kill(m_slideId);
+    }
+    Vec2 to{Container->position.x, y};
+    if (!tweens) {
+        Log::Error("GameHead:Slide", "no tween system; the bar jumps");
+        Container->position = to;
+        SetButtonsEnabled(enableAtEnd);
+        return;
+    }
+    Sequence slide;
+    slide.Append(Tween::LocalMoveTo(Container->Handle(), to, kSlideSeconds));
+    if (enableAtEnd) {
+        slide.AppendCallback([this] { SetButtonsEnabled(true); });
+    }
+    m_slideId = tweens->Play(slide, scope);
+}
+
+void GameHead::SetButtonsEnabled(bool on) {
+    BtSetting->interactable = on;
+    BtDiamond->interactable = on;
+}
+
+void GameHead::SetLevel() {
+    if (BoardChallenge::active) {
+        return;
+    }
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        return;
+    }
+    const LevelItem* first = data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), 1);
+    if (!first) {
+        return;
+    }
+    TextLevel->text = GameUi::TextById(kLevelTextId) + std::to_string(first->ID / 3 + 1);
+}
+
 void GameHead::SetParticleState(bool on) {
-    (void)on;
+    if (on) {
+        Particle->Play();
+    } else {
+        Particle->Stop();
+    }
 }
-void GameHead::OnClickBtSetting() {}
+
+void GameHead::OnClickBtSetting() {
+    GameUi::PlayClick();
+    if (BoardChallenge* challenge = BoardChallenge::active) {
+        GameUi::LogEvent("challenge:click:back");
+        if (!challenge->IsWaiting() && endChallengeLevel) {
+            endChallengeLevel();
+        }
+        return;
+    }
+    GameUi::LogEvent(settingEventName);
+    if (openSettings) {
+        openSettings();
+    }
+}
+
+void GameHead::OnClickBtDiamond() {
+    GameUi::PlayClick();
+    AdsDialogs::OpenDiamondOffer(*GetNode()->Root());
+}
 
 }  // namespace manna

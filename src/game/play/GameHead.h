@@ -1,34 +1,69 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/TweenSystem.h"
 #include "game/core/HeaderView.h"
 
 namespace manna {
 
+class Button;
 class LayoutBinder;
+class Node;
+class Particles;
+class Text;
 
-// (skeleton: the owner of this file replaces it)
+// The head bar of a play screen: settings on the left, the level in the middle and the
+// diamond balance on the right (tapping it offers diamonds for a video). It slides in from
+// above the screen. Layout "GameHead": Container holds BtSetting, TextLevel and BtDiamond
+// with its icon Diamond, TextDiamond and Particle.
 class GameHead : public Behaviour, public HeaderView {
 public:
     static constexpr const char* kLayout = "GameHead";
+    // How far above its place the bar waits off screen, design pixels.
+    static constexpr float kSlideDistance = 120.0f;
+    static constexpr float kSlideSeconds = 0.5f;
     static GameHead* instance;
+
+    Node* Container = nullptr;
+    Text* TextDiamond = nullptr;
+    Text* TextLevel = nullptr;
+    Button* BtSetting = nullptr;
+    Button* BtDiamond = nullptr;
+    Node* Diamond = nullptr;  // the icon the diamond flies end on
+    Particles* Particle = nullptr;
 
     // What the settings button opens on this screen; none = the button does nothing.
     std::function<void()> openSettings;
+    // The analytics event of the settings button outside the Challenge; the chapter screen's
+    // by default, the home and infinite screens set their own.
+    std::string settingEventName = "level:click:pause";
+    // Leaves the challenge level (the Challenge screen sets it); none = nothing happens.
+    std::function<void()> endChallengeLevel;
 
     ~GameHead() override;
     void Bind(LayoutBinder& binder);
     void Start();
 
+    // Shows the balance and tells the screen that props and diamonds changed.
     void Init();
     void Show();
     void Hide();
+    // "Level N" of the current level (not in the Challenge).
     void SetLevel();
     void SetParticleState(bool on) override;
     void Refresh() override { Init(); }
     void OnClickBtSetting();
+    void OnClickBtDiamond();
+
+private:
+    void Slide(float y, bool enableAtEnd);
+    void SetButtonsEnabled(bool on);
+
+    float m_fHomeY = 0;
+    TweenId m_slideId = kNoTween;
 };
 
 }  // namespace manna

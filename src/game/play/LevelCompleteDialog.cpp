@@ -1,8 +1,361 @@
 #include "game/play/LevelCompleteDialog.h"
 
+#include <memory>
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Particles.h"
+#include "engine/SceneManager.h"
+#include "engine/Scheduler.h"
+#include "engine/Sequence.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "game/core/BreathObject.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
+#include "game/core/GoldFly.h"
+#include "game/core/HeaderView.h"
+#include "game/core/LevelItem.h"
+#include "game/play/LevelAdvance.h"
+#include "game/play/MainManager.h"
+#include "game/play/TimeCount.h"
+
 namespace manna {
-void LevelCompleteDialog::Show(bool bNext) {
-    (void)bNext;
-    ShowPanelEvent();
+
+namespace {
+
+constexpr float kTitleDelay = 0.05f;
+constexpr float kBoardDelay = 0.15f;
+constexpr float kPicDelay = 0.25f;
+constexpr float kButtonsDelay = 0.35f;
+constexpr float kVideoBreathScale = 0.9f;
+constexpr int kLevelsPerChapter = 4;
+
+// A delayed call owned by owner; without a scheduler it runs at once.
+void After(OwnerRef owner, float seconds, std::function<void()> fn) {
+    if (!Scheduler::instance) {
+        Log::Error("LevelCompleteDialog:After", "no scheduler; running at once");
+        fn();
+        return;
+    }
+    Scheduler::instance->Delay(owner, seconds, std::move(fn));
 }
+
+}  // namespace
+
+void LevelCompleteDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, TextDiamond);
+    MANNA_BIND(binder, ImgTitle);
+    MANNA_BIND(binder, ImgBoard);
+    MANNA_BIND(binder, ImgPic);
+    for (int k = 0; k < kQuestionCount; ++k) {
+        binder.Bind(TextAnswers[static_cast<size_t>(k)], "TextAnswer" + std::to_string(k));
+    }
+    for (int k = 0; k < kPieceCount; ++k) {
+        binder.Bind(Pieces[static_cast<size_t>(k)], "Piece" + std::to_string(k));
+    }
+    MANNA_BIND(binder, BtNext);
+    MANNA_BIND(binder, BtVideo);
+    MANNA_BIND(binder, VideoDiamond);
+    MANNA_BIND(binder, HeadDiamond);
+    MANNA_BIND(binder, m_goldFly);
+    MANNA_BIND(binder, Particle);
+}
+
+void LevelCompleteDialog::Start() {
+    BtNext->onClick = [this] { OnClickBtNext(); };
+    BtVideo->onClick = [this] { OnClickBtVideo(); };
+    m_fNextX = BtNext->GetNode()->position.x;
+}
+
+int LevelCompleteDialog::PieceIndex(int picPieces) {
+    int r = ((picPieces % kPieceCount) + kPieceCount) % kPieceCount;
+    return r != 0 ? r - 1 : kPieceCount - 1;
+}
+
+void LevelCompleteDialog::ScaleItem(Node* item, float delay, std::function<void()> end,
+                                    OwnerRef owner) {
+    if (!item) {
+        if (end) {
+            end();
+        }
+        return;
+    }
+    TweenSystem* tweens = TweenSystem::instance;
+    if (!tweens) {
+        item->scale = {1, 1};
+        if (end) {
+            end();
+        }
+        return;
+    }
+    item->scale = {0, 0};
+    Sequence pop;
+    pop.AppendInterval(delay)
+        .Append(Tween::ScaleTo(item->Handle(), 1.2f, 0.4f).SetEase(Ease::InOutCubic))
+        .Append(Tween::ScaleTo(item->Handle(), 1.0f, 0.1f).SetEase(Ease::InOutCubic));
+    if (end) {
+        pop.AppendCallback(std::move(end));
+    }
+    tweens->Play(pop, owner);
+}
+
+void LevelCompleteDialog::Show(bool bNext) {
+    DataManager* data = DataManager::instance;
+    GameUi::LogEvent("settlement:open");
+    GameUi::PlayEffect(AudioEffect::Account);
+
+    ++m_nOpening;
+    m_bLeaving = false;
+    m_bVideoPending = false;
+    StopVideoBreath();
+    bool video = data && data->IsZDK;
+    BtVideo->GetNode()->SetActive(video);
+    BtNext->GetNode()->SetActive(true);
+    // Next sits beside the video button, or alone in the middle.
+    BtNext->GetNode()->position.x = video ? m_fNextX : 0.0f;
+    m_goldFly->GetNode()->SetActive(false);
+    ShowBalance();
+    ShowPanelEvent();
+    EnumEventSystem::RegisterEvent(
+        EnumEvent::Diamond,
+        EventListener::Bind(this, &LevelCompleteDialog::OnDiamondChange).OwnedBy(scope.Ref()));
+
+    // Entrance; the buttons wait for the new piece.
+    SetButtonsEnabled(false);
+    ScaleItem(ImgTitle, kTitleDelay, {}, scope);
+    ScaleItem(ImgBoard, kBoardDelay, {}, scope);
+    ScaleItem(ImgPic->GetNode(), kPicDelay, {}, scope);
+    ScaleItem(
+        BtVideo->GetNode(), kButtonsDelay, [this] { StartVideoBreath(); }, scope);
+    ScaleItem(
+        BtNext->GetNode(), kButtonsDelay, [this] { Particle->Play(); }, scope);
+
+    if (!data) {
+        Log::Error("LevelCompleteDialog:Show", "no player store; nothing to recap");
+        SetButtonsEnabled(true);
+        return;
+    }
+    ShowRecap(*data);
+    ShowPieces(*data, m_nChapter, bNext);
+    if (bNext) {
+        LevelAdvance::Apply(*data);
+    }
+
+    bool pictureDone = data->PicPieces() % kPieceCount == 0;
+    if (pictureDone) {
+        if (countChapterForFaith) {
+            countChapterForFaith();
+        }
+        // Until a share dialog is provided the fourth piece ends like the others, with Next.
+        if (openShare) {
+            BtNext->GetNode()->SetActive(false);
+            BtVideo->GetNode()->SetActive(false);
+            After(scope, kShareDelay, [this, opening = m_nOpening] {
+                if (opening != m_nOpening || !IsShown()) {
+                    return;
+                }
+                if (openShare) {
+                    openShare();
+                }
+                Hide();
+            });
+        }
+    }
+}
+
+void LevelCompleteDialog::ShowRecap(DataManager& data) {
+    int chapter = data.CurrentChapter();
+    int level = data.CurrentLevel();
+    if (data.WillEnterNext) {
+        // The chapter reward already moved the cursor into the next chapter.
+        data.WillEnterNext = false;
+        level = kLevelsPerChapter;
+        chapter -= 1;
+    }
+    m_nChapter = chapter;
+    for (int order = 1; order <= kQuestionCount; ++order) {
+        Text* text = TextAnswers[static_cast<size_t>(order - 1)];
+        const LevelItem* item = data.GetLevelData(chapter, level, order);
+        if (!item || item->Answer.empty()) {
+            Log::Error("LevelCompleteDialog:ShowRecap", "no question " + std::to_string(chapter) +
+                                                            "_" + std::to_string(level) + "_" +
+                                                            std::to_string(order));
+            text->text.clear();
+            continue;
+        }
+        text->text = item->Answer.front();
+    }
+}
+
+void LevelCompleteDialog::ShowPieces(DataManager& data, int chapter, bool bNext) {
+    std::string picture = data.GetShareBgById(chapter);
+    if (picture.empty()) {
+        Log::Error("LevelCompleteDialog:ShowPieces",
+                   "no picture for chapter " + std::to_string(chapter));
+    } else {
+        ImgPic->sprite = picture;
+    }
+    int index = PieceIndex(data.PicPieces());
+    for (int k = 0; k < kPieceCount; ++k) {
+        Node* piece = Pieces[static_cast<size_t>(k)];
+        if (!picture.empty()) {
+            for (const auto& child : piece->Children()) {
+                if (Image* image = child->Get<Image>()) {
+                    image->sprite = picture;
+                }
+            }
+        }
+        if (TweenSystem::instance) {
+            TweenSystem::instance->KillTarget(piece->Handle());
+        }
+        piece->scale = {1, 1};
+        piece->SetActive(k < index);
+    }
+
+    data.ReachFragment();
+    // Whichever answer of the interstitial comes first shows the piece, once.
+    auto shown = std::make_shared<bool>(false);
+    OwnerRef alive = scope.Ref();
+    auto addPiece = [this, alive, shown, index, opening = m_nOpening] {
+        if (*shown || !alive.Alive() || opening != m_nOpening) {
+            return;
+        }
+        *shown = true;
+        After(scope, kPieceDelay, [this, index, opening] {
+            if (true) {
+                AddPiece(index);
+            }
+        });
+    };
+    if (data.IsZDK && bNext) {
+        if (data.ShowAdInterstitial(addPiece, addPiece, kInterstitialPlace)) {
+            return;  // the piece follows the ad
+        }
+    }
+    addPiece();
+}
+
+void LevelCompleteDialog::AddPiece(int index) {
+    Node* piece = Pieces[static_cast<size_t>(index)];
+    piece->SetActive(true);
+    TweenSystem* tweens = TweenSystem::instance;
+    if (!tweens) {
+        piece->scale = {1, 1};
+        SetButtonsEnabled(true);
+        return;
+    }
+    piece->scale = {kPieceStartScale, kPieceStartScale};
+    Sequence shrink;
+    shrink.Append(Tween::ScaleTo(piece->Handle(), 1.0f, kPieceShrinkSeconds))
+        .AppendCallback([this] { SetButtonsEnabled(true); });
+    tweens->Play(shrink, scope);
+}
+
+void LevelCompleteDialog::OnClickBtNext() {
+    if (m_bLeaving) {
+        return;
+    }
+    m_bLeaving = true;
+    BtNext->interactable = false;
+    GameUi::LogEvent("settlement:click:next");
+    DataManager* data = DataManager::instance;
+    if (data && !data->IsZDK && data->CurrentLevel() == kInterstitialLevel && !data->levelCD) {
+        if (data->ShowAdInterstitial(nullptr, nullptr, kInterstitialPlace)) {
+            data->levelCD = true;
+        }
+    }
+    GameUi::PlayClick();
+    if (SceneManager::instance) {
+        SceneManager::instance->Load(MainManager::kSceneName);
+    } else {
+        Log::Error("LevelCompleteDialog:OnClickBtNext", "no scene manager; staying");
+    }
+}
+
+void LevelCompleteDialog::OnClickBtVideo() {
+    if (m_bVideoPending) {
+        return;
+    }
+    GameUi::LogEvent("settlement:click:ZDKvideo");
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("LevelCompleteDialog:OnClickBtVideo", "no player store; no video");
+        return;
+    }
+    m_bVideoPending = true;
+    // The answer comes from the ad service, possibly after the scene is gone.
+    OwnerRef alive = scope.Ref();
+    data->ShowRewardVideo(
+        VideoType::Changzhu,
+        [this, alive] {
+            if (!alive.Alive()) {
+                return;
+            }
+            m_bVideoPending = false;
+            DataManager* paying = DataManager::instance;
+            if (!paying) {
+                return;
+            }
+            BtVideo->interactable = false;
+            paying->AddDiamond(kVideoDiamonds);
+            m_goldFly->InitFlyGoldShow(VideoDiamond->WorldPosition(), HeadDiamond->WorldPosition(),
+                                       [this] {
+                                           if (HeaderView::current) {
+                                               HeaderView::current->Refresh();
+                                           }
+                                           ShowBalance();
+                                           m_goldFly->GetNode()->SetActive(false);
+                                           StopVideoBreath();
+                                           BtVideo->GetNode()->SetActive(false);
+                                       });
+        },
+        [this, alive] {
+            if (alive.Alive()) {
+                m_bVideoPending = false;
+            }
+        });
+}
+
+void LevelCompleteDialog::Hide() {
+    EnumEventSystem::UnRegisterEvent(
+        EnumEvent::Diamond, EventListener::Bind(this, &LevelCompleteDialog::OnDiamondChange));
+    StopVideoBreath();
+    DialogBase::Hide();
+}
+
+void LevelCompleteDialog::OnDiamondChange(int key, EventPayload* param) {
+    (void)key;
+    (void)param;
+    ShowBalance();
+    if (TimeCount::instance) {
+        TimeCount::instance->SetTimeStatus(false);
+    }
+}
+
+void LevelCompleteDialog::SetButtonsEnabled(bool on) {
+    BtNext->interactable = on && !m_bLeaving;
+    BtVideo->interactable = on;
+}
+
+void LevelCompleteDialog::ShowBalance() {
+    TextDiamond->text =
+        DataManager::instance ? std::to_string(DataManager::instance->Diamond()) : std::string("0");
+}
+
+void LevelCompleteDialog::StopVideoBreath() {
+    if (BreathObject* breath = BtVideo->GetNode()->Get<BreathObject>()) {
+        breath->StopBreath();
+    }
+}
+
+void LevelCompleteDialog::StartVideoBreath() {
+    Node* node = BtVideo->GetNode();
+    node->scale = {kVideoBreathScale, kVideoBreathScale};
+    node->GetOrAdd<BreathObject>().StartBreath();
+}
+
 }  // namespace manna

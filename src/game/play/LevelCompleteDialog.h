@@ -1,18 +1,91 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <string>
 
 #include "game/core/DialogBase.h"
+#include "game/core/EventListener.h"
 
 namespace manna {
 
-// (skeleton: the owner of this file replaces it)
+class Button;
+class DataManager;
+class GoldFly;
+class Image;
+class Particles;
+class Text;
+
+// The end of a level: recaps the right answers of its three questions, adds the level's
+// piece of the chapter picture and moves the progress cursor on. Next reloads the play
+// screen (maybe after the level-end interstitial); in the alternative ad flow a video pays
+// 50 diamonds. The fourth piece completes the picture and hands over to the share step.
 class LevelCompleteDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "LevelCompleteDialog";
+    static constexpr int kPieceCount = 4;
+    static constexpr int kQuestionCount = 3;
+    static constexpr int kVideoDiamonds = 50;
+    // The level-end interstitial follows the second level of a chapter: the cursor, already
+    // advanced, then stands on level 3.
+    static constexpr int kInterstitialLevel = 3;
+    static constexpr const char* kInterstitialPlace = "chaping";
+    static constexpr float kPieceDelay = 0.85f;
+    static constexpr float kPieceStartScale = 3.0f;
+    static constexpr float kPieceShrinkSeconds = 0.25f;
+    static constexpr float kShareDelay = 1.5f;
+
+    Text* TextDiamond = nullptr;  // the balance
+    Node* ImgTitle = nullptr;
+    Node* ImgBoard = nullptr;  // the recap of the right answers
+    Image* ImgPic = nullptr;   // the chapter picture, dimmed where no piece is earned yet
+    std::array<Text*, kQuestionCount> TextAnswers{};  // "TextAnswer0".."TextAnswer2"
+    std::array<Node*, kPieceCount> Pieces{};          // "Piece0".."Piece3": the earned quarters
+    Button* BtNext = nullptr;
+    Button* BtVideo = nullptr;
+    Node* VideoDiamond = nullptr;  // where the video reward flies from
+    Node* HeadDiamond = nullptr;   // where it flies to
+    GoldFly* m_goldFly = nullptr;
+    Particles* Particle = nullptr;
+
+    // Runs after the fourth piece, 1.5 s after the dialog opened, and hides the dialog; set
+    // by whoever provides the share dialog. While empty the player goes on with Next.
+    std::function<void()> openShare;
+    // Counts a finished chapter for the faith tasks; may be empty.
+    std::function<void()> countChapterForFaith;
+
+    void Bind(LayoutBinder& binder);
+    void Start();
+
+    // Opens the dialog for the level just finished; bNext also advances the progress cursor
+    // (the chapter reward has done it already when it opens this dialog).
     void Show(bool bNext);
-    void Bind(LayoutBinder& binder) { DialogBase::Bind(binder); }
-    void Start() {}
+    void OnClickBtNext();
+    void OnClickBtVideo();
+    void Hide() override;
+
+    // The piece a level adds, from the finished-level count after it was incremented.
+    static int PieceIndex(int picPieces);
+    // Scales item to 0; after delay grows it to 1.2 in 0.4 s, then to 1 in 0.1 s; then runs
+    // end (when given). Without a tween system the item is set to 1 and end runs at once.
+    static void ScaleItem(Node* item, float delay, std::function<void()> end, OwnerRef owner);
+
+private:
+    void OnDiamondChange(int key, EventPayload* param);
+    void ShowRecap(DataManager& data);
+    void ShowPieces(DataManager& data, int chapter, bool bNext);
+    void AddPiece(int index);
+    void SetButtonsEnabled(bool on);
+    void ShowBalance();
+    void StopVideoBreath();
+    void StartVideoBreath();
+
+    // Counts the openings, so work left from an earlier one does nothing.
+    int m_nOpening = 0;
+    int m_nChapter = 0;  // the chapter whose picture is shown
+    float m_fNextX = 0;  // designed place of Next, beside the video button
+    bool m_bVideoPending = false;
+    bool m_bLeaving = false;
 };
 
 }  // namespace manna

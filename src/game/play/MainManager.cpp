@@ -21,6 +21,7 @@
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
 #include "game/play/BoardChallenge.h"
+#include "game/play/BtProp.h"
 #include "game/play/ChapterRewardDialog.h"
 #include "game/play/FailDialog.h"
 #include "game/play/GameHead.h"
@@ -88,6 +89,9 @@ void MainManager::Start() {
         return;
     }
     IsGuide = startTutorial && !data->GuideNormal() && data->CurrentChapter() == 1;
+    // The flag only carries the chapter reward's advance to the level-complete dialog of the
+    // same visit; one left by a skipped chapter end would give the next recap the wrong level.
+    data->WillEnterNext = false;
     // Online time starts counting here once the online rewards exist.
     if (GameHead* head = GameHead::instance) {
         head->openSettings = [] {
@@ -309,7 +313,17 @@ bool MainManager::OnKey(const KeyEvent& key) {
         }
         return false;
     }
-    // H and D: the hint and delete buttons (wired with the prop buttons).
+    PropButtons* props = PropButtons::instance;
+    BtProp* prop = nullptr;
+    if (props && key.key == SDLK_h) {
+        prop = props->BtPropHint;
+    } else if (props && key.key == SDLK_d) {
+        prop = props->BtPropDelete;
+    }
+    if (prop && prop->GetNode()->IsVisible() && prop->BtSelf && prop->BtSelf->interactable) {
+        prop->OnClickBtProp();
+        return true;
+    }
     return false;
 }
 

@@ -1,9 +1,94 @@
 #include "game/play/NoPropDialog.h"
 
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Text.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
+
 namespace manna {
-void NoPropDialog::Show(int type, std::function<void()> VideoEvent) {
-    (void)type;
-    (void)VideoEvent;
-    ShowPanelEvent();
+
+void NoPropDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, TipsText);
+    MANNA_BIND(binder, FreeText);
+    MANNA_BIND(binder, ImgProp);
+    MANNA_BIND(binder, BtClose);
+    MANNA_BIND(binder, BtVideo);
 }
+
+void NoPropDialog::Start() {
+    BtClose->onClick = [this] { OnClickBtClose(); };
+    BtVideo->onClick = [this] { OnClickBtVideo(); };
+}
+
+void NoPropDialog::Show(int type, std::function<void()> VideoEvent) {
+    VideoSuccessEvent = std::move(VideoEvent);
+    m_bVideo = false;
+    bool hint = type == kHintType;
+    TipsText->text = GameUi::TextByKey(hint ? "item_1" : "item_2");
+    FreeText->text = GameUi::TextByKey("wheel_1");
+    ImgProp->sprite = hint ? "icons/hint.svg" : "icons/delete.svg";
+    ShowPanelEvent();
+    SetPlayPaused(true);
+}
+
+void NoPropDialog::OnClickBtClose() {
+    GameUi::PlayClick();
+    Hide();
+}
+
+void NoPropDialog::OnClickBtVideo() {
+    if (m_bVideo) {
+        return;
+    }
+    GameUi::PlayClick();
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("NoPropDialog:OnClickBtVideo", "no player store; no video");
+        return;
+    }
+    m_bVideo = true;
+    // The ad service answers later, possibly after this dialog is gone.
+    OwnerRef alive = scope.Ref();
+    data->ShowRewardVideo(
+        VideoType::NoDrop,
+        [this, alive] {
+            if (alive.Alive()) {
+                OnVideoPaid();
+            }
+        },
+        [this, alive] {
+            if (alive.Alive()) {
+                m_bVideo = false;
+            }
+        });
+}
+
+void NoPropDialog::OnVideoPaid() {
+    m_bVideo = false;
+    // Taken out first: the action may open this dialog again with a new one.
+    std::function<void()> action = std::move(VideoSuccessEvent);
+    VideoSuccessEvent = nullptr;
+    Hide();
+    if (action) {
+        action();
+    }
+}
+
+void NoPropDialog::Hide() {
+    DialogBase::Hide();
+    SetPlayPaused(false);
+}
+
+void NoPropDialog::SetPlayPaused(bool paused) {
+    if (paused == m_bPaused) {
+        return;
+    }
+    m_bPaused = paused;
+    EnumEventSystem::SendEvent(EnumEvent::PlayPause, paused ? 1 : 0);
+}
+
 }  // namespace manna

@@ -1,13 +1,22 @@
 #include "game/play/PlayScreens.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/LayoutComponent.h"
 #include "engine/SceneManager.h"
+#include "game/core/CoreDialogs.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
+#include "game/play/ChapterRewardDialog.h"
+#include "game/play/FailDialog.h"
 #include "game/play/GameHead.h"
+#include "game/play/LevelCompleteDialog.h"
 #include "game/play/MainManager.h"
+#include "game/play/NoPropDialog.h"
 #include "game/play/PropButtons.h"
 #include "game/play/QuestionBoard.h"
+#include "game/play/RecoveryDialog.h"
 #include "game/play/RightDiamond.h"
 #include "game/play/ShowImagePanel.h"
 #include "game/play/TimeCount.h"
@@ -30,6 +39,59 @@ void PlayScreens::RegisterScenes(SceneManager& scenes) {
                     [](std::string& error) { return MainManager::Build(error); });
 }
 
-void PlayScreens::RegisterOpeners() {}
+namespace {
+
+std::string NoArguments(const char* name, const std::vector<std::string>& args) {
+    return args.empty() ? std::string() : std::string(name) + " takes no arguments";
+}
+
+}  // namespace
+
+void PlayScreens::RegisterOpeners() {
+    CoreDialogs::RegisterOpener<FailDialog>(
+        [](FailDialog& dialog, const std::vector<std::string>& args) {
+            int form = 1;
+            if (args.size() > 1 || (args.size() == 1 && (!CoreDialogs::ParseInt(args[0], form) ||
+                                                         (form != 1 && form != 2)))) {
+                return std::string("usage: dialog FailDialog [1|2]");
+            }
+            dialog.Show(form);
+            return std::string();
+        });
+    CoreDialogs::RegisterOpener<RecoveryDialog>(
+        [](RecoveryDialog& dialog, const std::vector<std::string>& args) {
+            std::string error = NoArguments(RecoveryDialog::kLayout, args);
+            if (error.empty()) {
+                dialog.Show();
+            }
+            return error;
+        });
+    CoreDialogs::RegisterOpener<ChapterRewardDialog>(
+        [](ChapterRewardDialog& dialog, const std::vector<std::string>& args) {
+            std::string error = NoArguments(ChapterRewardDialog::kLayout, args);
+            if (error.empty()) {
+                dialog.Show();
+            }
+            return error;
+        });
+    CoreDialogs::RegisterOpener<LevelCompleteDialog>(
+        [](LevelCompleteDialog& dialog, const std::vector<std::string>& args) {
+            if (args.size() > 1 || (args.size() == 1 && args[0] != "next")) {
+                return std::string("usage: dialog LevelCompleteDialog [next]");
+            }
+            dialog.Show(args.size() == 1);
+            return std::string();
+        });
+    CoreDialogs::RegisterOpener<NoPropDialog>(
+        [](NoPropDialog& dialog, const std::vector<std::string>& args) {
+            int type = 0;
+            if (args.size() != 1 || !CoreDialogs::ParseInt(args[0], type) ||
+                (type != 1002 && type != 1004)) {
+                return std::string("usage: dialog NoPropDialog 1002|1004");
+            }
+            dialog.Show(type, nullptr);
+            return std::string();
+        });
+}
 
 }  // namespace manna

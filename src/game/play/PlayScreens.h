@@ -12,6 +12,8 @@ public:
     // (no arguments): each binds the fields of its own layout.
     static void RegisterLayoutComponents();
     static void RegisterScenes(SceneManager& scenes);
+    // FailDialog [1|2], RecoveryDialog, LevelCompleteDialog [next] (next also advances the
+    // cursor), ChapterRewardDialog and NoPropDialog 1002|1004.
     static void RegisterOpeners();
 };
 

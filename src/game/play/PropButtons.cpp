@@ -1,32 +1,203 @@
 #include "game/play/PropButtons.h"
 
+#include <initializer_list>
+#include <iterator>
+#include <string>
+
+#include "engine/Button.h"
 #include "engine/LayoutBinder.h"
+#include "engine/Node.h"
+#include "engine/Particles.h"
+#include "engine/Sequence.h"
+#include "engine/Text.h"
+#include "engine/Tween.h"
+#include "game/ads/FreeDiamondDialog.h"
+#include "game/core/CoreDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
+#include "game/core/GoodsInfo.h"
+#include "game/core/PropType.h"
+#include "game/core/RewardDialog.h"
+#include "game/play/BtProp.h"
+#include "platform/Log.h"
 
 namespace manna {
 
+namespace {
+
+constexpr int kGuideDrawOrder = 20;
+constexpr int kDrawOrder = 1;
+
+// Attaches a BtProp of the type to the button node `name` and binds its badges.
+void BindProp(LayoutBinder& binder, BtProp*& field, const char* name, PropType type) {
+    Node* node = nullptr;
+    binder.Bind(node, name);
+    field = nullptr;
+    if (!node) {
+        return;
+    }
+    field = &node->GetOrAdd<BtProp>();
+    field->m_type = static_cast<int>(type);
+    field->Bind(binder);
+}
+
+}  // namespace
+
 PropButtons* PropButtons::instance = nullptr;
+
 PropButtons::~PropButtons() {
     if (instance == this) {
         instance = nullptr;
     }
 }
+
 void PropButtons::Bind(LayoutBinder& binder) {
-    (void)binder;
+    BindProp(binder, BtPropTime, "BtPropTime", PropType::Time);
+    BindProp(binder, BtPropHint, "BtPropHint", PropType::Hint);
+    BindProp(binder, BtPropDelete, "BtPropDelete", PropType::Delete);
+    MANNA_BIND(binder, BtAd);
+    MANNA_BIND(binder, BtTheme);
+    MANNA_BIND(binder, BtCollect);
+    MANNA_BIND(binder, FaithButtom);
+    MANNA_BIND(binder, FaithButton);
+    MANNA_BIND(binder, AdFreeText);
+    MANNA_BIND(binder, AdParticle);
 }
+
 void PropButtons::Start() {
     instance = this;
+    for (BtProp* prop : {BtPropTime, BtPropHint, BtPropDelete}) {
+        prop->Start();
+    }
+    AdFreeText->text = GameUi::TextByKey("wheel_1");
+    // Extra time is a prop of the infinite mode; the chapter screen offers hint and delete.
+    BtPropTime->GetNode()->SetActive(false);
+    // The theme and collection dialogs and the faith tree come later: their buttons stay
+    // hidden, and the faith button only shows where the faith reward flies.
+    BtTheme->GetNode()->SetActive(false);
+    BtCollect->GetNode()->SetActive(false);
+    FaithButton->interactable = false;
+
+    BtAd->onClick = [this] { OnClickBtAd(); };
+    BtTheme->onClick = [this] { OnClickBtTheme(); };
+    BtCollect->onClick = [this] { OnClickBtCollect(); };
+
+    Node* sliding[] = {BtPropTime->GetNode(), BtPropHint->GetNode(), BtPropDelete->GetNode(),
+                       BtAd->GetNode(),       BtTheme->GetNode(),    FaithButtom};
+    for (size_t i = 0; i < std::size(sliding); ++i) {
+        m_slides[i] = {sliding[i], sliding[i]->position,
+                       sliding[i] == FaithButtom ? kFaithSlideOffset : kSlideOffset};
+    }
 }
+
 void PropButtons::Show(float fDelay) {
-    (void)fDelay;
+    // The tutorial hides the hint and time buttons here by its stored step, with the guide.
+    TweenSystem* tweens = TweenSystem::instance;
+    if (tweens && tweens->IsActive(m_slideId)) {
+        tweens->Kill(m_slideId);
+    }
+    Sequence slide;
+    for (const Slide& s : m_slides) {
+        Vec2 from = s.home + Vec2{s.offset, 0};
+        s.node->position = from;
+        slide.Insert(fDelay,
+                     Tween::LocalMoveTo(s.node->Handle(), s.home, kSlideSeconds).From(from));
+    }
+    // The rate prompt is checked at fDelay + 0.3 s here, with the rate dialog.
+    if (!tweens) {
+        Log::Error("PropButtons:Show", "no tween system; the buttons stand at their places");
+        for (const Slide& s : m_slides) {
+            s.node->position = s.home;
+        }
+        return;
+    }
+    m_slideId = tweens->Play(slide, scope);
 }
+
 void PropButtons::SetTimeInGuide(bool on) {
-    (void)on;
+    Node* node = BtPropTime->GetNode();
+    node->SetActive(true);
+    node->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
+    // The guide hand (style 0) is put on the button here, with the tutorial.
 }
+
 void PropButtons::SetHitInGuide(bool on) {
-    (void)on;
+    Node* node = BtPropHint->GetNode();
+    node->SetActive(true);
+    node->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
+    // The guide hand (style 1) is put on the button here, with the tutorial.
 }
-void PropButtons::OnClickBtAd() {}
-void PropButtons::OnClickBtCollect() {}
-void PropButtons::OnClickBtTheme() {}
+
+void PropButtons::OnClickBtAd() {
+    GameUi::LogEvent("level:word:video");
+    GameUi::PlayClick();
+    AdParticle->Play();
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("PropButtons:OnClickBtAd", "no player store; no video");
+        return;
+    }
+    Node& sceneRoot = *GetNode()->Root();
+    if (!data->IsShowVideoDialog()) {
+        std::string error;
+        FreeDiamondDialog* dialog = CoreDialogs::FindOrCreate<FreeDiamondDialog>(sceneRoot, error);
+        if (!dialog) {
+            Log::Error("PropButtons:OnClickBtAd", error);
+            return;
+        }
+        dialog->Show();
+        return;
+    }
+    SendPlayPause(1);
+    // The ad service answers later, possibly after this screen is gone.
+    OwnerRef alive = scope.Ref();
+    data->ShowRewardVideo(
+        VideoType::Changzhu,
+        [this, alive] {
+            if (alive.Alive()) {
+                OnAdVideoPaid();
+            }
+        },
+        [alive] {
+            // Nothing was paid and no dialog will resume play: resume it here.
+            if (alive.Alive()) {
+                SendPlayPause(0);
+            }
+        });
+}
+
+void PropButtons::OnAdVideoPaid() {
+    std::string error;
+    RewardDialog* dialog = CoreDialogs::FindOrCreate<RewardDialog>(*GetNode()->Root(), error);
+    if (!dialog) {
+        // Pay anyway: the video was watched.
+        Log::Error("PropButtons:OnAdVideoPaid", error);
+        if (DataManager::instance) {
+            DataManager::instance->AddDiamond(kVideoDiamonds);
+        }
+        SendPlayPause(0);
+        return;
+    }
+    // The reward dialog pays the diamonds and resumes play when it closes.
+    dialog->Show("Changzhu", {GoodsInfo{static_cast<int>(PropType::Diamond), kVideoDiamonds}},
+                 false, nullptr);
+}
+
+void PropButtons::OnClickBtCollect() {
+    GameUi::LogEvent("level:click:collect");
+    GameUi::PlayClick();
+    // The collection dialog opens here once it exists.
+}
+
+void PropButtons::OnClickBtTheme() {
+    GameUi::LogEvent("level:click:skin");
+    GameUi::PlayClick();
+    // The theme dialog opens here once it exists.
+}
+
+void PropButtons::SendPlayPause(int value) {
+    EnumEventSystem::SendEvent(EnumEvent::PlayPause, value);
+}
 
 }  // namespace manna

@@ -1,7 +1,158 @@
 #include "game/play/RecoveryDialog.h"
 
+#include <algorithm>
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Text.h"
+#include "game/core/CoreDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameUi.h"
+#include "game/play/CountdownDigits.h"
+#include "game/play/FailDialog.h"
+#include "game/play/MainManager.h"
+
 namespace manna {
-void RecoveryDialog::Show() {
-    ShowPanelEvent();
+
+void RecoveryDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, BtNo);
+    MANNA_BIND(binder, TextNo);
+    MANNA_BIND(binder, BtRecovery);
+    MANNA_BIND(binder, TextRecovery);
+    MANNA_BIND(binder, TextTitle);
+    MANNA_BIND(binder, ImgLoading);
+    MANNA_BIND(binder, ImgOne);
 }
+
+void RecoveryDialog::Start() {
+    BtNo->onClick = [this] { OnClickBtNothanks(); };
+    BtRecovery->onClick = [this] { OnClickBtRecovery(); };
+    TextNo->text = GameUi::TextByKey("complete_8");
+    TextRecovery->text = GameUi::TextByKey("extra_life");
+}
+
+void RecoveryDialog::Show() {
+    m_bVideo = false;
+    BtRecovery->interactable = true;
+    TextTitle->text = GameUi::TextByKey(FailDialog::TitleKey());
+    ShowPanelEvent();
+    BtNo->GetNode()->SetActive(false);
+    Scheduler* scheduler = Scheduler::instance;
+    if (scheduler) {
+        scheduler->Cancel(m_noCall);
+        m_noCall =
+            scheduler->Delay(scope.Ref(), kNoDelay, [this] { BtNo->GetNode()->SetActive(true); });
+    } else {
+        BtNo->GetNode()->SetActive(true);
+    }
+    FullTime = LeftTime = kOfferSeconds;
+    ShowTime = static_cast<int>(kOfferSeconds);
+    ImgLoading->fill = 1.0f;
+    ShowNumber(false);
+    m_bRunning = true;
+}
+
+void RecoveryDialog::Update(float dt, float unscaledDt) {
+    (void)unscaledDt;
+    if (!m_bRunning) {
+        return;
+    }
+    LeftTime -= dt;
+    ImgLoading->fill = FullTime > 0 ? std::max(0.0f, LeftTime / FullTime) : 0.0f;
+    int truncated = static_cast<int>(LeftTime);
+    if (truncated != ShowTime) {
+        ShowTime = truncated;
+        ShowNumber(true);
+    }
+    if (LeftTime <= 0) {
+        m_bRunning = false;
+        ShowNumber(false);
+        OpenFailDialog();
+    }
+}
+
+void RecoveryDialog::ShowNumber(bool running) {
+    ImgOne->sprite = CountdownDigits::Sprite(CountdownDigits::Value(ShowTime, running), running);
+}
+
+void RecoveryDialog::OnClickBtRecovery() {
+    if (m_bVideo) {
+        return;
+    }
+    GameUi::PlayClick();
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("RecoveryDialog:OnClickBtRecovery", "no player store; no video");
+        return;
+    }
+    m_bVideo = true;
+    // The offer keeps counting while the video is requested. The answer comes from the ad
+    // service, possibly after this dialog is gone.
+    OwnerRef alive = scope.Ref();
+    data->ShowRewardVideo(
+        VideoType::Life,
+        [this, alive] {
+            if (alive.Alive()) {
+                OnRecoveryPaid();
+            }
+        },
+        [this, alive] {
+            if (alive.Alive()) {
+                m_bVideo = false;
+            }
+        });
+}
+
+void RecoveryDialog::OnRecoveryPaid() {
+    m_bVideo = false;
+    bool expired = !m_bRunning && !IsShown();
+    m_bRunning = false;
+    Hide();
+    if (expired) {
+        // The offer ran out while the video played: the watched video still pays, so the fail
+        // dialog it led to makes way for the question.
+        FailDialog* fail = GetFailDialog();
+        if (fail && fail->IsShown()) {
+            fail->Hide();
+        }
+    }
+    if (MainManager* screen = MainManager::instance) {
+        screen->Replay();
+    } else {
+        Log::Error("RecoveryDialog:OnRecoveryPaid", "no chapter screen; nothing to replay");
+    }
+}
+
+void RecoveryDialog::OnClickBtNothanks() {
+    GameUi::PlayClick();
+    m_bRunning = false;
+    OpenFailDialog();
+}
+
+void RecoveryDialog::Hide() {
+    m_bRunning = false;
+    DialogBase::Hide();
+}
+
+void RecoveryDialog::OpenFailDialog() {
+    Hide();
+    if (FailDialog* fail = GetFailDialog()) {
+        fail->Show(FailDialog::kFormSkip);
+    }
+}
+
+FailDialog* RecoveryDialog::GetFailDialog() {
+    if (MainManager* screen = MainManager::instance) {
+        return screen->GetFailDialog();
+    }
+    std::string error;
+    FailDialog* fail = CoreDialogs::FindOrCreate<FailDialog>(*GetNode()->Root(), error);
+    if (!fail) {
+        Log::Error("RecoveryDialog:GetFailDialog", error);
+    }
+    return fail;
+}
+
 }  // namespace manna

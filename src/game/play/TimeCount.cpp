@@ -1,32 +1,175 @@
 #include "game/play/TimeCount.h"
 
+#include <string>
+
+#include "engine/Image.h"
 #include "engine/LayoutBinder.h"
+#include "engine/Node.h"
+#include "engine/Sequence.h"
+#include "engine/Tween.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/HeaderView.h"
+#include "game/core/PropType.h"
+#include "game/core/SdkManager.h"
+#include "game/play/CountdownDigits.h"
+#include "game/play/MainManager.h"
+#include "platform/Log.h"
 
 namespace manna {
 
+namespace {
+
+constexpr float kGrowSeconds = 0.4f;
+constexpr float kSettleSeconds = 0.2f;
+constexpr float kOvershoot = 1.15f;
+constexpr int kGuideDrawOrder = 20;
+constexpr int kDrawOrder = 5;
+// Deadline of the packaged template, for a screen without the player store.
+constexpr float kFallbackDeadline = 30.0f;
+
+}  // namespace
+
 TimeCount* TimeCount::instance = nullptr;
+
 TimeCount::~TimeCount() {
     if (instance == this) {
         instance = nullptr;
     }
 }
+
 void TimeCount::Bind(LayoutBinder& binder) {
-    (void)binder;
+    MANNA_BIND(binder, ImgLoading);
+    MANNA_BIND(binder, ImgTen);
+    MANNA_BIND(binder, ImgOne);
 }
+
 void TimeCount::Start() {
     instance = this;
+    onTimeOut = [] {
+        if (MainManager::instance) {
+            MainManager::instance->WhenFail();
+        }
+    };
+    ImgLoading->fillMethod = FillMethod::Radial;
+    ImgLoading->fill = 1;
+    ShowNumber(false);
 }
+
 void TimeCount::Show(float delay) {
-    (void)delay;
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("TimeCount:Show", "no player store; using the packaged question time");
+    }
+    float deadline = data ? data->Deadline : kFallbackDeadline;
+    m_bRunning = false;
+    FullTime = LeftTime = deadline;
+    ShowTime = static_cast<int>(deadline);
+    ShowNumber(false);
+    ImgLoading->fill = 1;
+
+    TweenSystem* tweens = TweenSystem::instance;
+    if (tweens && tweens->IsActive(m_entranceId)) {
+        tweens->Kill(m_entranceId);
+    }
+    Node* dial = GetNode();
+    dial->scale = {0, 0};
+    if (!tweens) {
+        Log::Error("TimeCount:Show", "no tween system; counting at once");
+        dial->scale = {1, 1};
+        m_bRunning = true;
+        return;
+    }
+    Sequence entrance;
+    entrance.AppendInterval(delay)
+        .Append(Tween::ScaleTo(dial->Handle(), kOvershoot, kGrowSeconds).SetEase(Ease::InOutCubic))
+        .Append(Tween::ScaleTo(dial->Handle(), 1.0f, kSettleSeconds).SetEase(Ease::InOutCubic))
+        .AppendCallback([this] { m_bRunning = true; });
+    m_entranceId = tweens->Play(entrance, scope);
 }
+
+void TimeCount::Update(float dt, float unscaledDt) {
+    (void)unscaledDt;
+    if (MainManager::instance &&
+        (MainManager::instance->IsGuide || MainManager::instance->IsCountdownHeld())) {
+        return;
+    }
+    if (!m_bRunning) {
+        return;
+    }
+    LeftTime -= dt;
+    if (LeftTime <= kZeroTolerance) {
+        LeftTime = 0;
+        ShowTime = 0;
+        ImgLoading->fill = 0;
+        m_bRunning = false;
+        ShowNumber(false);
+        if (onTimeOut) {
+            onTimeOut();
+        }
+        return;
+    }
+    ImgLoading->fill = FullTime > 0 ? LeftTime / FullTime : 0;
+    int shown = static_cast<int>(LeftTime);
+    if (shown != ShowTime) {
+        ShowTime = shown;
+        ShowNumber(true);
+    }
+}
+
 void TimeCount::AddTime(std::function<void()> end) {
-    (void)end;
+    if (!ConsumePropTime()) {
+        return;
+    }
+    if (end) {
+        end();
+    }
+    LeftTime += kAddSeconds;
+    FullTime = LeftTime;
+    ImgLoading->fill = 1;
+    ShowTime = static_cast<int>(LeftTime);
+    ShowNumber(m_bRunningForm);
+    EnumEventSystem::SendEvent(TaskEvent::TaskDone,
+                               EventPayload{static_cast<int>(TaskKind::NormalUseProp)});
 }
+
 bool TimeCount::ConsumePropTime() {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("TimeCount:ConsumePropTime", "no player store; nothing to pay with");
+        return false;
+    }
+    if (data->PropTime() > 0) {
+        data->SetPropTime(data->PropTime() - 1);
+        if (SdkManager::instance) {
+            SdkManager::instance->LogEvent("asset:cost",
+                                           std::to_string(static_cast<int>(PropType::Time)), 1);
+        }
+        return true;
+    }
+    if (data->Diamond() >= data->PropTimeCost) {
+        data->AddDiamond(-data->PropTimeCost);
+        if (HeaderView::current) {
+            HeaderView::current->Refresh();
+        }
+        return true;
+    }
     return false;
 }
+
 void TimeCount::SetInGuide(bool on) {
-    (void)on;
+    GetNode()->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
+}
+
+int TimeCount::DisplayedValue() const {
+    return CountdownDigits::Value(ShowTime, m_bRunningForm);
+}
+
+void TimeCount::ShowNumber(bool running) {
+    m_bRunningForm = running;
+    int value = CountdownDigits::Value(ShowTime, running);
+    ImgTen->sprite = CountdownDigits::Sprite(value / 10, running);
+    ImgOne->sprite = CountdownDigits::Sprite(value % 10, running);
 }
 
 }  // namespace manna

@@ -1,0 +1,155 @@
+#include "game/play/BtProp.h"
+
+#include "engine/Button.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Node.h"
+#include "engine/Particles.h"
+#include "engine/Text.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
+#include "game/core/PropType.h"
+#include "game/play/AnswerBoard.h"
+#include "game/play/TimeCount.h"
+#include "platform/Log.h"
+
+namespace manna {
+
+namespace {
+
+// Binds field to the node `name` inside the button; a miss is recorded on the screen's
+// binder as "Button/name", so the whole layout fails with a message that says where.
+template <class T>
+void BindInButton(LayoutBinder& screen, Node& button, T*& field, const char* name) {
+    LayoutBinder inside(button, screen.LayoutName());
+    inside.Bind(field, name);
+    if (!inside.Ok()) {
+        screen.Bind(field, button.Name() + "/" + name);
+    }
+}
+
+void SendProp() {
+    EnumEventSystem::SendEvent(EnumEvent::Prop);
+}
+
+}  // namespace
+
+void BtProp::Bind(LayoutBinder& screen) {
+    Node& button = *GetNode();
+    BindInButton(screen, button, BtSelf, button.Name().c_str());
+    BindInButton(screen, button, TextCount, "TextCount");
+    BindInButton(screen, button, ImgCount, "ImgCount");
+    BindInButton(screen, button, TextCost, "TextCost");
+    BindInButton(screen, button, ImgCost, "ImgCost");
+    BindInButton(screen, button, AdTipsPart, "AdTipsPart");
+    BindInButton(screen, button, DropAdText, "DropAdText");
+    BindInButton(screen, button, Particle, "Particle");
+}
+
+void BtProp::Start() {
+    BtSelf->onClick = [this] { OnClickBtProp(); };
+    EnumEventSystem::RegisterEvent(EnumEvent::Prop,
+                                   EventListener::Bind(this, &BtProp::OnProp).OwnedBy(scope.Ref()));
+    InitUI();
+}
+
+void BtProp::OnProp(int key, EventPayload* param) {
+    (void)key;
+    (void)param;
+    InitUI();
+}
+
+int BtProp::OwnedCount(int type) {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        return 0;
+    }
+    switch (static_cast<PropType>(type)) {
+        case PropType::Time:
+            return data->PropTime();
+        case PropType::Hint:
+            return data->PropHint();
+        case PropType::Delete:
+            return data->PropDeleteAnswer();
+        default:
+            return 0;
+    }
+}
+
+int BtProp::Cost(int type) {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        return 0;
+    }
+    switch (static_cast<PropType>(type)) {
+        case PropType::Time:
+            return data->PropTimeCost;
+        case PropType::Hint:
+            return data->PropHintCost;
+        case PropType::Delete:
+            return data->PropDeleteCost;
+        default:
+            return 0;
+    }
+}
+
+void BtProp::InitUI() {
+    DataManager* data = DataManager::instance;
+    int count = OwnedCount(m_type);
+    int cost = Cost(m_type);
+    TextCount->text = std::to_string(count);
+    TextCost->text = std::to_string(cost);
+    ImgCount->SetActive(count > 0);
+    ImgCost->SetActive(count <= 0);
+    // Only hint and delete have a video fallback; extra time never offers one.
+    bool videoProp =
+        m_type == static_cast<int>(PropType::Hint) || m_type == static_cast<int>(PropType::Delete);
+    int allowance = 0;
+    if (data && videoProp && count <= 0 && data->Diamond() < cost) {
+        allowance = data->GetDropAdCount(m_type);
+    }
+    AdTipsPart->SetActive(allowance > 0);
+    if (allowance > 0) {
+        DropAdText->text = "AD-" + std::to_string(allowance);
+    }
+}
+
+void BtProp::OnClickBtProp() {
+    GameUi::PlayClick();
+    switch (static_cast<PropType>(m_type)) {
+        case PropType::Time:
+            // The tutorial's step 6 (lower the button, GuideStep [7]) goes here with the guide.
+            GameUi::LogEvent("level:click:time");
+            if (TimeCount::instance) {
+                TimeCount::instance->AddTime(SendProp);
+            } else {
+                Log::Error("BtProp:OnClickBtProp", "no countdown on this screen");
+            }
+            break;
+        case PropType::Delete:
+            GameUi::LogEvent("level:click:deleteAnswer");
+            if (AnswerBoard::instance) {
+                AnswerBoard::instance->Hint(SendProp, false);
+            } else {
+                Log::Error("BtProp:OnClickBtProp", "no answer board on this screen");
+            }
+            break;
+        case PropType::Hint:
+            // The tutorial's step 8 (lower the button, GuideStep [9]) goes here with the guide.
+            GameUi::LogEvent("level:click:hint");
+            if (AnswerBoard::instance) {
+                AnswerBoard::instance->Hint(SendProp, true);
+            } else {
+                Log::Error("BtProp:OnClickBtProp", "no answer board on this screen");
+            }
+            break;
+        default:
+            Log::Error("BtProp:OnClickBtProp", "not a prop type: " + std::to_string(m_type));
+            return;
+    }
+    if (!Particle->IsAnimating()) {
+        Particle->Play();
+    }
+}
+
+}  // namespace manna

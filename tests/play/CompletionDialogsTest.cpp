@@ -1,0 +1,345 @@
+// The end of a level and of a chapter: the picture pieces, the recap, the progress cursor,
+// the chapter reward and the interstitials around them.
+#include <algorithm>
+
+#include "engine/Image.h"
+#include "engine/Text.h"
+#include "game/core/LevelItem.h"
+#include "game/core/VideoType.h"
+#include "game/play/ChapterRewardDialog.h"
+#include "game/play/LevelCompleteDialog.h"
+#include "game/play/TimeCount.h"
+#include "play/PlayWorld.h"
+
+namespace manna::playtest {
+namespace {
+
+class CompletionWorld : public PlayWorld {
+protected:
+    CompletionWorld() { Load("Plain"); }
+
+    // The right answers of a level, in question order.
+    std::vector<std::string> RightAnswers(int chapter, int level) {
+        std::vector<std::string> answers;
+        for (int order = 1; order <= 3; ++order) {
+            const LevelItem* item = data.GetLevelData(chapter, level, order);
+            EXPECT_TRUE(item) << chapter << "_" << level << "_" << order;
+            answers.push_back(item ? item->Answer.front() : "");
+        }
+        return answers;
+    }
+    static std::vector<std::string> Recap(const LevelCompleteDialog& dialog) {
+        std::vector<std::string> texts;
+        for (const Text* text : dialog.TextAnswers) {
+            texts.push_back(text->text);
+        }
+        return texts;
+    }
+    static std::vector<bool> PiecesShown(const LevelCompleteDialog& dialog) {
+        std::vector<bool> shown;
+        for (const Node* piece : dialog.Pieces) {
+            shown.push_back(piece->IsActiveSelf());
+        }
+        return shown;
+    }
+    bool HasEvent(const std::string& name) const {
+        std::vector<std::string> names = Events();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+};
+
+TEST_F(CompletionWorld, EachLevelAddsItsPieceAfterTheEarnedOnes) {
+    auto& dialog = Dialog<LevelCompleteDialog>();
+    const int want[] = {0, 1, 2, 3, 0, 1, 2, 3};
+    for (int pieces = 1; pieces <= 8; ++pieces) {
+        SCOPED_TRACE("PicPieces " + std::to_string(pieces));
+        int index = want[pieces - 1];
+        EXPECT_EQ(LevelCompleteDialog::PieceIndex(pieces), index);
+        data.SetPicPieces(pieces);
+        SetCursor(1, 1);
+        dialog.Show(false);
+
+        std::vector<bool> before(4, false);
+        std::fill(before.begin(), before.begin() + index, true);
+        EXPECT_EQ(PiecesShown(dialog), before);
+        EXPECT_FALSE(dialog.BtNext->interactable);
+        Run(0.8f);
+        EXPECT_EQ(PiecesShown(dialog), before) << "the new piece comes after 0.85 s";
+
+        Run(0.4f);
+        std::vector<bool> after = before;
+        after[static_cast<size_t>(index)] = true;
+        EXPECT_EQ(PiecesShown(dialog), after);
+        EXPECT_FLOAT_EQ(dialog.Pieces[static_cast<size_t>(index)]->scale.x, 1.0f);
+        // Without a share step the fourth piece ends like the others.
+        EXPECT_TRUE(dialog.BtNext->GetNode()->IsActiveSelf());
+        EXPECT_TRUE(dialog.BtNext->interactable);
+        dialog.Hide();
+    }
+}
+
+TEST_F(CompletionWorld, ReopeningDropsThePieceOfTheEarlierOpening) {
+    auto& dialog = Dialog<LevelCompleteDialog>();
+    data.SetPicPieces(3);
+    dialog.Show(false);
+    Run(0.5f);
+    dialog.Hide();
+    data.SetPicPieces(1);
+    dialog.Show(false);
+    Run(1.2f);
+    EXPECT_EQ(PiecesShown(dialog), (std::vector<bool>{true, false, false, false}));
+}
+
+TEST_F(CompletionWorld, RecapsTheFinishedLevelAndAdvancesOnlyWithNext) {
+    auto& dialog = Dialog<LevelCompleteDialog>();
+    SetCursor(2, 3);
+    data.SetPicPieces(7);
+    dialog.Show(true);
+    EXPECT_EQ(Recap(dialog), RightAnswers(2, 3));
+    EXPECT_EQ(dialog.ImgPic->sprite, data.GetShareBgById(2));
+    EXPECT_EQ(data.CurrentChapter(), 2);
+    EXPECT_EQ(data.CurrentLevel(), 4);
+    EXPECT_TRUE(HasEvent("settlement:open"));
+    dialog.Hide();
+
+    // Opened by the chapter reward, which already moved into chapter 3.
+    SetCursor(3, 1);
+    data.WillEnterNext = true;
+    data.SetPicPieces(8);
+    dialog.Show(false);
+    EXPECT_EQ(Recap(dialog), RightAnswers(2, 4));
+    EXPECT_EQ(dialog.ImgPic->sprite, data.GetShareBgById(2));
+    EXPECT_FALSE(data.WillEnterNext);
+    EXPECT_EQ(data.CurrentChapter(), 3);
+    EXPECT_EQ(data.CurrentLevel(), 1);
+}
+
+TEST_F(CompletionWorld, FourthPieceHandsOverToTheShareStepWhenThereIsOne) {
+    auto& dialog = Dialog<LevelCompleteDialog>();
+    int shared = 0;
+    int faith = 0;
+    dialog.openShare = [&] { ++shared; };
+    dialog.countChapterForFaith = [&] { ++faith; };
+    data.IsZDK = true;
+    ads.interstitialShown = false;
+    data.SetPicPieces(4);
+    dialog.Show(false);
+    EXPECT_FALSE(dialog.BtNext->GetNode()->IsActiveSelf());
+    EXPECT_FALSE(dialog.BtVideo->GetNode()->IsActiveSelf());
+    EXPECT_EQ(faith, 1);
+    Run(1.4f);
+    EXPECT_EQ(shared, 0);
+    EXPECT_TRUE(dialog.IsShown());
+    Run(0.2f);
+    EXPECT_EQ(shared, 1);
+    EXPECT_FALSE(dialog.IsShown());
+
+    // Other pieces neither share nor count a chapter.
+    data.SetPicPieces(5);
+    dialog.Show(false);
+    Run(2.0f);
+    EXPECT_EQ(shared, 1);
+    EXPECT_EQ(faith, 1);
+    EXPECT_TRUE(dialog.BtNext->GetNode()->IsActiveSelf());
+}
+
+TEST_F(CompletionWorld, LevelEndInterstitialOnlyAfterTheSecondLevelOutsideTheCoolDown) {
+    struct Case {
+        int level;  // before the advance
+        bool coolDown;
+        bool zdk;
+        bool wantAd;
+    };
+    for (Case c :
+         {Case{2, false, false, true}, Case{1, false, false, false}, Case{3, false, false, false},
+          Case{2, true, false, false}, Case{2, false, true, false}}) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.coolDown ? " cool-down" : "") +
+                     (c.zdk ? " zdk" : ""));
+        Load("Plain");
+        auto& dialog = Dialog<LevelCompleteDialog>();
+        ads.interstitialShown = true;
+        ads.interstitialClose = nullptr;
+        data.IsZDK = c.zdk;
+        data.levelCD = c.coolDown;
+        data.SetPicPieces(c.level);
+        SetCursor(1, c.level);
+        dialog.Show(true);
+        if (ads.interstitialClose) {
+            ads.interstitialClose();  // the alternative flow's ad before the piece
+        }
+        Run(1.2f);
+        size_t before = ads.interstitials.size();
+        Tap(dialog.BtNext);
+        EXPECT_EQ(ads.interstitials.size() - before, c.wantAd ? 1u : 0u);
+        EXPECT_EQ(data.levelCD, c.coolDown || c.wantAd);
+        EXPECT_TRUE(HasEvent("settlement:click:next"));
+        EXPECT_EQ(engine.Scenes().PendingName(), "Main");
+    }
+}
+
+TEST_F(CompletionWorld, AlternativeFlowShowsThePieceAfterTheInterstitial) {
+    auto& dialog = Dialog<LevelCompleteDialog>();
+    data.IsZDK = true;
+    ads.interstitialShown = true;
+    data.SetPicPieces(2);
+    SetCursor(1, 2);
+    dialog.Show(true);
+    EXPECT_EQ(ads.interstitials, std::vector<std::string>{"chaping"});
+    Run(2.0f);
+    EXPECT_FALSE(dialog.Pieces[1]->IsActiveSelf());
+    EXPECT_FALSE(dialog.BtNext->interactable);
+    ads.interstitialClose();
+    Run(1.2f);
+    EXPECT_TRUE(dialog.Pieces[1]->IsActiveSelf());
+    EXPECT_TRUE(dialog.BtNext->interactable);
+    EXPECT_TRUE(dialog.BtVideo->interactable);
+
+    // From the chapter reward (no advance) there is no interstitial before the piece.
+    dialog.Hide();
+    data.SetPicPieces(4);
+    dialog.Show(false);
+    EXPECT_EQ(ads.interstitials.size(), 1u);
+    Run(1.2f);
+    EXPECT_TRUE(dialog.Pieces[3]->IsActiveSelf());
+}
+
+TEST_F(CompletionWorld, VideoOfTheAlternativeFlowPaysFiftyAndGoes) {
+    auto& dialog = Dialog<LevelCompleteDialog>();
+    data.IsZDK = true;
+    data.SetDiamond(100);
+    data.SetPicPieces(1);
+    dialog.Show(false);
+    Run(1.2f);
+    Tap(dialog.BtVideo);
+    ASSERT_EQ(ads.videos, std::vector<VideoType>{VideoType::Changzhu});
+    EXPECT_TRUE(HasEvent("settlement:click:ZDKvideo"));
+    ads.Pay();
+    EXPECT_EQ(data.Diamond(), 150);
+    EXPECT_FALSE(dialog.BtVideo->interactable);
+    Run(1.0f);
+    EXPECT_FALSE(dialog.BtVideo->GetNode()->IsActiveSelf());
+    EXPECT_EQ(dialog.TextDiamond->text, "150");
+}
+
+TEST_F(CompletionWorld, RewardTextNamesTheActualReward) {
+    struct Case {
+        const char* text;
+        const char* want;
+    };
+    for (Case c : {Case{"Take 20 now, 20 later", "Take 35 now, 35 later"},
+                   Case{"Take 10 diamonds", "Take 35 diamonds"}, Case{"20 or 10", "35 or 10"},
+                   Case{"No number", "No number"}}) {
+        EXPECT_EQ(ChapterRewardDialog::RewardText(c.text, 35), c.want) << c.text;
+    }
+    auto& dialog = Dialog<ChapterRewardDialog>();
+    dialog.Show();
+    EXPECT_EQ(dialog.TipsText->text,
+              "Chapter complete! Take 20 diamonds, or watch a video for 80.");
+}
+
+TEST_F(CompletionWorld, ChapterRewardTakesTwentyThenCompletesTheLastLevel) {
+    auto& reward = Dialog<ChapterRewardDialog>();
+    data.SetDiamond(100);
+    SetCursor(1, 4);
+    data.SetPicPieces(4);
+    reward.Show();
+    EXPECT_EQ(data.CurrentChapter(), 2);
+    EXPECT_EQ(data.CurrentLevel(), 1);
+    EXPECT_TRUE(data.WillEnterNext);
+    EXPECT_FALSE(reward.BtNo->GetNode()->IsActiveSelf());
+    Run(1.1f);
+    ASSERT_TRUE(reward.BtNo->GetNode()->IsActiveSelf());
+
+    Tap(reward.BtNo);
+    EXPECT_EQ(data.Diamond(), 120) << "paid at once, before the fly";
+    EXPECT_FALSE(reward.BtVideo->interactable);
+    reward.OnClickBtVideo();
+    EXPECT_TRUE(ads.videos.empty());
+
+    Run(1.2f);
+    EXPECT_FALSE(reward.IsShown());
+    auto& complete = Dialog<LevelCompleteDialog>();
+    ASSERT_TRUE(complete.IsShown());
+    EXPECT_EQ(Recap(complete), RightAnswers(1, 4));
+    EXPECT_FALSE(data.WillEnterNext);
+    EXPECT_EQ(data.CurrentChapter(), 2);
+    EXPECT_EQ(data.CurrentLevel(), 1);
+    Run(1.2f);
+    EXPECT_TRUE(complete.Pieces[3]->IsActiveSelf());
+    EXPECT_EQ(data.Diamond(), 120);
+}
+
+TEST_F(CompletionWorld, ChapterRewardVideoPaysEightyInstead) {
+    auto& reward = Dialog<ChapterRewardDialog>();
+    data.SetDiamond(100);
+    SetCursor(1, 4);
+    reward.Show();
+    Run(1.1f);
+    Tap(reward.BtVideo);
+    ASSERT_EQ(ads.videos, std::vector<VideoType>{VideoType::Level});
+    EXPECT_FALSE(reward.BtNo->interactable);
+    ads.Pay();
+    EXPECT_EQ(data.Diamond(), 180);
+    reward.OnClickBtNoThanks();
+    EXPECT_EQ(data.Diamond(), 180);
+    Run(1.2f);
+    EXPECT_TRUE(Dialog<LevelCompleteDialog>().IsShown());
+    EXPECT_EQ(data.Diamond(), 180);
+}
+
+TEST_F(CompletionWorld, FailedChapterVideoPaysNothingAndReenablesBoth) {
+    auto& reward = Dialog<ChapterRewardDialog>();
+    data.SetDiamond(100);
+    reward.Show();
+    Run(1.1f);
+    Tap(reward.BtVideo);
+    EXPECT_FALSE(reward.BtVideo->interactable);
+    ads.Fail();
+    EXPECT_EQ(data.Diamond(), 100);
+    EXPECT_TRUE(reward.BtVideo->interactable);
+    EXPECT_TRUE(reward.BtNo->interactable);
+    EXPECT_TRUE(reward.IsShown());
+    Tap(reward.BtNo);
+    EXPECT_EQ(data.Diamond(), 120);
+}
+
+TEST_F(CompletionWorld, AlternativeFlowShowsAnInterstitialAfterTheTwenty) {
+    auto& reward = Dialog<ChapterRewardDialog>();
+    data.IsZDK = true;
+    ads.interstitialShown = true;
+    reward.Show();
+    Run(1.1f);
+    Tap(reward.BtNo);
+    Run(1.2f);
+    EXPECT_EQ(ads.interstitials, std::vector<std::string>{"chaping"});
+    EXPECT_TRUE(reward.IsShown()) << "waits for the ad";
+    ads.interstitialClose();
+    EXPECT_FALSE(reward.IsShown());
+    EXPECT_TRUE(Dialog<LevelCompleteDialog>().IsShown());
+}
+
+TEST_F(CompletionWorld, BalanceFollowsDiamondEventsWhileShown) {
+    Node holder("Timer");
+    TimeCount& timer = holder.Add<TimeCount>();
+    TimeCount::instance = &timer;
+    auto& complete = Dialog<LevelCompleteDialog>();
+    auto& reward = Dialog<ChapterRewardDialog>();
+    complete.Show(false);
+    reward.Show();
+    timer.m_bRunning = true;
+    data.SetDiamond(777);
+    EnumEventSystem::SendEvent(EnumEvent::Diamond);
+    EXPECT_EQ(complete.TextDiamond->text, "777");
+    EXPECT_EQ(reward.TextCurDiamond->text, "777");
+    EXPECT_FALSE(timer.m_bRunning);
+
+    complete.Hide();
+    reward.Hide();
+    data.SetDiamond(5);
+    EnumEventSystem::SendEvent(EnumEvent::Diamond);
+    EXPECT_EQ(complete.TextDiamond->text, "777");
+    EXPECT_EQ(reward.TextCurDiamond->text, "777");
+}
+
+}  // namespace
+}  // namespace manna::playtest
