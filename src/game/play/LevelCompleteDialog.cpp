@@ -226,7 +226,7 @@ void LevelCompleteDialog::ShowPieces(DataManager& data, int chapter, bool bNext)
         }
         *shown = true;
         After(scope, kPieceDelay, [this, index, opening] {
-            if (true) {
+            if (opening == m_nOpening) {
                 AddPiece(index);
             }
         });
