@@ -111,12 +111,4 @@ void FreeDiamondDialog::Hide() {
     SetPlayPaused(false);
 }
 
-void FreeDiamondDialog::SetPlayPaused(bool paused) {
-    if (paused == m_bPaused) {
-        return;
-    }
-    m_bPaused = paused;
-    EnumEventSystem::SendEvent(EnumEvent::PlayPause, paused ? 1 : 0);
-}
-
 }  // namespace manna

@@ -47,9 +47,6 @@ public:
 
 private:
     void OnVideoPaid();
-    void SetPlayPaused(bool paused);
-
-    bool m_bPaused = false;
 };
 
 }  // namespace manna

@@ -101,12 +101,4 @@ void RewardVideoDialog::ShowBalance() {
     TextCurDiamond->text = std::to_string(diamonds);
 }
 
-void RewardVideoDialog::SetPlayPaused(bool paused) {
-    if (paused == m_bPaused) {
-        return;
-    }
-    m_bPaused = paused;
-    EnumEventSystem::SendEvent(EnumEvent::PlayPause, paused ? 1 : 0);
-}
-
 }  // namespace manna

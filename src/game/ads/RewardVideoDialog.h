@@ -50,9 +50,7 @@ public:
 private:
     void OnVideoPaid();
     void ShowBalance();
-    void SetPlayPaused(bool paused);
 
-    bool m_bPaused = false;
     std::function<void()> m_closeEvent;
 };
 

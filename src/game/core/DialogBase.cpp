@@ -1,8 +1,11 @@
 #include "game/core/DialogBase.h"
 
 #include "engine/LayoutBinder.h"
+#include "engine/Scheduler.h"
 #include "engine/Sequence.h"
 #include "engine/Tween.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
 
 namespace manna {
 
@@ -88,6 +91,82 @@ bool DialogBase::KillEntrance() {
     m_fadeId = kNoTween;
     m_popId = kNoTween;
     return running;
+}
+
+TweenId DialogBase::ScaleItem(Node* item, float delay, std::function<void()> end) {
+    TweenSystem* tweens = TweenSystem::instance;
+    if (!item || !tweens) {
+        if (item) {
+            item->scale = {1, 1};
+        }
+        if (end) {
+            end();
+        }
+        return kNoTween;
+    }
+    item->scale = {0, 0};
+    Sequence pop;
+    pop.AppendInterval(delay)
+        .Append(Tween::ScaleTo(item->Handle(), 1.2f, 0.4f).SetEase(Ease::InOutCubic))
+        .Append(Tween::ScaleTo(item->Handle(), 1.0f, 0.1f).SetEase(Ease::InOutCubic));
+    if (end) {
+        pop.AppendCallback(std::move(end));
+    }
+    return tweens->Play(pop, scope);
+}
+
+void DialogBase::After(float seconds, std::function<void()> fn) {
+    if (!Scheduler::instance) {
+        Log::Error("DialogBase:After", "no scheduler; running at once");
+        fn();
+        return;
+    }
+    Scheduler::instance->Delay(scope, seconds, std::move(fn));
+}
+
+void DialogBase::SetPlayPaused(bool paused) {
+    if (paused == m_bPlayPaused) {
+        return;
+    }
+    m_bPlayPaused = paused;
+    EnumEventSystem::SendEvent(EnumEvent::PlayPause, paused ? 1 : 0);
+}
+
+bool DialogBase::RequestVideo(VideoType type, std::function<void()> paid,
+                              std::function<void()> failed) {
+    if (m_bVideoPending) {
+        return false;
+    }
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("DialogBase:RequestVideo", "no player store; no video");
+        return false;
+    }
+    m_bVideoPending = true;
+    // The ad service answers later, possibly after this dialog is gone.
+    OwnerRef alive = scope.Ref();
+    bool shown = data->ShowRewardVideo(
+        type,
+        [this, alive, paid = std::move(paid)] {
+            if (alive.Alive()) {
+                m_bVideoPending = false;
+                if (paid) {
+                    paid();
+                }
+            }
+        },
+        [this, alive, failed = std::move(failed)] {
+            if (alive.Alive()) {
+                m_bVideoPending = false;
+                if (failed) {
+                    failed();
+                }
+            }
+        });
+    if (!shown) {
+        m_bVideoPending = false;  // refused without an answer: the next tap may ask again
+    }
+    return shown;
 }
 
 }  // namespace manna

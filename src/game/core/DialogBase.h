@@ -8,6 +8,7 @@
 #include "engine/LayoutScreen.h"
 #include "engine/Node.h"
 #include "engine/TweenSystem.h"
+#include "game/core/VideoType.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -56,9 +57,25 @@ protected:
     // Stops the entrance tweens of a previous opening; true when one was still running.
     bool KillEntrance();
 
+    // The pop-in of one element: scale 0, after delay grow to 1.2 in 0.4 s, then 1 in 0.1 s;
+    // then end. A null item runs end at once.
+    TweenId ScaleItem(Node* item, float delay, std::function<void()> end = {});
+    // A call after seconds of game time; dropped with the dialog.
+    void After(float seconds, std::function<void()> fn);
+    // Tells the play screen to stop (true) or resume its countdown, once per change.
+    void SetPlayPaused(bool paused);
+    // Requests a rewarded video for this dialog. While one is pending another request asks
+    // for nothing (false); the answers are dropped once the dialog is gone. paid runs when
+    // the video was watched to its reward, failed when it was not.
+    bool RequestVideo(VideoType type, std::function<void()> paid,
+                      std::function<void()> failed = {});
+    bool IsVideoPending() const { return m_bVideoPending; }
+
 private:
     TweenId m_fadeId = kNoTween;
     TweenId m_popId = kNoTween;
+    bool m_bPlayPaused = false;
+    bool m_bVideoPending = false;
 };
 
 }  // namespace manna

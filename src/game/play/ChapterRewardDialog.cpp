@@ -28,15 +28,6 @@ constexpr float kTitleDelay = 0.05f;
 constexpr float kRewardDelay = 0.15f;
 constexpr float kVideoDelay = 0.25f;
 
-void After(OwnerRef owner, float seconds, std::function<void()> fn) {
-    if (!Scheduler::instance) {
-        Log::Error("ChapterRewardDialog:After", "no scheduler; running at once");
-        fn();
-        return;
-    }
-    Scheduler::instance->Delay(owner, seconds, std::move(fn));
-}
-
 }  // namespace
 
 void ChapterRewardDialog::Bind(LayoutBinder& binder) {
@@ -91,7 +82,6 @@ void ChapterRewardDialog::Show() {
     TextVideoReward->text = "x" + std::to_string(kVideoFactor * nRewardCount);
 
     ++m_nOpening;
-    m_bBusy = false;
     m_bRewarded = false;
     SetButtonsEnabled(true);
     m_goldFly->GetNode()->SetActive(false);
@@ -105,17 +95,14 @@ void ChapterRewardDialog::Show() {
         EventListener::Bind(this, &ChapterRewardDialog::OnDiamondChange).OwnedBy(scope.Ref()));
 
     Node* rewardGroup = ImgDiamond->Parent();
-    LevelCompleteDialog::ScaleItem(ImgTitle, kTitleDelay, {}, scope);
-    LevelCompleteDialog::ScaleItem(rewardGroup, kRewardDelay, {}, scope);
-    LevelCompleteDialog::ScaleItem(
-        BtVideo->GetNode(), kVideoDelay,
-        [this] {
-            Particle->Play();
-            BtVideo->GetNode()->GetOrAdd<BreathObject>().StartBreath();
-        },
-        scope);
+    ScaleItem(ImgTitle, kTitleDelay);
+    ScaleItem(rewardGroup, kRewardDelay);
+    ScaleItem(BtVideo->GetNode(), kVideoDelay, [this] {
+        Particle->Play();
+        BtVideo->GetNode()->GetOrAdd<BreathObject>().StartBreath();
+    });
     BtNo->GetNode()->SetActive(false);
-    After(scope, kNoButtonDelay, [this, opening = m_nOpening] {
+    After(kNoButtonDelay, [this, opening = m_nOpening] {
         if (opening == m_nOpening) {
             BtNo->GetNode()->SetActive(true);
         }
@@ -123,7 +110,7 @@ void ChapterRewardDialog::Show() {
 }
 
 void ChapterRewardDialog::OnClickBtNoThanks() {
-    if (m_bBusy || m_bRewarded) {
+    if (IsVideoPending() || m_bRewarded) {
         return;
     }
     GameUi::PlayClick();
@@ -132,33 +119,17 @@ void ChapterRewardDialog::OnClickBtNoThanks() {
 }
 
 void ChapterRewardDialog::OnClickBtVideo() {
-    if (m_bBusy || m_bRewarded) {
-        return;
-    }
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("ChapterRewardDialog:OnClickBtVideo", "no player store; no video");
+    if (IsVideoPending() || m_bRewarded) {
         return;
     }
     GameUi::PlayClick();
-    m_bBusy = true;
     SetButtonsEnabled(false);
-    // The answer comes from the ad service, possibly after the scene is gone.
-    OwnerRef alive = scope.Ref();
-    data->ShowRewardVideo(
-        VideoType::Level,
-        [this, alive] {
-            if (alive.Alive()) {
-                m_bBusy = false;
-                FlyDiamonds(kVideoFactor * nRewardCount, true);
-            }
-        },
-        [this, alive] {
-            if (alive.Alive()) {
-                m_bBusy = false;
-                SetButtonsEnabled(true);
-            }
-        });
+    bool asked = RequestVideo(
+        VideoType::Level, [this] { FlyDiamonds(kVideoFactor * nRewardCount, true); },
+        [this] { SetButtonsEnabled(true); });
+    if (!asked) {
+        SetButtonsEnabled(true);
+    }
 }
 
 void ChapterRewardDialog::OnClickBtClose() {
@@ -213,14 +184,14 @@ void ChapterRewardDialog::AfterFly(bool isVideo) {
                 return;
             }
             *done = true;
-            After(scope, kCloseDelay, [this, opening] { OpenLevelComplete(opening); });
+            After(kCloseDelay, [this, opening] { OpenLevelComplete(opening); });
         };
         if (!data->ShowAdInterstitial(closed, failed, kInterstitialPlace)) {
             failed();
         }
         return;
     }
-    After(scope, kCloseDelay, [this, opening] { OpenLevelComplete(opening); });
+    After(kCloseDelay, [this, opening] { OpenLevelComplete(opening); });
 }
 
 void ChapterRewardDialog::OpenLevelComplete(int opening) {

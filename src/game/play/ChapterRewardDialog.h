@@ -70,7 +70,6 @@ private:
     void ShowBalance();
 
     // A reward was taken or a video is being watched: neither button pays again.
-    bool m_bBusy = false;
     bool m_bRewarded = false;
     // Counts the openings, so work left from an earlier one does nothing.
     int m_nOpening = 0;

@@ -78,7 +78,6 @@ void FailDialog::Show(int nType) {
     RequestInterstitial();
 
     StopEntrance();
-    m_bVideo = false;
     SetButtonsEnabled(true);
     bool timeUp = IsTimeUp();
     TextTitle->text = GameUi::TextByKey(TitleKey());
@@ -141,35 +140,15 @@ void FailDialog::OnClickBtRetry() {
 }
 
 void FailDialog::OnClickBtSkip() {
-    if (m_bVideo) {
+    if (IsVideoPending()) {
         return;
     }
     GameUi::PlayClick();
     GameUi::LogEvent("level:click:skip");
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("FailDialog:OnClickBtSkip", "no player store; no video");
-        return;
-    }
-    m_bVideo = true;
-    // The ad service answers later, possibly after this dialog is gone.
-    OwnerRef alive = scope.Ref();
-    data->ShowRewardVideo(
-        VideoType::PassLevel,
-        [this, alive] {
-            if (alive.Alive()) {
-                OnSkipPaid();
-            }
-        },
-        [this, alive] {
-            if (alive.Alive()) {
-                m_bVideo = false;
-            }
-        });
+    RequestVideo(VideoType::PassLevel, [this] { OnSkipPaid(); });
 }
 
 void FailDialog::OnSkipPaid() {
-    m_bVideo = false;
     DataManager* data = DataManager::instance;
     if (!data) {
         Log::Error("FailDialog:OnSkipPaid", "no player store; the level stays");
@@ -184,27 +163,6 @@ void FailDialog::OnClickBtQuit() {
     GameUi::PlayClick();
     SetButtonsEnabled(false);
     LoadScene(kHomeScene);
-}
-
-TweenId FailDialog::ScaleItem(Node* item, float delay, std::function<void()> end) {
-    item->scale = {0, 0};
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        item->scale = {1, 1};
-        if (end) {
-            end();
-        }
-        return kNoTween;
-    }
-    NodeHandle target = item->Handle();
-    Sequence grow;
-    grow.AppendInterval(delay)
-        .Append(Tween::ScaleTo(target, 1.2f, 0.4f))
-        .Append(Tween::ScaleTo(target, 1.0f, 0.1f));
-    if (end) {
-        grow.AppendCallback(std::move(end));
-    }
-    return tweens->Play(grow, scope);
 }
 
 void FailDialog::StopEntrance() {

@@ -71,8 +71,6 @@ public:
 private:
     void RequestInterstitial();
     void OnSkipPaid();
-    // Scales item from 0 to 1.2 in 0.4 s after delay, then to 1 in 0.1 s; then runs end.
-    TweenId ScaleItem(Node* item, float delay, std::function<void()> end = {});
     void StopEntrance();
     void SetButtonsEnabled(bool on);
 
@@ -80,7 +78,6 @@ private:
     Vec2 m_retryPos;
     Vec2 m_quitPos;
     Vec2 m_formRetryLift;
-    bool m_bVideo = false;  // a skip video is being requested
     CallId m_quitCall = kNoCall;
     TweenId m_titleTween = kNoTween;
     TweenId m_skipTween = kNoTween;

@@ -33,16 +33,6 @@ constexpr float kButtonsDelay = 0.35f;
 constexpr float kVideoBreathScale = 0.9f;
 constexpr int kLevelsPerChapter = 4;
 
-// A delayed call owned by owner; without a scheduler it runs at once.
-void After(OwnerRef owner, float seconds, std::function<void()> fn) {
-    if (!Scheduler::instance) {
-        Log::Error("LevelCompleteDialog:After", "no scheduler; running at once");
-        fn();
-        return;
-    }
-    Scheduler::instance->Delay(owner, seconds, std::move(fn));
-}
-
 }  // namespace
 
 void LevelCompleteDialog::Bind(LayoutBinder& binder) {
@@ -76,33 +66,6 @@ int LevelCompleteDialog::PieceIndex(int picPieces) {
     return r != 0 ? r - 1 : kPieceCount - 1;
 }
 
-void LevelCompleteDialog::ScaleItem(Node* item, float delay, std::function<void()> end,
-                                    OwnerRef owner) {
-    if (!item) {
-        if (end) {
-            end();
-        }
-        return;
-    }
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        item->scale = {1, 1};
-        if (end) {
-            end();
-        }
-        return;
-    }
-    item->scale = {0, 0};
-    Sequence pop;
-    pop.AppendInterval(delay)
-        .Append(Tween::ScaleTo(item->Handle(), 1.2f, 0.4f).SetEase(Ease::InOutCubic))
-        .Append(Tween::ScaleTo(item->Handle(), 1.0f, 0.1f).SetEase(Ease::InOutCubic));
-    if (end) {
-        pop.AppendCallback(std::move(end));
-    }
-    tweens->Play(pop, owner);
-}
-
 void LevelCompleteDialog::Show(bool bNext) {
     DataManager* data = DataManager::instance;
     GameUi::LogEvent("settlement:open");
@@ -110,7 +73,6 @@ void LevelCompleteDialog::Show(bool bNext) {
 
     ++m_nOpening;
     m_bLeaving = false;
-    m_bVideoPending = false;
     StopVideoBreath();
     bool video = data && data->IsZDK;
     BtVideo->GetNode()->SetActive(video);
@@ -126,13 +88,11 @@ void LevelCompleteDialog::Show(bool bNext) {
 
     // Entrance; the buttons wait for the new piece.
     SetButtonsEnabled(false);
-    ScaleItem(ImgTitle, kTitleDelay, {}, scope);
-    ScaleItem(ImgBoard, kBoardDelay, {}, scope);
-    ScaleItem(ImgPic->GetNode(), kPicDelay, {}, scope);
-    ScaleItem(
-        BtVideo->GetNode(), kButtonsDelay, [this] { StartVideoBreath(); }, scope);
-    ScaleItem(
-        BtNext->GetNode(), kButtonsDelay, [this] { Particle->Play(); }, scope);
+    ScaleItem(ImgTitle, kTitleDelay);
+    ScaleItem(ImgBoard, kBoardDelay);
+    ScaleItem(ImgPic->GetNode(), kPicDelay);
+    ScaleItem(BtVideo->GetNode(), kButtonsDelay, [this] { StartVideoBreath(); });
+    ScaleItem(BtNext->GetNode(), kButtonsDelay, [this] { Particle->Play(); });
 
     if (!data) {
         Log::Error("LevelCompleteDialog:Show", "no player store; nothing to recap");
@@ -154,7 +114,7 @@ void LevelCompleteDialog::Show(bool bNext) {
         if (openShare) {
             BtNext->GetNode()->SetActive(false);
             BtVideo->GetNode()->SetActive(false);
-            After(scope, kShareDelay, [this, opening = m_nOpening] {
+            After(kShareDelay, [this, opening = m_nOpening] {
                 if (opening != m_nOpening || !IsShown()) {
                     return;
                 }
@@ -225,7 +185,7 @@ void LevelCompleteDialog::ShowPieces(DataManager& data, int chapter, bool bNext)
             return;
         }
         *shown = true;
-        After(scope, kPieceDelay, [this, index, opening] {
+        After(kPieceDelay, [this, index, opening] {
             if (opening == m_nOpening) {
                 AddPiece(index);
             }
@@ -277,47 +237,28 @@ void LevelCompleteDialog::OnClickBtNext() {
 }
 
 void LevelCompleteDialog::OnClickBtVideo() {
-    if (m_bVideoPending) {
+    if (IsVideoPending()) {
         return;
     }
     GameUi::LogEvent("settlement:click:ZDKvideo");
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("LevelCompleteDialog:OnClickBtVideo", "no player store; no video");
-        return;
-    }
-    m_bVideoPending = true;
-    // The answer comes from the ad service, possibly after the scene is gone.
-    OwnerRef alive = scope.Ref();
-    data->ShowRewardVideo(
-        VideoType::Changzhu,
-        [this, alive] {
-            if (!alive.Alive()) {
-                return;
-            }
-            m_bVideoPending = false;
-            DataManager* paying = DataManager::instance;
-            if (!paying) {
-                return;
-            }
-            BtVideo->interactable = false;
-            paying->AddDiamond(kVideoDiamonds);
-            m_goldFly->InitFlyGoldShow(VideoDiamond->WorldPosition(), HeadDiamond->WorldPosition(),
-                                       [this] {
-                                           if (HeaderView::current) {
-                                               HeaderView::current->Refresh();
-                                           }
-                                           ShowBalance();
-                                           m_goldFly->GetNode()->SetActive(false);
-                                           StopVideoBreath();
-                                           BtVideo->GetNode()->SetActive(false);
-                                       });
-        },
-        [this, alive] {
-            if (alive.Alive()) {
-                m_bVideoPending = false;
-            }
-        });
+    RequestVideo(VideoType::Changzhu, [this] {
+        DataManager* data = DataManager::instance;
+        if (!data) {
+            return;
+        }
+        BtVideo->interactable = false;
+        data->AddDiamond(kVideoDiamonds);
+        m_goldFly->InitFlyGoldShow(VideoDiamond->WorldPosition(), HeadDiamond->WorldPosition(),
+                                   [this] {
+                                       if (HeaderView::current) {
+                                           HeaderView::current->Refresh();
+                                       }
+                                       ShowBalance();
+                                       m_goldFly->GetNode()->SetActive(false);
+                                       StopVideoBreath();
+                                       BtVideo->GetNode()->SetActive(false);
+                                   });
+    });
 }
 
 void LevelCompleteDialog::Hide() {

@@ -66,9 +66,6 @@ public:
 
     // The piece a level adds, from the finished-level count after it was incremented.
     static int PieceIndex(int picPieces);
-    // Scales item to 0; after delay grows it to 1.2 in 0.4 s, then to 1 in 0.1 s; then runs
-    // end (when given). Without a tween system the item is set to 1 and end runs at once.
-    static void ScaleItem(Node* item, float delay, std::function<void()> end, OwnerRef owner);
 
 private:
     void OnDiamondChange(int key, EventPayload* param);
@@ -84,7 +81,6 @@ private:
     int m_nOpening = 0;
     int m_nChapter = 0;  // the chapter whose picture is shown
     float m_fNextX = 0;  // designed place of Next, beside the video button
-    bool m_bVideoPending = false;
     bool m_bLeaving = false;
 };
 

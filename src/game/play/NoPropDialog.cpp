@@ -26,7 +26,6 @@ void NoPropDialog::Start() {
 
 void NoPropDialog::Show(int type, std::function<void()> VideoEvent) {
     VideoSuccessEvent = std::move(VideoEvent);
-    m_bVideo = false;
     bool hint = type == kHintType;
     TipsText->text = GameUi::TextByKey(hint ? "item_1" : "item_2");
     FreeText->text = GameUi::TextByKey("wheel_1");
@@ -41,34 +40,14 @@ void NoPropDialog::OnClickBtClose() {
 }
 
 void NoPropDialog::OnClickBtVideo() {
-    if (m_bVideo) {
+    if (IsVideoPending()) {
         return;
     }
     GameUi::PlayClick();
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("NoPropDialog:OnClickBtVideo", "no player store; no video");
-        return;
-    }
-    m_bVideo = true;
-    // The ad service answers later, possibly after this dialog is gone.
-    OwnerRef alive = scope.Ref();
-    data->ShowRewardVideo(
-        VideoType::NoDrop,
-        [this, alive] {
-            if (alive.Alive()) {
-                OnVideoPaid();
-            }
-        },
-        [this, alive] {
-            if (alive.Alive()) {
-                m_bVideo = false;
-            }
-        });
+    RequestVideo(VideoType::NoDrop, [this] { OnVideoPaid(); });
 }
 
 void NoPropDialog::OnVideoPaid() {
-    m_bVideo = false;
     // Taken out first: the action may open this dialog again with a new one.
     std::function<void()> action = std::move(VideoSuccessEvent);
     VideoSuccessEvent = nullptr;
@@ -81,14 +60,6 @@ void NoPropDialog::OnVideoPaid() {
 void NoPropDialog::Hide() {
     DialogBase::Hide();
     SetPlayPaused(false);
-}
-
-void NoPropDialog::SetPlayPaused(bool paused) {
-    if (paused == m_bPaused) {
-        return;
-    }
-    m_bPaused = paused;
-    EnumEventSystem::SendEvent(EnumEvent::PlayPause, paused ? 1 : 0);
 }
 
 }  // namespace manna

@@ -38,10 +38,6 @@ public:
 
 private:
     void OnVideoPaid();
-    void SetPlayPaused(bool paused);
-
-    bool m_bPaused = false;
-    bool m_bVideo = false;  // a video is being requested
 };
 
 }  // namespace manna

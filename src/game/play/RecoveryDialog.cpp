@@ -34,7 +34,6 @@ void RecoveryDialog::Start() {
 }
 
 void RecoveryDialog::Show() {
-    m_bVideo = false;
     BtRecovery->interactable = true;
     TextTitle->text = GameUi::TextByKey(FailDialog::TitleKey());
     ShowPanelEvent();
@@ -78,35 +77,15 @@ void RecoveryDialog::ShowNumber(bool running) {
 }
 
 void RecoveryDialog::OnClickBtRecovery() {
-    if (m_bVideo) {
+    if (IsVideoPending()) {
         return;
     }
     GameUi::PlayClick();
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("RecoveryDialog:OnClickBtRecovery", "no player store; no video");
-        return;
-    }
-    m_bVideo = true;
-    // The offer keeps counting while the video is requested. The answer comes from the ad
-    // service, possibly after this dialog is gone.
-    OwnerRef alive = scope.Ref();
-    data->ShowRewardVideo(
-        VideoType::Life,
-        [this, alive] {
-            if (alive.Alive()) {
-                OnRecoveryPaid();
-            }
-        },
-        [this, alive] {
-            if (alive.Alive()) {
-                m_bVideo = false;
-            }
-        });
+    // The offer keeps counting while the video is requested.
+    RequestVideo(VideoType::Life, [this] { OnRecoveryPaid(); });
 }
 
 void RecoveryDialog::OnRecoveryPaid() {
-    m_bVideo = false;
     bool expired = !m_bRunning && !IsShown();
     m_bRunning = false;
     Hide();

@@ -57,7 +57,6 @@ private:
     // The fail dialog of the chapter screen, or the one of this scene without a screen.
     FailDialog* GetFailDialog();
 
-    bool m_bVideo = false;  // a video is being requested
     CallId m_noCall = kNoCall;
 };
 
