@@ -37,6 +37,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/SimulatedAnalyticsSdk.h"
+#include "support/HeadlessSteps.h"
 
 namespace manna {
 namespace {
@@ -46,7 +47,6 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 
-constexpr float kFrame = 1.0f / 60.0f;
 const char* const kAssets = MANNA_TEST_DATA_DIR "/../../assets";
 
 // Videos are held until the test pays them; with ready false none can be shown. The no-ads
@@ -151,45 +151,17 @@ protected:
 
     template <class T>
     T& Dialog() {
-        std::string error;
-        T* dialog = CoreDialogs::FindOrCreate<T>(Scene(), error);
-        if (!dialog) {
-            ADD_FAILURE() << error;
-            throw std::runtime_error(error);
-        }
-        return *dialog;
+        return teststeps::Dialog<T>(Scene());
     }
-
-    // Advances game time (and the fake clock with it) in frames of 1/60 s.
-    void Run(float seconds) {
-        long frames = std::lround(seconds / kFrame);
-        for (long i = 0; i < frames; ++i) {
-            engine.Step(kFrame);
-        }
-    }
+    void Run(float seconds) { teststeps::Run(engine, seconds); }
     void RunWithClock(int seconds) {
         for (int s = 0; s < seconds; ++s) {
             clock.Advance(1);
             Run(1.0f);
         }
     }
-
-    // A press and release at the button's centre, as a finger would: it must be the topmost
-    // tappable node there.
-    void Tap(Button* button) {
-        ASSERT_TRUE(button);
-        Vec2 p = button->GetNode()->CanvasPosition();
-        engine.PointerDown(p.x, p.y);
-        engine.PointerUp(p.x, p.y);
-    }
-
-    std::vector<std::string> Events() const {
-        std::vector<std::string> names;
-        for (const auto& e : journal.Entries()) {
-            names.push_back(e.name);
-        }
-        return names;
-    }
+    void Tap(Button* button) { teststeps::Tap(engine, button); }
+    std::vector<std::string> Events() const { return teststeps::EventNames(journal); }
 
     MainThreadQueue queue;
     Engine engine{EngineConfig{true, kAssets, {}, 450, 800, "Manna", false}, queue};

@@ -30,10 +30,11 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/SimulatedAnalyticsSdk.h"
+#include "support/HeadlessSteps.h"
 
 namespace manna::playtest {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using teststeps::kFrame;
 inline const char* const kAssets = MANNA_TEST_DATA_DIR "/../../assets";
 
 // Rewarded videos wait until the test pays or fails them; with ready false they fail at
@@ -139,42 +140,14 @@ protected:
     }
     Node& Scene() { return *engine.Scenes().Current(); }
 
-    // The dialog T in the current scene, created there when absent.
     template <class T>
     T& Dialog() {
-        std::string error;
-        T* dialog = CoreDialogs::FindOrCreate<T>(Scene(), error);
-        if (!dialog) {
-            ADD_FAILURE() << error;
-            throw std::runtime_error(error);
-        }
-        return *dialog;
+        return teststeps::Dialog<T>(Scene());
     }
-
-    // Advances game time (and the fake clock with it) in frames of 1/60 s.
-    void Run(float seconds) {
-        long frames = std::lround(seconds / kFrame);
-        for (long i = 0; i < frames; ++i) {
-            clock.Advance(kFrame);
-            engine.Step(kFrame);
-        }
-    }
-
-    // A press and release at the button's centre: it must be the topmost tappable node there.
-    void Tap(Button* button) {
-        ASSERT_TRUE(button);
-        Vec2 p = button->GetNode()->CanvasPosition();
-        engine.PointerDown(p.x, p.y);
-        engine.PointerUp(p.x, p.y);
-    }
-
-    std::vector<std::string> Events() const {
-        std::vector<std::string> names;
-        for (const auto& e : journal.Entries()) {
-            names.push_back(e.name);
-        }
-        return names;
-    }
+    // Game time advances the fake clock with it.
+    void Run(float seconds) { teststeps::Run(engine, seconds, &clock); }
+    void Tap(Button* button) { teststeps::Tap(engine, button); }
+    std::vector<std::string> Events() const { return teststeps::EventNames(journal); }
 
     // Sets the progress cursor.
     void SetCursor(int chapter, int level) {

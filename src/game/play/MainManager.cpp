@@ -44,8 +44,15 @@ constexpr float kTutorialDelay = 0.6f;
 constexpr int kLastLoggedChapter = 15;
 constexpr const char* kHomeScene = "Start";
 
-std::string QuestionLabel(int c, int l, int o) {
-    return std::to_string(c) + "_" + std::to_string(l) + "_" + std::to_string(o);
+// The per-question analytics of the early chapters: "level:word:c_l_o:right|wrong" and the
+// level-achieved event.
+void LogAnswer(int c, int l, int o, bool right) {
+    if (c > kLastLoggedChapter || !SdkManager::instance) {
+        return;
+    }
+    std::string label = std::to_string(c) + "_" + std::to_string(l) + "_" + std::to_string(o);
+    SdkManager::instance->LogEvent("level:word:" + label + (right ? ":right" : ":wrong"));
+    SdkManager::instance->LogAchieveLevel(l, label, right);
 }
 
 void SendTaskDone(EventPayload payload) {
@@ -145,10 +152,7 @@ void MainManager::WhenRight() {
     }
     SendTaskDone({static_cast<int>(TaskKind::NormalStart), c, l, o});
     SendTaskDone({static_cast<int>(TaskKind::NormalContinueRight), 1, c, l, o});
-    if (c <= kLastLoggedChapter && SdkManager::instance) {
-        SdkManager::instance->LogEvent("level:word:" + QuestionLabel(c, l, o) + ":right");
-        SdkManager::instance->LogAchieveLevel(l, QuestionLabel(c, l, o), true);
-    }
+    LogAnswer(c, l, o, true);
     if (data->GetLevelData(c, l, o + 1)) {
         m_nOrder = o + 1;
         m_nWrongTimes = 0;
@@ -167,10 +171,7 @@ void MainManager::WhenFail() {
     int l = data->CurrentLevel();
     int o = m_nOrder;
     SendTaskDone({static_cast<int>(TaskKind::NormalContinueRight), 0, c, l, o});
-    if (c <= kLastLoggedChapter && SdkManager::instance) {
-        SdkManager::instance->LogEvent("level:word:" + QuestionLabel(c, l, o) + ":wrong");
-        SdkManager::instance->LogAchieveLevel(l, QuestionLabel(c, l, o), false);
-    }
+    LogAnswer(c, l, o, false);
     if (QuestionBoard::instance) {
         QuestionBoard::instance->HideImagePanel();
     }
