@@ -249,7 +249,21 @@ int DataManager::GetPropCount(int type) const {
     }
 }
 
-bool DataManager::ConsumeProp(int type, int cost) {
+int DataManager::GetPropCost(int type) const {
+    switch (static_cast<PropType>(type)) {
+        case PropType::Time:
+            return PropTimeCost;
+        case PropType::Hint:
+            return PropHintCost;
+        case PropType::Delete:
+            return PropDeleteCost;
+        default:
+            return 0;
+    }
+}
+
+bool DataManager::ConsumeProp(int type) {
+    int cost = GetPropCost(type);
     if (GetPropCount(type) > 0) {
         AddPropCount(type, -1, false);
         sdk_.LogEvent("asset:cost", std::to_string(type), 1);

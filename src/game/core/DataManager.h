@@ -115,10 +115,12 @@ public:
     void AddPropCount(int type, int add, bool isDailyGift);
     // Owned count of 1001, 1002 or 1004; 0 for other ids.
     int GetPropCount(int type) const;
+    // Diamond price of 1001, 1002 or 1004; 0 for other ids.
+    int GetPropCost(int type) const;
     // Pays for one use of prop 1001, 1002 or 1004: one owned prop when there is any (logging
-    // "asset:cost" with the prop id and 1), else `cost` diamonds when the balance allows (and
-    // the header shows the new balance). False, with nothing changed, when neither pays.
-    bool ConsumeProp(int type, int cost);
+    // "asset:cost" with the prop id and 1), else its price in diamonds when the balance allows
+    // (and the header shows the new balance). False, with nothing changed, when neither pays.
+    bool ConsumeProp(int type);
     // Icon of 2001, 1001 or 1002; empty for other ids.
     std::string GetSpriteByItemID(int itemId) const;
 

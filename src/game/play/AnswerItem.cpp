@@ -175,8 +175,7 @@ bool AnswerItem::ConsumeHint(bool isRight) {
     if (!data) {
         return false;
     }
-    return isRight ? data->ConsumeProp(static_cast<int>(PropType::Hint), data->PropHintCost)
-                   : data->ConsumeProp(static_cast<int>(PropType::Delete), data->PropDeleteCost);
+    return data->ConsumeProp(static_cast<int>(isRight ? PropType::Hint : PropType::Delete));
 }
 
 void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {

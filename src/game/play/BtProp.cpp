@@ -59,44 +59,10 @@ void BtProp::OnProp(int key, EventPayload* param) {
     InitUI();
 }
 
-int BtProp::OwnedCount(int type) {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        return 0;
-    }
-    switch (static_cast<PropType>(type)) {
-        case PropType::Time:
-            return data->PropTime();
-        case PropType::Hint:
-            return data->PropHint();
-        case PropType::Delete:
-            return data->PropDeleteAnswer();
-        default:
-            return 0;
-    }
-}
-
-int BtProp::Cost(int type) {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        return 0;
-    }
-    switch (static_cast<PropType>(type)) {
-        case PropType::Time:
-            return data->PropTimeCost;
-        case PropType::Hint:
-            return data->PropHintCost;
-        case PropType::Delete:
-            return data->PropDeleteCost;
-        default:
-            return 0;
-    }
-}
-
 void BtProp::InitUI() {
     DataManager* data = DataManager::instance;
-    int count = OwnedCount(m_type);
-    int cost = Cost(m_type);
+    int count = data ? data->GetPropCount(m_type) : 0;
+    int cost = data ? data->GetPropCost(m_type) : 0;
     TextCount->text = std::to_string(count);
     TextCost->text = std::to_string(cost);
     ImgCount->SetActive(count > 0);

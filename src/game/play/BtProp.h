@@ -39,10 +39,6 @@ public:
     void InitUI();
     void OnClickBtProp();
 
-    // The owned count and the price of the prop type; 0 for other types.
-    static int OwnedCount(int type);
-    static int Cost(int type);
-
     void OnProp(int key, EventPayload* param);
 };
 

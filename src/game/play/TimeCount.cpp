@@ -9,9 +9,7 @@
 #include "engine/Tween.h"
 #include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
-#include "game/core/HeaderView.h"
 #include "game/core/PropType.h"
-#include "game/core/SdkManager.h"
 #include "game/play/CountdownDigits.h"
 #include "game/play/MainManager.h"
 #include "platform/Log.h"
@@ -139,22 +137,7 @@ bool TimeCount::ConsumePropTime() {
         Log::Error("TimeCount:ConsumePropTime", "no player store; nothing to pay with");
         return false;
     }
-    if (data->PropTime() > 0) {
-        data->SetPropTime(data->PropTime() - 1);
-        if (SdkManager::instance) {
-            SdkManager::instance->LogEvent("asset:cost",
-                                           std::to_string(static_cast<int>(PropType::Time)), 1);
-        }
-        return true;
-    }
-    if (data->Diamond() >= data->PropTimeCost) {
-        data->AddDiamond(-data->PropTimeCost);
-        if (HeaderView::current) {
-            HeaderView::current->Refresh();
-        }
-        return true;
-    }
-    return false;
+    return data->ConsumeProp(static_cast<int>(PropType::Time));
 }
 
 void TimeCount::SetInGuide(bool on) {
