@@ -96,6 +96,10 @@ TEST_F(BoardsTest, TheRevealLocksEveryButtonAndReportsAfterIt) {
         EXPECT_FALSE(item->BtSelf->interactable);
     }
     Tap(wrong->BtSelf);
+    // A prop during the reveal would answer a second time; it is not used, nor paid.
+    data.SetPropHint(1);
+    Board().Hint(nullptr, true);
+    EXPECT_EQ(data.PropHint(), 1);
     Run(AnswerItem::kRevealTotal + 0.1f);
     EXPECT_EQ(right->ImgSelf->sprite, Board().GetAnswerButtonSprite(ButtonType::Right));
     EXPECT_EQ(wrong->ImgSelf->sprite, Board().GetAnswerButtonSprite(ButtonType::Normal));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/Button.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Node.h"
 #include "engine/Sequence.h"
@@ -140,7 +141,9 @@ void AnswerBoard::Show(float fDelayTime, int nOrder, bool isReply) {
 
 void AnswerBoard::Hint(std::function<void()> end, bool isRight) {
     for (AnswerItem* item : AnswerList) {
-        if (item->GetNode()->IsActiveSelf() && item->CanHint(isRight)) {
+        // Locked buttons mean the question is answered: a prop now would answer it twice.
+        if (item->GetNode()->IsActiveSelf() && item->BtSelf->interactable &&
+            item->CanHint(isRight)) {
             item->HintSelf(std::move(end), isRight);
             return;
         }

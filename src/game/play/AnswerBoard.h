@@ -33,8 +33,8 @@ public:
 
     void Show(float fDelayTime, int nOrder, bool isReply);
     // The hint (isRight) or delete-answer prop on the first active button whose answer is
-    // right (wrong) and that no prop has touched; nothing when there is none. end runs when
-    // the prop was paid.
+    // right (wrong) and that no prop has touched; nothing when there is none or while the
+    // buttons are locked by an answer. end runs when the prop was paid.
     void Hint(std::function<void()> end, bool isRight);
     void HintInChallenge(std::function<void()> end);
     void SetAllAnswerClock();

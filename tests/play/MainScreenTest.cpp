@@ -1,0 +1,82 @@
+// The play screen itself: the desktop keys and what a fresh visit starts from.
+#include <SDL_keycode.h>
+
+#include <algorithm>
+
+#include "engine/KeyEvent.h"
+#include "game/play/AnswerBoard.h"
+#include "game/play/AnswerItem.h"
+#include "game/play/FailDialog.h"
+#include "game/play/MainManager.h"
+#include "play/PlayWorld.h"
+
+namespace manna::playtest {
+namespace {
+
+class MainScreenTest : public PlayWorld {
+protected:
+    void Press(int key) { engine.Key(KeyEvent{key, false, false, false}); }
+    // The shown answer buttons from the top of the screen.
+    std::vector<AnswerItem*> TopDown() {
+        std::vector<AnswerItem*> shown;
+        for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
+            if (item->GetNode()->IsVisible()) {
+                shown.push_back(item);
+            }
+        }
+        std::sort(shown.begin(), shown.end(), [](AnswerItem* a, AnswerItem* b) {
+            return a->GetNode()->CanvasPosition().y > b->GetNode()->CanvasPosition().y;
+        });
+        return shown;
+    }
+};
+
+TEST_F(MainScreenTest, NumberKeysAnswerInScreenOrderAndHAndDUseTheProps) {
+    Load("Main");
+    Run(1.0f);
+    std::vector<AnswerItem*> shown = TopDown();
+    ASSERT_EQ(shown.size(), 4u);
+    auto right =
+        std::find_if(shown.begin(), shown.end(), [](AnswerItem* i) { return i->IsRight(); });
+    data.SetPropDeleteAnswer(1);
+    Press(SDLK_d);
+    EXPECT_EQ(data.PropDeleteAnswer(), 0);
+    Press(SDLK_1 + static_cast<int>(right - shown.begin()));
+    Run(AnswerItem::kRevealTotal + 0.1f);
+    EXPECT_EQ(data.CurrentOrder(), 1) << "the right answer was given";
+    EXPECT_EQ(MainManager::instance->m_nOrder, 2);
+
+    data.SetPropHint(1);
+    Run(1.0f);
+    Press(SDLK_h);
+    EXPECT_EQ(data.PropHint(), 0);
+    Run(AnswerItem::kRevealTotal + 0.1f);
+    EXPECT_EQ(MainManager::instance->m_nOrder, 3);
+}
+
+TEST_F(MainScreenTest, KeysDoNothingUnderADialog) {
+    Load("Main");
+    Run(1.0f);
+    FailDialog* fail = MainManager::instance->GetFailDialog();
+    ASSERT_NE(fail, nullptr);
+    fail->Show(1);
+    for (int key : {SDLK_1, SDLK_2, SDLK_3, SDLK_4}) {
+        Press(key);
+    }
+    for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
+        EXPECT_TRUE(item->BtSelf->interactable);
+    }
+}
+
+TEST_F(MainScreenTest, AVisitStartsAtQuestionOneWithoutALeftoverChapterEnd) {
+    // A skipped fourth level moves into the next chapter and leaves the flag set; the next
+    // level-complete dialog must recap the level just played, not level 4 before it.
+    data.SetCurrentOrder(2);
+    data.WillEnterNext = true;
+    Load("Main");
+    EXPECT_FALSE(data.WillEnterNext);
+    EXPECT_EQ(MainManager::instance->m_nOrder, 1);
+}
+
+}  // namespace
+}  // namespace manna::playtest
