@@ -95,6 +95,16 @@ void MainManager::Start() {
         Log::Error("MainManager:Start", "no player store; nothing to play");
         return;
     }
+    if (!data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), 1)) {
+        // Past the last chapter (or no content): home knows what to say about it.
+        Log::Warn("MainManager:Start", "no level " + std::to_string(data->CurrentChapter()) + "_" +
+                                           std::to_string(data->CurrentLevel()) +
+                                           " to play; going home");
+        if (SceneManager::instance) {
+            SceneManager::instance->Load(kHomeScene);
+        }
+        return;
+    }
     IsGuide = startTutorial && !data->GuideNormal() && data->CurrentChapter() == 1;
     // The flag only carries the chapter reward's advance to the level-complete dialog of the
     // same visit; one left by a skipped chapter end would give the next recap the wrong level.
