@@ -127,7 +127,9 @@ void AnswerItem::OnClickBtAnswer() {
 }
 
 void AnswerItem::Reveal(bool right) {
-    ImgSelf->sprite = board ? board->GetAnswerButtonSprite(ButtonType::Between) : ImgSelf->sprite;
+    if (board) {
+        ImgSelf->sprite = board->GetAnswerButtonSprite(ButtonType::Between);
+    }
     NodeHandle self = GetNode()->Handle();
     Sequence reveal;
     reveal.AppendInterval(kRevealWait)

@@ -58,17 +58,15 @@ void RecoveryDialog::Update(float dt, float unscaledDt) {
     if (!m_bRunning) {
         return;
     }
-    LeftTime -= dt;
-    ImgLoading->fill = FullTime > 0 ? std::max(0.0f, LeftTime / FullTime) : 0.0f;
-    int truncated = static_cast<int>(LeftTime);
-    if (truncated != ShowTime) {
-        ShowTime = truncated;
-        ShowNumber(true);
-    }
-    if (LeftTime <= 0) {
+    bool secondChanged = false;
+    bool timeUp = CountdownDigits::Tick(LeftTime, ShowTime, dt, secondChanged);
+    ImgLoading->fill = FullTime > 0 ? LeftTime / FullTime : 0.0f;
+    if (timeUp) {
         m_bRunning = false;
         ShowNumber(false);
         OpenFailDialog();
+    } else if (secondChanged) {
+        ShowNumber(true);
     }
 }
 

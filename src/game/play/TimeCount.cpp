@@ -95,10 +95,8 @@ void TimeCount::Update(float dt, float unscaledDt) {
     if (!m_bRunning) {
         return;
     }
-    LeftTime -= dt;
-    if (LeftTime <= kZeroTolerance) {
-        LeftTime = 0;
-        ShowTime = 0;
+    bool secondChanged = false;
+    if (CountdownDigits::Tick(LeftTime, ShowTime, dt, secondChanged)) {
         ImgLoading->fill = 0;
         m_bRunning = false;
         ShowNumber(false);
@@ -108,9 +106,7 @@ void TimeCount::Update(float dt, float unscaledDt) {
         return;
     }
     ImgLoading->fill = FullTime > 0 ? LeftTime / FullTime : 0;
-    int shown = static_cast<int>(LeftTime);
-    if (shown != ShowTime) {
-        ShowTime = shown;
+    if (secondChanged) {
         ShowNumber(true);
     }
 }

@@ -18,9 +18,6 @@ public:
     static constexpr const char* kLayout = "TimeCount";
     // Seconds one extra-time prop adds.
     static constexpr float kAddSeconds = 20.0f;
-    // The sum of 1/60 s frames drifts from the exact time by a fraction of a millisecond over
-    // a question; within this much of zero the time is up.
-    static constexpr float kZeroTolerance = 1e-3f;
     static TimeCount* instance;
 
     float FullTime = 0;
