@@ -31,6 +31,7 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/EventJournal.h"
 #include "platform/FileSystem.h"
+#include "platform/JournalUrlOpener.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
@@ -43,6 +44,7 @@
 #include "platform/SimulatedSocialSdk.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/SystemClock.h"
+#include "platform/SystemUrlOpener.h"
 
 namespace manna {
 
@@ -148,6 +150,13 @@ void App::CreateManagers() {
     attribution_ = std::make_unique<SimulatedAttributionSdk>(*journal_, *clock_);
     ads_ = std::make_unique<SimulatedAdSdk>(*journal_, *clock_);
     ads_->autoFinish = options_.scripted;
+    // Headless runs record the addresses the game opens instead of opening them.
+    if (options_.headless || options_.scripted) {
+        urlOpener_ = std::make_unique<JournalUrlOpener>(*journal_, *clock_);
+    } else {
+        urlOpener_ = std::make_unique<SystemUrlOpener>();
+    }
+    UrlOpener::instance = urlOpener_.get();
     DataManagerTemplate settings =
         DataManagerTemplate::Load(assets / "config" / "DataManager.json");
     network_ = std::make_unique<NetworkMonitor>(*http_, settings.baseUrl);
@@ -218,6 +227,10 @@ void App::DestroyManagers() {
     }
     NoAdsDialog::clock = nullptr;
     testAds_.reset();
+    if (UrlOpener::instance == urlOpener_.get()) {
+        UrlOpener::instance = nullptr;
+    }
+    urlOpener_.reset();
     // The audio manager holds the engine's audio backend: it goes before the engine.
     audio_.reset();
     language_.reset();

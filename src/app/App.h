@@ -22,6 +22,7 @@ class SdkBootstrap;
 class SdkManager;
 class SimulatedAdSdk;
 class TestAdOverlay;
+class UrlOpener;
 class SimulatedAnalyticsSdk;
 class SimulatedAttributionSdk;
 class SimulatedCloudAnalytics;
@@ -127,6 +128,7 @@ private:
     std::unique_ptr<ClickController> clicks_;
     std::unique_ptr<FrameListener> serviceFrames_;
     std::unique_ptr<TestAdOverlay> testAds_;
+    std::unique_ptr<UrlOpener> urlOpener_;
     std::unique_ptr<DataManager> data_;
     std::unique_ptr<LanguageManager> language_;
     std::unique_ptr<AudioManager> audio_;

@@ -1,171 +1,22 @@
 #pragma once
 
-// A small world for the chapter-play tests: the headless engine stepped frame by frame, the
-// player store on memory with the packaged English content and levels, analytics into a
-// journal, and an ad service the test answers by hand.
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <functional>
-#include <memory>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
-#include "engine/Button.h"
-#include "engine/Engine.h"
-#include "engine/Node.h"
-#include "engine/SceneManager.h"
-#include "game/core/AdGateway.h"
-#include "game/core/CoreDialogs.h"
-#include "game/core/DataManager.h"
-#include "game/core/EnumEventSystem.h"
-#include "game/core/HeaderView.h"
-#include "game/core/LanguageManager.h"
-#include "game/core/SdkManager.h"
+// The chapter-play world: the shared screen-test world with the play screens registered.
 #include "game/play/PlayScreens.h"
-#include "platform/EventJournal.h"
-#include "platform/FakeClock.h"
-#include "platform/Log.h"
-#include "platform/MainThreadQueue.h"
-#include "platform/MemoryKeyValueStore.h"
-#include "platform/SimulatedAnalyticsSdk.h"
-#include "support/HeadlessSteps.h"
+#include "support/GameWorld.h"
 
 namespace manna::playtest {
 
+using gametest::BusRecorder;
+using gametest::FakeAds;
+using gametest::kAssets;
 using teststeps::kFrame;
-inline const char* const kAssets = MANNA_TEST_DATA_DIR "/../../assets";
 
-// Rewarded videos wait until the test pays or fails them; with ready false they fail at
-// once. Interstitials report `interstitialShown` and keep their close and fail actions.
-class FakeAds : public AdGateway {
-public:
-    bool ShowRewardVideo(VideoType type, std::function<void()> overEvent,
-                         std::function<void()> failEvent) override {
-        videos.push_back(type);
-        if (!ready) {
-            if (failEvent) {
-                failEvent();
-            }
-            return false;
-        }
-        paid = std::move(overEvent);
-        failed = std::move(failEvent);
-        return true;
-    }
-    // The pending video was watched to the end / did not complete.
-    void Pay() {
-        ASSERT_TRUE(paid) << "no video is playing";
-        auto fn = std::move(paid);
-        paid = nullptr;
-        failed = nullptr;
-        fn();
-    }
-    void Fail() {
-        ASSERT_TRUE(paid) << "no video is playing";
-        auto fn = std::move(failed);
-        paid = nullptr;
-        failed = nullptr;
-        if (fn) {
-            fn();
-        }
-    }
-    bool ShowAdInterstitial(std::function<void()> closeEvent, std::function<void()> failedEvent,
-                            const std::string& placeName) override {
-        interstitials.push_back(placeName);
-        if (!interstitialShown) {
-            if (failedEvent) {
-                failedEvent();
-            }
-            return false;
-        }
-        interstitialClose = std::move(closeEvent);
-        return true;
-    }
-    void ShowBanner() override { ++banners; }
-    bool IsNoAds() const override { return false; }
-    int GetAdsWatchCount() const override { return 0; }
-    bool AddAdsWatchCount() override { return true; }
-    DateTime GetNoAdsTime() const override { return {}; }
-    int GetDropAdCount(int type) override { return type == 1002 ? hintDrops : deleteDrops; }
-    void MinusDropAdCount(int type) override { --(type == 1002 ? hintDrops : deleteDrops); }
-
-    bool ready = true;
-    bool interstitialShown = false;
-    std::vector<VideoType> videos;
-    std::vector<std::string> interstitials;
-    std::function<void()> paid;
-    std::function<void()> failed;
-    std::function<void()> interstitialClose;
-    int banners = 0;
-    int hintDrops = 3;
-    int deleteDrops = 3;
-};
-
-// Records the payloads of one bus key.
-struct BusRecorder {
-    void On(int, EventPayload* payload) { payloads.push_back(payload ? *payload : EventPayload{}); }
-    std::vector<EventPayload> payloads;
-};
-
-class PlayWorld : public ::testing::Test {
+class PlayWorld : public gametest::GameWorld {
 protected:
     PlayWorld() {
-        Log::SetStderr(false);
-        std::string error;
-        EXPECT_TRUE(engine.Init(error)) << error;
-        CoreDialogs::RegisterLayoutComponents();
-        LanguageManager::RegisterLayoutComponents();
         PlayScreens::RegisterLayoutComponents();
         PlayScreens::RegisterScenes(engine.Scenes());
-        language.Start([this] { data.InitGameInfo(); });
-        data.ads = &ads;
-        engine.Scenes().Register("Plain",
-                                 [](std::string&) { return std::make_unique<Node>("Plain"); });
     }
-    ~PlayWorld() override {
-        engine.Scenes().Unload();
-        Node::CollectGarbage();
-        EnumEventSystem::Instance().Clear();
-        HeaderView::current = nullptr;
-        Log::SetStderr(true);
-    }
-
-    // Loads a scene ("Main" for the play screen, "Plain" for an empty one).
-    void Load(const std::string& scene) {
-        engine.Scenes().Load(scene);
-        engine.Scenes().ApplyPending();
-        ASSERT_EQ(engine.Scenes().CurrentName(), scene);
-    }
-    Node& Scene() { return *engine.Scenes().Current(); }
-
-    template <class T>
-    T& Dialog() {
-        return teststeps::Dialog<T>(Scene());
-    }
-    // Game time advances the fake clock with it.
-    void Run(float seconds) { teststeps::Run(engine, seconds, &clock); }
-    void Tap(Button* button) { teststeps::Tap(engine, button); }
-    std::vector<std::string> Events() const { return teststeps::EventNames(journal); }
-
-    // Sets the progress cursor.
-    void SetCursor(int chapter, int level) {
-        data.SetCurrentChapter(chapter);
-        data.SetCurrentLevel(level);
-    }
-
-    MainThreadQueue queue;
-    Engine engine{EngineConfig{true, kAssets, {}, 450, 800, "Manna", false}, queue};
-    MemoryKeyValueStore store;
-    FakeClock clock{DateTime{2026, 12, 23, 9, 0, 0}};
-    EventJournal journal{{}};
-    SimulatedAnalyticsSdk analytics{journal, clock};
-    SdkManager sdk{{nullptr, &analytics, nullptr, nullptr}};
-    DataManager data{store, clock, sdk,
-                     DataManagerTemplate::Load(std::string(kAssets) + "/config/DataManager.json")};
-    LanguageManager language{store, std::string(kAssets) + "/content"};
-    FakeAds ads;
 };
 
 }  // namespace manna::playtest

@@ -105,7 +105,8 @@ void TemplateRules::CheckDataManager(ValidationContext& context, const ContentFi
     root.String("FaithPanelTemplate", name, false);
     std::string faithSprite;
     const bool hasFaithSprite = root.String("FaithObjectSprite", faithSprite, false);
-    for (const char* key : {"SupportEmail", "baseUrl", "StoreUrl"}) {
+    for (const char* key :
+         {"SupportEmail", "baseUrl", "StoreUrl", "AppVersion", "PackageName", "MoreGamesUrl"}) {
         root.OptionalString(key, name);
     }
     context.ReportReaderLines(file, reader.Errors());

@@ -44,6 +44,9 @@ DataManagerTemplate DataManagerTemplate::Load(const std::filesystem::path& file)
     r.OptionalString("SupportEmail", t.SupportEmail);
     r.OptionalString("baseUrl", t.baseUrl);
     r.OptionalString("StoreUrl", t.StoreUrl);
+    r.OptionalString("AppVersion", t.AppVersion);
+    r.OptionalString("PackageName", t.PackageName);
+    r.OptionalString("MoreGamesUrl", t.MoreGamesUrl);
     return t;
 }
 

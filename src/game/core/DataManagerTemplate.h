@@ -41,7 +41,12 @@ struct DataManagerTemplate {
     std::string SupportEmail;
     // The content server's base address (ends in "/prod" for production); empty = none.
     std::string baseUrl;
+    // The store's app-details address; the app's page adds the query key "id" = PackageName.
     std::string StoreUrl;
+    std::string AppVersion = "1.0.0";
+    std::string PackageName;
+    // The store listing of another of the studio's games, offered once every chapter is done.
+    std::string MoreGamesUrl;
 
     // Reads the template; a missing file or a bad field is logged with the file and the
     // field, and that field keeps its default.

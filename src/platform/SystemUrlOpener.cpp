@@ -1,0 +1,34 @@
+#include "platform/SystemUrlOpener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/Log.h"
+
+extern char** environ;
+
+namespace manna {
+
+bool SystemUrlOpener::OpenAllowed(const std::string& url) {
+    std::string program = "xdg-open";
+    std::string address = url;
+    char* argv[] = {program.data(), address.data(), nullptr};
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    if (rc != 0) {
+        Log::Error("UrlOpener:Open",
+                   std::string("xdg-open could not be started: ") + std::strerror(rc));
+        return false;
+    }
+    // The opener hands over to the browser or mail program and ends; reap it without waiting
+    // for it to finish.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+
+}  // namespace manna
