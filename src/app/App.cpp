@@ -4,7 +4,6 @@
 
 #include <chrono>
 
-#include "app/DemoController.h"
 #include "engine/Engine.h"
 #include "engine/FrameListener.h"
 #include "engine/KeyEvent.h"
@@ -25,9 +24,15 @@
 #include "game/core/FaithEventManager.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/SdkManager.h"
+#include "game/home/HomeScreens.h"
+#include "game/home/StartManager.h"
 #include "game/play/PlayScreens.h"
+#include "game/rewards/LuckyWheelConfig.h"
+#include "game/rewards/LuckyWheelManager.h"
+#include "game/rewards/RewardsScreens.h"
 #include "game/services/DebugConsole.h"
 #include "game/services/SdkBootstrap.h"
+#include "game/settings/SettingsScreens.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EventJournal.h"
 #include "platform/FileSystem.h"
@@ -197,6 +202,8 @@ void App::CreateManagers() {
         sdk_->SavePlayerData(key, value);
     };
     language_->Start([this] { data_->InitGameInfo(); });
+    wheel_ = std::make_unique<LuckyWheelManager>(
+        *store_, *clock_, LuckyWheelConfig::Load(assets / "config" / "LuckyWheelConfig.json"));
     audio_ =
         std::make_unique<AudioManager>(*store_, engine_->Audio(), *random_,
                                        AudioConfig::Load(assets / "config" / "AudioManager.json"));
@@ -210,6 +217,10 @@ void App::CreateManagers() {
     AdsDialogs::RegisterOpeners();
     PlayScreens::RegisterLayoutComponents();
     PlayScreens::RegisterOpeners();
+    SettingsScreens::RegisterOpeners();
+    RewardsScreens::RegisterLayoutComponents();
+    RewardsScreens::RegisterOpeners();
+    HomeScreens::RegisterOpeners();
     // The no-ads countdown reads the game's clock (the fake one in scenarios).
     NoAdsDialog::clock = clock_;
 }
@@ -233,6 +244,7 @@ void App::DestroyManagers() {
     urlOpener_.reset();
     // The audio manager holds the engine's audio backend: it goes before the engine.
     audio_.reset();
+    wheel_.reset();
     language_.reset();
     clicks_.reset();
     if (data_) {
@@ -254,8 +266,7 @@ void App::DestroyManagers() {
 
 void App::RegisterScenes() {
     SceneManager& scenes = engine_->Scenes();
-    // The home screen is a small launcher until the real one exists.
-    scenes.Register(kDefaultScene, [](std::string& error) { return DemoController::Build(error); });
+    HomeScreens::RegisterScenes(scenes);
     PlayScreens::RegisterScenes(scenes);
 }
 
@@ -272,6 +283,7 @@ bool App::Start(std::string& error) {
         if (paused) {
             store_->Flush();
         }
+        StartManager::OnApplicationPause(paused);
     };
     CreateManagers();
     RegisterScenes();

@@ -17,6 +17,7 @@ class Clock;
 class DataManager;
 class Engine;
 class LanguageManager;
+class LuckyWheelManager;
 class NetworkMonitor;
 class SdkBootstrap;
 class SdkManager;
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<UrlOpener> urlOpener_;
     std::unique_ptr<DataManager> data_;
     std::unique_ptr<LanguageManager> language_;
+    std::unique_ptr<LuckyWheelManager> wheel_;
     std::unique_ptr<AudioManager> audio_;
 };
 

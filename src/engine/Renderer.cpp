@@ -208,8 +208,12 @@ void Renderer::Render(Node& root, const Viewport& viewport) {
     viewport_ = nullptr;
 }
 
-void Renderer::PushVertex(const Affine& t, Vec2 local, Color c, float u, float v) {
+void Renderer::PushVertex(const Affine& t, Vec2 local, Color c, float u, float v, bool snap) {
     SDL_FPoint p = viewport_->CanvasToScreen(t.Apply(local));
+    if (snap) {
+        p.x = std::round(p.x);
+        p.y = std::round(p.y);
+    }
     vertices_.push_back(SDL_Vertex{p, SDL_Color{c.r, c.g, c.b, c.a}, SDL_FPoint{u, v}});
 }
 
@@ -342,6 +346,9 @@ void Renderer::DrawImage(const Node& node, const Image& image, const Affine& t, 
                 }
             }
         }
+        // The software renderer draws each upright cell as a rectangle of whole pixels: cells
+        // of a sliced picture meet on whole pixels, or a seam shows between them.
+        const bool snap = cols > 1 && std::fabs(t.b) < 1e-4f && std::fabs(t.c) < 1e-4f;
         for (int r = 0; r < rows; ++r) {
             // Rows run top to bottom: ys[r] > ys[r + 1].
             float top = std::min(ys[r], yb);
@@ -363,10 +370,10 @@ void Renderer::DrawImage(const Node& node, const Image& image, const Affine& t, 
                            (x - xs[col]) / (xs[col + 1] - xs[col]) * (us[col + 1] - us[col]);
                 };
                 int base = static_cast<int>(vertices_.size());
-                PushVertex(t, {left, top}, c, u(left), v(top));
-                PushVertex(t, {right, top}, c, u(right), v(top));
-                PushVertex(t, {right, bottom}, c, u(right), v(bottom));
-                PushVertex(t, {left, bottom}, c, u(left), v(bottom));
+                PushVertex(t, {left, top}, c, u(left), v(top), snap);
+                PushVertex(t, {right, top}, c, u(right), v(top), snap);
+                PushVertex(t, {right, bottom}, c, u(right), v(bottom), snap);
+                PushVertex(t, {left, bottom}, c, u(left), v(bottom), snap);
                 indices_.insert(indices_.end(),
                                 {base, base + 1, base + 2, base, base + 2, base + 3});
             }

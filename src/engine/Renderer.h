@@ -57,7 +57,7 @@ private:
     void DrawText(const Node& node, const Text& text, const Affine& t, float alpha, Color tint);
     void DrawParticles(const Particles& particles, const Affine& t, float alpha);
 
-    void PushVertex(const Affine& t, Vec2 local, Color c, float u, float v);
+    void PushVertex(const Affine& t, Vec2 local, Color c, float u, float v, bool snap = false);
     // Submits the buffered triangles; false when they were culled.
     bool Flush(SDL_Texture* texture);
 

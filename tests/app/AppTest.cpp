@@ -9,12 +9,12 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/Scheduler.h"
 #include "game/core/AudioManager.h"
 #include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/SdkManager.h"
-#include "engine/Scheduler.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "support/TempDir.h"
@@ -58,7 +58,10 @@ TEST(AppTest, ManagersStartInOrderAreSteppedEachFrameAndLeaveACleanWorld) {
         void OnEvent(int, EventPayload*) {}
     } probe;
     {
-        App app(Headless(temp.Path()));
+        // Chapter play: the home screen's idle interstitial would hold game time.
+        AppOptions options = Headless(temp.Path());
+        options.firstScene = "Main";
+        App app(options);
         std::string error;
         ASSERT_TRUE(app.Start(error)) << error;
         ASSERT_NE(SdkManager::instance, nullptr);

@@ -79,26 +79,28 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         const char* message;
     };
     const Case cases[] = {
-        {"expect text @TextTaps \"Taps: 5\"", 1,
-         "line 4: expected text \"Taps: 5\" at @TextTaps, got \"Taps: <b>0</b>\""},
+        {"expect text @TextPlay \"Go\"", 1,
+         "line 4: expected text \"Go\" at @TextPlay, got \"Play\""},
         {"expect scene Main", 1, "line 4: expected scene Main, got Start"},
         {"expect kv Missing 3", 1, "line 4: expected kv Missing = 3, got no such key"},
         {"expect kv Coins 7", 1, "line 4: expected kv Coins = 7, got 5"},
         {"expect no-kv Coins", 1, "line 4: expected no kv Coins, got 5"},
-        {"expect hidden @BtTap", 1, "line 4: expected @BtTap hidden, got visible"},
+        {"expect hidden @ImgBg", 1, "line 4: expected @ImgBg hidden, got visible"},
         {"expect visible @Nowhere", 1,
-         "line 4: expected @Nowhere visible, got no node @Nowhere in scene Demo"},
-        {"tap @TextTaps", 1, "line 4: expected @TextTaps tappable, got no button"},
-        {"expect event login:open", 1, "line 4: expected event login:open, got none"},
+         "line 4: expected @Nowhere visible, got no node @Nowhere in scene Start"},
+        {"tap @ImgBg", 1, "line 4: expected @ImgBg tappable, got no button"},
+        {"expect event level:open", 1, "line 4: expected event level:open, got none"},
         {"social cancel", 2, "line 4: social: social login is not available yet"},
         {"tap-answer right", 1,
          "line 4: expected a right answer button, got no answer board on this screen"},
         {"launch", 2, "line 4: the game is already running (use restart)"},
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
-         "ChapterRewardDialog, FailDialog, FreeDiamondDialog, LevelCompleteDialog, "
-         "LoadingDialog, NoAdsDialog, NoPropDialog, QuitDialog, RecoveryDialog, RewardDialog, "
-         "RewardVideoDialog, TipsDialog, TipsFloatDialog)"},
+         "ChapterRewardDialog, DialyRewardDialog, FailDialog, FreeDiamondDialog, GuideRate, "
+         "LevelCompleteDialog, LoadingDialog, LuckyWheelDialog, NetworkPanel, NoAdsDialog, "
+         "NoLevelDialog, NoPropDialog, QuitDialog, RecoveryDialog, RewardDialog, "
+         "RewardVideoDialog, SettingDialog, TestDialog, ThemeDialog, TipsDialog, "
+         "TipsFloatDialog)"},
         {"dialog RewardDialog 2001", 1,
          "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "
          "(2001:50) or 'added'"},
@@ -111,18 +113,20 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
 }
 
 TEST_F(ScenarioRunnerTest, CommandsThatNeedTheGameSayLaunchFirst) {
-    RunOutcome r = RunScript("tap @BtTap\n");
+    RunOutcome r = RunScript("tap @BtPlay\n");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.message, "line 1: 'tap' needs a running game: launch it first");
 }
 
 TEST_F(ScenarioRunnerTest, RestartKeepsFlushedDataAndDropsTheRest) {
     AppScenarioHost host("");
-    ASSERT_EQ(RunScript(host, "launch\ntap @BtTap\n").status, 0);
+    ASSERT_EQ(RunScript(host, "launch\n").status, 0);
+    host.GetApp()->Store().SetInt("Flushed", 1);
+    host.GetApp()->Store().Flush();
     host.GetApp()->Store().SetInt("Unflushed", 1);
     RunOutcome r = RunScript(host,
-                             "restart\nexpect kv DemoTaps 1\nexpect no-kv Unflushed\n"
-                             "expect text @TextTaps \"Taps: <b>1</b>\"\n");
+                             "restart\nexpect kv Flushed 1\nexpect no-kv Unflushed\n"
+                             "expect scene Start\n");
     EXPECT_EQ(r.status, 0) << r.message;
 }
 
@@ -136,25 +140,25 @@ TEST_F(ScenarioRunnerTest, PathsPreferTheSingleVisibleMatchAndListAmbiguity) {
     Node& b = root->CreateChild("Box").CreateChild("Twin");
     std::string error;
     EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Twin", error), nullptr);
-    EXPECT_NE(error.find("@Twin matches 2 nodes (2 visible): Demo/Twin Demo/Box/Twin"),
+    EXPECT_NE(error.find("@Twin matches 2 nodes (2 visible): Start/Twin Start/Box/Twin"),
               std::string::npos)
         << error;
     a.SetActive(false);
     EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Twin", error), &b);
     EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Box/Twin", error), &b);
-    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Demo/Box", error), b.Parent());
+    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Start/Box", error), b.Parent());
 }
 
 TEST_F(ScenarioRunnerTest, PrintsAndHeadlessScreenshotShowTheScene) {
     AppScenarioHost host("");
     auto shot = host.DataDir() / "shot.png";
     RunOutcome r = RunScript(host,
-                             "launch\nwait 2\nprint kv DemoTaps\nprint text @TextTaps\n"
+                             "launch\nwait 3\nprint kv NotAKey\nprint text @TextPlay\n"
                              "screenshot " +
                                  shot.string() + "\n");
     ASSERT_EQ(r.status, 0) << r.message;
-    EXPECT_NE(r.out.find("DemoTaps = (absent)"), std::string::npos);
-    EXPECT_NE(r.out.find("@TextTaps: \"Taps: <b>0</b>\""), std::string::npos);
+    EXPECT_NE(r.out.find("NotAKey = (absent)"), std::string::npos);
+    EXPECT_NE(r.out.find("@TextPlay: \"Play\""), std::string::npos);
 
     SDL_Surface* loaded = IMG_Load(shot.string().c_str());
     ASSERT_NE(loaded, nullptr);

@@ -242,7 +242,7 @@ TEST_F(HudTest, PropBarOffersHintDeleteAndVideoAndSlidesIn) {
     ASSERT_TRUE(bar);
     EXPECT_EQ(PropButtons::instance, bar);
     EXPECT_FALSE(Visible(bar->BtPropTime->GetNode()));
-    EXPECT_FALSE(Visible(bar->BtTheme->GetNode()));
+    EXPECT_TRUE(Visible(bar->BtTheme->GetNode()));
     EXPECT_FALSE(Visible(bar->BtCollect->GetNode()));
     EXPECT_TRUE(Visible(bar->BtPropHint->GetNode()));
     EXPECT_TRUE(Visible(bar->BtPropDelete->GetNode()));

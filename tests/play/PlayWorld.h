@@ -16,6 +16,8 @@ protected:
     PlayWorld() {
         PlayScreens::RegisterLayoutComponents();
         PlayScreens::RegisterScenes(engine.Scenes());
+        // The tutorial is over for this player; its own tests start it again.
+        data.SetGuideNormal(true);
     }
 };
 

@@ -194,6 +194,10 @@ public:
     int PropDeleteCost = 0;
     float Deadline = 0;
     const DataManagerTemplate& Settings() const { return settings_; }
+    // The game's clock (a fake one in tests and scenarios): "today" of the daily features.
+    const Clock& GetClock() const { return clock_; }
+    // Read access for values whose owning feature is not in the game yet.
+    const KeyValueStore& GetStore() const { return store_; }
 
     // Hooks of the features InitGameInfo starts; each may be empty. loadLevelPack loads the
     // downloaded pack (it sets LevelAsset and sends LevelAsset on the bus when done).

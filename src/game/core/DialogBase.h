@@ -37,6 +37,8 @@ public:
     // a closed dialog.
     virtual void Hide();
     bool IsShown() const;
+    // Shown and holding the play screen's countdown (SetPlayPaused(true) without a resume).
+    bool HoldsPlay() const { return m_bPlayPaused && IsShown(); }
 
     // Builds the layout T::kLayout with its controller T, adds it to parent hidden and
     // returns the controller; null with the reason (also logged) on a load error.

@@ -14,6 +14,7 @@
 #include "game/core/PropType.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/BoardChallenge.h"
+#include "game/play/GuideManager.h"
 #include "game/play/MainManager.h"
 #include "game/play/NoPropDialog.h"
 #include "game/play/QuestionBoard.h"
@@ -30,6 +31,8 @@ constexpr Color kDark{128, 128, 128, 255};
 // A used prop leaves the button (and a deleted answer its text) at 20 % opacity.
 constexpr uint8_t kUsedAlpha = 51;
 constexpr float kDarkSeconds = 0.2f;
+// The tutorial hand points at the button's right end, clear of the answer text.
+constexpr Vec2 kHandOffset{1.9f, 0.0f};
 
 }  // namespace
 
@@ -101,7 +104,11 @@ void AnswerItem::OnClickBtAnswer() {
         if (TimeCount::instance) {
             TimeCount::instance->SetTimeStatus(false);
         }
-        // The chapter tutorial hears of the right answer here once it exists.
+        GuideManager* guide = GuideManager::Instance;
+        if (right && guide && guide->IsNormalGuide && DataManager::instance) {
+            EnumEventSystem::SendEvent(EnumEvent::GuideStep,
+                                       DataManager::instance->GuideNormalStep());
+        }
         if (right && RightDiamond::instance) {
             RightDiamond::instance->ShowFaith(GetNode()->WorldPosition());
         }
@@ -272,6 +279,9 @@ void AnswerItem::HintSelfInChallenge(std::function<void()> end) {
 
 void AnswerItem::SetInGuide(bool on) {
     GetNode()->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
+    if (on && GuideManager::Instance) {
+        GuideManager::Instance->ShowHand(GetNode()->WorldPosition() + kHandOffset, false);
+    }
 }
 
 }  // namespace manna

@@ -17,6 +17,9 @@ namespace manna {
 
 namespace {
 
+// A prop button's drawing order when not lifted above the tutorial overlay.
+constexpr int kPropDrawOrder = 1;
+
 // Binds field to the node `name` inside the button; a miss is recorded on the screen's
 // binder as "Button/name", so the whole layout fails with a message that says where.
 template <class T>
@@ -30,6 +33,16 @@ void BindInButton(LayoutBinder& screen, Node& button, T*& field, const char* nam
 
 void SendProp() {
     EnumEventSystem::SendEvent(EnumEvent::Prop);
+}
+
+// The tutorial's prop steps: at the stored step the tap lowers the button and completes
+// the step.
+void CompleteGuideStep(Node& button, int atStep, int completes) {
+    DataManager* data = DataManager::instance;
+    if (data && data->GuideNormalStep() == atStep) {
+        button.drawOrder = kPropDrawOrder;
+        EnumEventSystem::SendEvent(EnumEvent::GuideStep, completes);
+    }
 }
 
 }  // namespace
@@ -84,7 +97,7 @@ void BtProp::OnClickBtProp() {
     GameUi::PlayClick();
     switch (static_cast<PropType>(m_type)) {
         case PropType::Time:
-            // The tutorial's step 6 (lower the button, GuideStep [7]) goes here with the guide.
+            CompleteGuideStep(*GetNode(), 6, 7);
             GameUi::LogEvent("level:click:time");
             if (TimeCount::instance) {
                 TimeCount::instance->AddTime(SendProp);
@@ -101,7 +114,7 @@ void BtProp::OnClickBtProp() {
             }
             break;
         case PropType::Hint:
-            // The tutorial's step 8 (lower the button, GuideStep [9]) goes here with the guide.
+            CompleteGuideStep(*GetNode(), 8, 9);
             GameUi::LogEvent("level:click:hint");
             if (AnswerBoard::instance) {
                 AnswerBoard::instance->Hint(SendProp, true);

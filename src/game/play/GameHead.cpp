@@ -106,15 +106,21 @@ void GameHead::SetLevel() {
     if (BoardChallenge::active) {
         return;
     }
+    if (std::optional<std::string> label = CurrentLevelText()) {
+        TextLevel->text = *label;
+    }
+}
+
+std::optional<std::string> GameHead::CurrentLevelText() {
     DataManager* data = DataManager::instance;
     if (!data) {
-        return;
+        return std::nullopt;
     }
     const LevelItem* first = data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), 1);
     if (!first) {
-        return;
+        return std::nullopt;
     }
-    TextLevel->text = GameUi::TextById(kLevelTextId) + std::to_string(first->ID / 3 + 1);
+    return GameUi::TextById(kLevelTextId) + std::to_string(first->ID / 3 + 1);
 }
 
 void GameHead::SetParticleState(bool on) {

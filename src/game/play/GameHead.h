@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/Behaviour.h"
@@ -53,6 +54,9 @@ public:
     void Hide();
     // "Level N" of the current level (not in the Challenge).
     void SetLevel();
+    // "Level N" of the first question of the current level (its display number); none while
+    // that question is not in the loaded content.
+    static std::optional<std::string> CurrentLevelText();
     void SetParticleState(bool on) override;
     void Refresh() override { Init(); }
     void OnClickBtSetting();

@@ -25,12 +25,15 @@
 #include "game/play/ChapterRewardDialog.h"
 #include "game/play/FailDialog.h"
 #include "game/play/GameHead.h"
+#include "game/play/GuideManager.h"
 #include "game/play/LevelCompleteDialog.h"
 #include "game/play/NoPropDialog.h"
 #include "game/play/PropButtons.h"
 #include "game/play/QuestionBoard.h"
 #include "game/play/RecoveryDialog.h"
+#include "game/play/ThemeDialog.h"
 #include "game/play/TimeCount.h"
+#include "game/settings/SettingDialog.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -62,7 +65,6 @@ void SendTaskDone(EventPayload payload) {
 }  // namespace
 
 MainManager* MainManager::instance = nullptr;
-std::function<void(MainManager&)> MainManager::startTutorial;
 
 std::unique_ptr<Node> MainManager::Build(std::string& error) {
     return BuildFromLayout<MainManager>(kLayout, error);
@@ -105,18 +107,13 @@ void MainManager::Start() {
         }
         return;
     }
-    IsGuide = startTutorial && !data->GuideNormal() && data->CurrentChapter() == 1;
+    IsGuide = !data->GuideNormal() && data->CurrentChapter() == 1;
     // The flag only carries the chapter reward's advance to the level-complete dialog of the
     // same visit; one left by a skipped chapter end would give the next recap the wrong level.
     data->WillEnterNext = false;
     // Online time starts counting here once the online rewards exist.
     if (GameHead* head = GameHead::instance) {
-        head->openSettings = [] {
-            // Until the settings dialog exists, the settings button leads home.
-            if (SceneManager::instance) {
-                SceneManager::instance->Load(kHomeScene);
-            }
-        };
+        head->openSettings = [this] { OpenSettings(); };
         head->Init();
         head->Show();
     }
@@ -124,7 +121,13 @@ void MainManager::Start() {
     GameUi::LogEvent("level:open");
     EnumEventSystem::SendEvent(TaskEvent::TaskIconInit, EventPayload{1});
     if (IsGuide && Scheduler::instance) {
-        Scheduler::instance->Delay(scope, kTutorialDelay, [this] { startTutorial(*this); });
+        Scheduler::instance->Delay(scope, kTutorialDelay, [] {
+            if (GuideManager::Instance) {
+                GuideManager::Instance->ShowNormal();
+            } else {
+                Log::Error("MainManager:Start", "no tutorial overlay on this screen");
+            }
+        });
     }
     if (data->CanPlayBanner()) {
         data->ShowBanner();
@@ -245,6 +248,26 @@ void MainManager::RefteshSceneThemeShow() {
     }
 }
 
+void MainManager::OpenSettings() {
+    std::string error;
+    SettingDialog* dialog = CoreDialogs::FindOrCreate<SettingDialog>(*GetNode(), error);
+    if (!dialog) {
+        Log::Error("MainManager:OpenSettings", error);
+        return;
+    }
+    dialog->openTheme = [this] { OpenThemeDialog(); };
+    dialog->Show(SettingPlace::Chapter);
+}
+
+void MainManager::OpenThemeDialog() {
+    std::string error;
+    if (ThemeDialog* dialog = CoreDialogs::FindOrCreate<ThemeDialog>(*GetNode(), error)) {
+        dialog->InitThemeDialogShow();
+    } else {
+        Log::Error("MainManager:OpenThemeDialog", error);
+    }
+}
+
 void MainManager::FloatTips(const std::string& text) {
     std::string error;
     if (TipsFloatDialog* tips = CoreDialogs::FindOrCreate<TipsFloatDialog>(*GetNode(), error)) {
@@ -272,14 +295,89 @@ void MainManager::OnPausePlay(int key, EventPayload* param) {
 
 void MainManager::OnGuideStep(int key, EventPayload* param) {
     (void)key;
-    (void)param;
-    // The chapter tutorial dispatches its steps here once it exists.
+    GuideManager* guide = GuideManager::Instance;
+    DataManager* data = DataManager::instance;
+    if (!guide || !data) {
+        return;
+    }
+    QuestionBoard* question = QuestionBoard::instance;
+    TimeCount* timer = TimeCount::instance;
+    AnswerBoard* answers = AnswerBoard::instance;
+    PropButtons* props = PropButtons::instance;
+    switch (PayloadValue<int>(param, 0, 0)) {
+        case 1:  // welcome -> the question
+            guide->ShowNormalStep(2);
+            if (question) {
+                question->SetInGuide(true);
+            }
+            break;
+        case 2:  // the question -> the countdown
+            guide->ShowNormalStep(3);
+            if (question) {
+                question->SetInGuide(false);
+            }
+            if (timer) {
+                timer->SetInGuide(true);
+            }
+            break;
+        case 3:  // the countdown -> answer it
+            guide->ShowNormalStep(4);
+            if (timer) {
+                timer->SetInGuide(false);
+            }
+            if (answers) {
+                answers->SetInGuide(true);
+            }
+            break;
+        case 4:  // answered right: the answering part is done
+            guide->HideSelf();
+            if (answers) {
+                answers->SetInGuide(false);
+            }
+            data->SetGuideNormalStep(5);
+            break;
+        case 6:  // extra time
+            guide->ShowNormalStep(6);
+            if (props) {
+                props->SetTimeInGuide(true);
+            }
+            break;
+        case 7:  // extra time used
+            guide->HideSelf();
+            data->SetGuideNormalStep(7);
+            break;
+        case 8:  // the hint
+            guide->ShowNormalStep(8);
+            if (props) {
+                props->SetHitInGuide(true);
+            }
+            break;
+        case 9:  // hint used: the tutorial is finished
+            guide->HideSelf();
+            data->SetGuideNormalStep(9);
+            data->SetGuideNormal(true);
+            IsGuide = false;
+            break;
+        default:
+            break;
+    }
 }
 
 bool MainManager::IsCountdownHeld() const {
     auto shown = [](const DialogBase* dialog) { return dialog && dialog->IsShown(); };
-    return shown(m_dialogFail) || shown(m_dialogRecovery) || shown(m_dialogLevelComplete) ||
-           shown(m_dialogChapterReward);
+    if (shown(m_dialogFail) || shown(m_dialogRecovery) || shown(m_dialogLevelComplete) ||
+        shown(m_dialogChapterReward)) {
+        return true;
+    }
+    // Any other dialog that paused play (settings, themes, offers) holds it too, even when it
+    // opened while the countdown was still popping in.
+    for (const auto& child : GetNode()->Children()) {
+        const DialogBase* dialog = child->Get<DialogBase>();
+        if (dialog && dialog->HoldsPlay()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool MainManager::AnyDialogShown() const {
@@ -318,7 +416,7 @@ bool MainManager::OnKey(const KeyEvent& key) {
             return a->GetNode()->CanvasPosition().y > b->GetNode()->CanvasPosition().y;
         });
         size_t index = static_cast<size_t>(key.key - SDLK_1);
-        if (index < shown.size()) {
+        if (index < shown.size() && !HiddenByGuide(shown[index]->GetNode())) {
             shown[index]->BtSelf->Click();
             return true;
         }
@@ -331,11 +429,17 @@ bool MainManager::OnKey(const KeyEvent& key) {
     } else if (props && key.key == SDLK_d) {
         prop = props->BtPropDelete;
     }
-    if (prop && prop->GetNode()->IsVisible() && prop->BtSelf && prop->BtSelf->interactable) {
+    if (prop && prop->GetNode()->IsVisible() && prop->BtSelf && prop->BtSelf->interactable &&
+        !HiddenByGuide(prop->GetNode())) {
         prop->OnClickBtProp();
         return true;
     }
     return false;
+}
+
+bool MainManager::HiddenByGuide(const Node* node) {
+    GuideManager* guide = GuideManager::Instance;
+    return guide && guide->IsOverlayShown() && node->drawOrder < AnswerItem::kGuideDrawOrder;
 }
 
 template <class T>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,14 +36,13 @@ public:
     static constexpr const char* kInterstitialPlace = "chaping";
 
     static MainManager* instance;
-    // Starts the chapter tutorial for a new player in chapter 1; set by the tutorial. While
-    // it is empty no visit runs the tutorial.
-    static std::function<void(MainManager&)> startTutorial;
 
     int m_nOrder = 1;             // question number being played in the current level
     int m_nWrongTimes = 0;        // failures at the current question number
     int m_nInstertitialTime = 0;  // failures since the last interstitial attempt
-    bool IsGuide = false;         // the chapter tutorial runs in this visit
+    // The chapter tutorial runs in this visit (a new player in chapter 1); it holds the
+    // countdown until the tutorial is finished.
+    bool IsGuide = false;
 
     Node* Canvas = nullptr;
     Node* DialogNode = nullptr;  // parent of the panels opened over the screen
@@ -70,14 +68,19 @@ public:
     // the in-play cool-down.
     void ShowInterstitial();
     void RefteshSceneThemeShow();
+    // The pause menu of the chapter screen (the head bar's settings button and Esc).
+    void OpenSettings();
+    void OpenThemeDialog();
     void FloatTips(const std::string& text);
     void OnClickFaithButton();
 
     void OnPausePlay(int key, EventPayload* param);
+    // A completed tutorial step (payload [step]): shows the next one and lifts or lowers
+    // the element it is about; values without a reaction are ignored.
     void OnGuideStep(int key, EventPayload* param);
 
     // True while a dialog that holds the countdown is visible (fail, recovery, level
-    // complete, chapter reward, share, network panel).
+    // complete, chapter reward, and every dialog that paused play).
     bool IsCountdownHeld() const;
 
     // The screen's dialogs, created hidden under the scene on first use; null (logged) when
@@ -91,6 +94,8 @@ public:
 private:
     // A dialog over the screen takes the keys.
     bool AnyDialogShown() const;
+    // The tutorial overlay is up and the node is not lifted above it: keys do not reach it.
+    static bool HiddenByGuide(const Node* node);
     template <class T>
     T* GetDialog(T*& field);
 

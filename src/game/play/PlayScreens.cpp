@@ -11,6 +11,8 @@
 #include "game/play/ChapterRewardDialog.h"
 #include "game/play/FailDialog.h"
 #include "game/play/GameHead.h"
+#include "game/play/GuideManager.h"
+#include "game/play/GuideRate.h"
 #include "game/play/LevelCompleteDialog.h"
 #include "game/play/MainManager.h"
 #include "game/play/NoPropDialog.h"
@@ -19,6 +21,7 @@
 #include "game/play/RecoveryDialog.h"
 #include "game/play/RightDiamond.h"
 #include "game/play/ShowImagePanel.h"
+#include "game/play/ThemeDialog.h"
 #include "game/play/TimeCount.h"
 
 namespace manna {
@@ -32,6 +35,7 @@ void PlayScreens::RegisterLayoutComponents() {
     RegisterLayoutComponent<PropButtons>();
     RegisterLayoutComponent<GameHead>();
     RegisterLayoutComponent<RightDiamond>();
+    RegisterLayoutComponent<GuideManager>();
 }
 
 void PlayScreens::RegisterScenes(SceneManager& scenes) {
@@ -81,6 +85,22 @@ void PlayScreens::RegisterOpeners() {
             }
             dialog.Show(args.size() == 1);
             return std::string();
+        });
+    CoreDialogs::RegisterOpener<ThemeDialog>(
+        [](ThemeDialog& dialog, const std::vector<std::string>& args) {
+            std::string error = NoArguments(ThemeDialog::kLayout, args);
+            if (error.empty()) {
+                dialog.InitThemeDialogShow();
+            }
+            return error;
+        });
+    CoreDialogs::RegisterOpener<GuideRate>(
+        [](GuideRate& dialog, const std::vector<std::string>& args) {
+            std::string error = NoArguments(GuideRate::kLayout, args);
+            if (error.empty()) {
+                dialog.Show();
+            }
+            return error;
         });
     CoreDialogs::RegisterOpener<NoPropDialog>(
         [](NoPropDialog& dialog, const std::vector<std::string>& args) {

@@ -8,6 +8,7 @@
 #include "engine/LayoutBinder.h"
 #include "engine/Node.h"
 #include "engine/Particles.h"
+#include "engine/Scheduler.h"
 #include "engine/Sequence.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
@@ -20,6 +21,10 @@
 #include "game/core/PropType.h"
 #include "game/core/RewardDialog.h"
 #include "game/play/BtProp.h"
+#include "game/play/GuideManager.h"
+#include "game/play/GuideRate.h"
+#include "game/play/MainManager.h"
+#include "game/play/ThemeDialog.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -28,6 +33,8 @@ namespace {
 
 constexpr int kGuideDrawOrder = 20;
 constexpr int kDrawOrder = 1;
+// The rate prompt is checked this long after the buttons start sliding in.
+constexpr float kRateCheckDelay = 0.3f;
 
 // Attaches a BtProp of the type to the button node `name` and binds its badges.
 void BindProp(LayoutBinder& binder, BtProp*& field, const char* name, PropType type) {
@@ -73,9 +80,8 @@ void PropButtons::Start() {
     AdFreeText->text = GameUi::TextByKey("wheel_1");
     // Extra time is a prop of the infinite mode; the chapter screen offers hint and delete.
     BtPropTime->GetNode()->SetActive(false);
-    // The theme and collection dialogs and the faith tree come later: their buttons stay
+    // The collection dialog and the faith tree come later: the collection button stays
     // hidden, and the faith button only shows where the faith reward flies.
-    BtTheme->GetNode()->SetActive(false);
     BtCollect->GetNode()->SetActive(false);
     FaithButton->interactable = false;
 
@@ -92,7 +98,14 @@ void PropButtons::Start() {
 }
 
 void PropButtons::Show(float fDelay) {
-    // The tutorial hides the hint and time buttons here by its stored step, with the guide.
+    if (MainManager::instance && MainManager::instance->IsGuide && DataManager::instance) {
+        // The tutorial brings the props in one by one.
+        int step = DataManager::instance->GuideNormalStep();
+        BtPropHint->GetNode()->SetActive(!(step < 5 || step == 6));
+        if (step <= 5) {
+            BtPropTime->GetNode()->SetActive(false);
+        }
+    }
     TweenSystem* tweens = TweenSystem::instance;
     if (tweens && tweens->IsActive(m_slideId)) {
         tweens->Kill(m_slideId);
@@ -104,7 +117,11 @@ void PropButtons::Show(float fDelay) {
         slide.Insert(fDelay,
                      Tween::LocalMoveTo(s.node->Handle(), s.home, kSlideSeconds).From(from));
     }
-    // The rate prompt is checked at fDelay + 0.3 s here, with the rate dialog.
+    if (Scheduler::instance) {
+        // A second check of the same level finds the prompt already open.
+        Scheduler::instance->Delay(scope, fDelay + kRateCheckDelay,
+                                   [this] { GuideRate::ShowIfDue(*GetNode()->Root()); });
+    }
     if (!tweens) {
         Log::Error("PropButtons:Show", "no tween system; the buttons stand at their places");
         for (const Slide& s : m_slides) {
@@ -119,14 +136,18 @@ void PropButtons::SetTimeInGuide(bool on) {
     Node* node = BtPropTime->GetNode();
     node->SetActive(true);
     node->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
-    // The guide hand (style 0) is put on the button here, with the tutorial.
+    if (on && GuideManager::Instance) {
+        GuideManager::Instance->ShowHand(node->WorldPosition(), false);
+    }
 }
 
 void PropButtons::SetHitInGuide(bool on) {
     Node* node = BtPropHint->GetNode();
     node->SetActive(true);
     node->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
-    // The guide hand (style 1) is put on the button here, with the tutorial.
+    if (on && GuideManager::Instance) {
+        GuideManager::Instance->ShowHand(node->WorldPosition(), true);
+    }
 }
 
 void PropButtons::OnClickBtAd() {
@@ -193,7 +214,13 @@ void PropButtons::OnClickBtCollect() {
 void PropButtons::OnClickBtTheme() {
     GameUi::LogEvent("level:click:skin");
     GameUi::PlayClick();
-    // The theme dialog opens here once it exists.
+    std::string error;
+    ThemeDialog* dialog = CoreDialogs::FindOrCreate<ThemeDialog>(*GetNode()->Root(), error);
+    if (!dialog) {
+        Log::Error("PropButtons:OnClickBtTheme", error);
+        return;
+    }
+    dialog->InitThemeDialogShow();
 }
 
 void PropButtons::SendPlayPause(int value) {

@@ -13,6 +13,8 @@
 #include "game/core/GameUi.h"
 #include "game/core/LevelItem.h"
 #include "game/play/BoardChallenge.h"
+#include "game/play/GuideManager.h"
+#include "game/play/MainManager.h"
 #include "game/play/ShowImagePanel.h"
 #include "platform/Log.h"
 #include "platform/SafePath.h"
@@ -129,7 +131,13 @@ void QuestionBoard::InitTips() {
         item = BoardChallenge::active->CurrentQuestion();
     } else if (data) {
         item = data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), m_nOrder);
-        // The chapter tutorial's step 7 starts here once the tutorial exists.
+        // The hint part of the tutorial also starts on the first level's last question.
+        bool guide = MainManager::instance && MainManager::instance->IsGuide &&
+                     GuideManager::Instance && data->GuideNormalStep() == 7 &&
+                     data->PropHint() >= 1;
+        if (guide && item && item->Chapter == 1 && item->Level == 1 && item->Order == 3) {
+            GuideManager::Instance->ShowNormalStep(7);
+        }
     }
     if (!item) {
         Log::Error("QuestionBoard:InitTips",

@@ -1,0 +1,44 @@
+#include "game/home/NoLevelDialog.h"
+
+#include "engine/Button.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Text.h"
+#include "game/core/AppLinks.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameUi.h"
+
+namespace manna {
+
+void NoLevelDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, TipsText);
+    MANNA_BIND(binder, GoText);
+    MANNA_BIND(binder, BtGo);
+    MANNA_BIND(binder, BtClose);
+}
+
+void NoLevelDialog::Start() {
+    BtGo->onClick = [this] { OnBtClickGo(); };
+    BtClose->onClick = [this] { OnBtClickClose(); };
+    if (DataManager::instance) {
+        gameurl = DataManager::instance->Settings().MoreGamesUrl;
+    }
+}
+
+void NoLevelDialog::Show() {
+    TipsText->text = kTipsText;
+    GoText->text = kGoText;
+    ShowPanelEvent();
+}
+
+void NoLevelDialog::OnBtClickGo() {
+    GameUi::PlayClick();
+    AppLinks::Open(gameurl);
+}
+
+void NoLevelDialog::OnBtClickClose() {
+    GameUi::PlayClick();
+    Hide();
+}
+
+}  // namespace manna

@@ -1,0 +1,446 @@
+#include "game/home/StartManager.h"
+
+#include <SDL_keycode.h>
+
+#include "engine/Button.h"
+#include "engine/Engine.h"
+#include "engine/Image.h"
+#include "engine/KeyEvent.h"
+#include "engine/LayoutBinder.h"
+#include "engine/LayoutScreen.h"
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "engine/Scheduler.h"
+#include "engine/Sequence.h"
+#include "engine/SpriteCache.h"
+#include "engine/Text.h"
+#include "engine/TweenSystem.h"
+#include "game/ads/ClickController.h"
+#include "game/ads/NoAdsDialog.h"
+#include "game/core/AudioManager.h"
+#include "game/core/BreathObject.h"
+#include "game/core/CoreDialogs.h"
+#include "game/core/Country.h"
+#include "game/core/DataManager.h"
+#include "game/core/DialogBase.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameUi.h"
+#include "game/core/LanguageManager.h"
+#include "game/core/SdkManager.h"
+#include "game/core/TipsFloatDialog.h"
+#include "game/home/NoLevelDialog.h"
+#include "game/play/GameHead.h"
+#include "game/play/MainManager.h"
+#include "game/rewards/DialyRewardDialog.h"
+#include "game/rewards/LuckyWheelDialog.h"
+#include "game/rewards/LuckyWheelManager.h"
+#include "game/settings/SettingDialog.h"
+#include "game/settings/TestDialog.h"
+#include "platform/Clock.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+
+namespace manna {
+
+namespace {
+
+// Play grows, then shrinks and fades before chapter play loads.
+constexpr float kPlayGrowScale = 1.2f;
+constexpr float kPlayGrowSeconds = 0.2f;
+constexpr float kPlayShrinkScale = 0.8f;
+constexpr float kPlayShrinkSeconds = 0.4f;
+// One turn of the loading marker.
+constexpr float kMarkerTurnSeconds = 0.5f;
+
+// Finds or creates the dialog T under the scene root; null (logged) on a load error.
+template <class T>
+T* HomeDialog(Node& root) {
+    std::string error;
+    T* dialog = CoreDialogs::FindOrCreate<T>(root, error);
+    if (!dialog) {
+        Log::Error("StartManager:Dialog", error);
+    }
+    return dialog;
+}
+
+void SetShown(Button* button, bool on) {
+    if (button) {
+        button->GetNode()->SetActive(on);
+    }
+}
+
+}  // namespace
+
+StartManager* StartManager::instance = nullptr;
+
+std::unique_ptr<Node> StartManager::Build(std::string& error) {
+    return BuildFromLayout<StartManager>(kLayout, error);
+}
+
+StartManager::~StartManager() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void StartManager::Bind(LayoutBinder& binder) {
+    MANNA_BIND(binder, LoadingPart);
+    MANNA_BIND(binder, LoadingFill);
+    MANNA_BIND(binder, QzLoadGO);
+    MANNA_BIND(binder, QzEftGO);
+    MANNA_BIND(binder, LoadingImage);
+    MANNA_BIND(binder, ImgLogo);
+    MANNA_BIND(binder, HomePart);
+    MANNA_BIND(binder, TextLevel);
+    MANNA_BIND(binder, BtPlay);
+    MANNA_BIND(binder, BtAvatar);
+    MANNA_BIND(binder, AvatarIconImage);
+    MANNA_BIND(binder, AvatarNameText);
+    MANNA_BIND(binder, BtLinkora);
+    MANNA_BIND(binder, LinkoraCoin);
+    MANNA_BIND(binder, BtMoreGames);
+    MANNA_BIND(binder, BtChallenge);
+    MANNA_BIND(binder, BtCollect);
+    MANNA_BIND(binder, BtInfiniteMode);
+    MANNA_BIND(binder, BtAchievemet);
+    MANNA_BIND(binder, BtLuckyWheel);
+    MANNA_BIND(binder, TextWheel);
+    MANNA_BIND(binder, BtNoAds);
+    MANNA_BIND(binder, TextNoAds);
+    MANNA_BIND(binder, BtOnlineReward);
+    MANNA_BIND(binder, BtFaith);
+    MANNA_BIND(binder, BtTask);
+    MANNA_BIND(binder, WheelFreeObject);
+    MANNA_BIND(binder, WheelFreeText);
+    MANNA_BIND(binder, WheelVideoObject);
+    MANNA_BIND(binder, TestButton);
+    MANNA_BIND(binder, DialogNode);
+}
+
+void StartManager::Start() {
+    instance = this;
+    // The App started the outside services already; asking again changes nothing.
+    if (SdkManager::instance) {
+        SdkManager::instance->InitSdk();
+    }
+    EnumEventSystem::RegisterEvent(
+        EnumEvent::LevelAsset,
+        EventListener::Bind(this, &StartManager::OnLevelAsset).OwnedBy(scope.Ref()));
+    BtPlay->onClick = [this] { OnClickBtPlay(); };
+    BtLuckyWheel->onClick = [this] { OnClickBtLuckyWheel(); };
+    BtNoAds->onClick = [this] { OnClickBtNoAds(); };
+    TestButton->onClick = [this] { OnClickTestButton(); };
+    // The profile panel comes with the player profile: the avatar shows but does not open yet.
+    BtAvatar->interactable = false;
+    if (GameHead* head = GameHead::instance) {
+        head->settingEventName = "login:click:setting";
+        head->openSettings = [this] { OpenSettings(); };
+        // The home screen shows its own level label.
+        if (Node* level = head->TextLevel->GetNode()->Parent()) {
+            level->SetActive(false);
+        }
+    }
+    LoadingSprites = {"chapters/chapter_1.svg", "chapters/chapter_2.svg", "chapters/chapter_3.svg",
+                      "chapters/chapter_4.svg", "chapters/chapter_5.svg", "chapters/chapter_6.svg"};
+    Init();
+    RefreshLinkora();
+    const Country* country =
+        LanguageManager::instance ? LanguageManager::instance->GetCountryData() : nullptr;
+    if (country && !country->LOGOImage.empty()) {
+        ImgLogo->sprite = country->LOGOImage;
+        SpriteCache* sprites = Engine::instance ? Engine::instance->Sprites() : nullptr;
+        Vec2 size = sprites ? sprites->NativeSize(country->LOGOImage) : Vec2{};
+        if (size.x > 0 && size.y > 0) {
+            ImgLogo->GetNode()->size = size;
+        }
+    }
+    WheelFreeText->text = GameUi::TextByKey("wheel_1");
+    TextWheel->text = GameUi::TextByKey("wheel_2");
+    TextNoAds->text = GameUi::TextByKey(NoAdsDialog::kTitleTextKey);
+    if (!LoadingSprites.empty() && Random::instance) {
+        int pick = Random::instance->Range(0, static_cast<int>(LoadingSprites.size()));
+        LoadingImage->sprite = LoadingSprites[static_cast<size_t>(pick)];
+    }
+    TestButton->GetNode()->SetActive(false);
+}
+
+void StartManager::Init() {
+    DataManager* data = DataManager::instance;
+    if (!data) {
+        Log::Error("StartManager:Init", "no player store; the home screen stays empty");
+        return;
+    }
+    if (data->CanPlayBanner()) {
+        data->ShowBanner();
+    }
+    isClick = true;
+    LoadingPart->SetActive(false);
+    HomePart->SetActive(false);
+    BtInfiniteMode->GetNode()->SetActive(false);
+    if (data->MainToStart) {
+        ShowUI();
+        InitLuckyWheelButton();
+    } else {
+        data->MainToStart = true;
+        DoLoading();
+    }
+}
+
+void StartManager::DoLoading() {
+    GameUi::LogEvent("login:open");
+    LoadingPart->SetActive(true);
+    LoadingFill->fill = 0;
+    TweenSystem* tweens = TweenSystem::instance;
+    if (!tweens) {
+        ShowUI();
+        InitLuckyWheelButton();
+        return;
+    }
+    Sequence spin;
+    spin.Append(
+            Tween::RotateTo(QzLoadGO->Handle(), QzLoadGO->rotation - 360.0f, kMarkerTurnSeconds))
+        .SetLoops(-1, LoopType::Restart)
+        .SetId("QzLoadSpin");
+    tweens->Play(spin, scope);
+    Sequence ride;
+    ride.Append(Tween::LocalMoveTo(QzLoadGO->Handle(), {kLoadingMarkerEndX, QzLoadGO->position.y},
+                                   kLoadingSeconds))
+        .Join(Tween::LocalMoveTo(QzEftGO->Handle(), {kLoadingMarkerEndX, QzEftGO->position.y},
+                                 kLoadingSeconds));
+    tweens->Play(ride, scope);
+    // Fixed length: the home view does not wait for any loading.
+    Sequence fill;
+    fill.Append(Tween::FillTo(LoadingFill->GetNode()->Handle(), 1.0f, kLoadingSeconds))
+        .AppendCallback([this] {
+            ShowUI();
+            InitLuckyWheelButton();
+        });
+    tweens->Play(fill, scope);
+}
+
+void StartManager::ShowUI() {
+    if (AudioManager::instance) {
+        AudioManager::instance->PlayBackgroundMusic();
+    }
+    GameHead* head = GameHead::instance;
+    if (head) {
+        head->Init();
+    }
+    SetLevelText();
+    // The cross-promotion list loads here once it exists.
+    InitAvatarInfo();
+    if (TweenSystem::instance) {
+        TweenSystem::instance->Kill("QzLoadSpin");
+    }
+    LoadingPart->SetActive(false);
+    // Infinite mode, the Challenge, the faith tree, the daily tasks, the collection, the
+    // achievements and the online reward come with their own screens: their buttons stay
+    // hidden until then.
+    SetShown(BtInfiniteMode, false);
+    SetShown(BtChallenge, false);
+    SetShown(BtCollect, false);
+    SetShown(BtAchievemet, false);
+    SetShown(BtOnlineReward, false);
+    SetShown(BtFaith, false);
+    SetShown(BtTask, false);
+    SetShown(BtLuckyWheel, true);
+    HomePart->SetActive(true);
+    if (head) {
+        head->Show();
+    }
+    // Coming back from a challenge round re-opens the challenge dialog here once it exists.
+    EnumEventSystem::SendEvent(TaskEvent::TaskIconInit, EventPayload{0});
+    StartDailyOffer();
+    if (ClickController::Instance) {
+        ClickController::Instance->StartNoClickEvent();
+    }
+}
+
+void StartManager::StartDailyOffer() {
+    DataManager* data = DataManager::instance;
+    Scheduler* scheduler = Scheduler::instance;
+    if (!data || !scheduler) {
+        return;
+    }
+    if (DialyRewardDialog::IsRewardDue(*data, data->GetClock().Now())) {
+        scheduler->Delay(scope.Ref(), kDailyOfferDelay, [this] { ShowDialyReward(); });
+    } else {
+        // On the next frame.
+        scheduler->Delay(scope.Ref(), 0.0f, [this] { ShowLuckyWheel(true); });
+    }
+}
+
+void StartManager::ShowDialyReward() {
+    if (DialyRewardDialog* dialog = HomeDialog<DialyRewardDialog>(*GetNode())) {
+        dialog->onHidden = [this] { ShowLuckyWheel(true); };
+        dialog->Show();
+    }
+}
+
+void StartManager::ShowLuckyWheel(bool bAuto) {
+    if (LuckyWheelDialog* dialog = HomeDialog<LuckyWheelDialog>(*GetNode())) {
+        dialog->refreshHomeButton = [this] { InitLuckyWheelButton(); };
+        // The daily tasks check whether to open after an automatic wheel, once they exist.
+        dialog->onAutoClosed = nullptr;
+        dialog->Show(WheelState::Free, false, bAuto);
+    }
+}
+
+void StartManager::InitLuckyWheelButton() {
+    WheelState state = LuckyWheelManager::instance ? LuckyWheelManager::instance->GetWheelState()
+                                                   : WheelState::Over;
+    WheelFreeObject->SetActive(state == WheelState::Free);
+    WheelVideoObject->SetActive(state == WheelState::Video);
+}
+
+void StartManager::InitAvatarInfo() {
+    DataManager* data = DataManager::instance;
+    const KeyValueStore* store = data ? &data->GetStore() : nullptr;
+    int id = store ? store->GetInt(kAvatarIdKey, 1) : 1;
+    const auto& avatars = data ? data->Settings().AvatorSpriteArray : std::vector<std::string>{};
+    if (id >= 1 && static_cast<size_t>(id) <= avatars.size()) {
+        AvatarIconImage->sprite = avatars[static_cast<size_t>(id - 1)];
+    } else if (!avatars.empty()) {
+        Log::Warn("StartManager:InitAvatarInfo", "no avatar " + std::to_string(id));
+        AvatarIconImage->sprite = avatars.front();
+    }
+    AvatarNameText->text =
+        store ? store->GetString(kNickNameKey, kDefaultNickName) : std::string(kDefaultNickName);
+}
+
+void StartManager::RefreshLinkora() {
+    // Social login comes with its own issue: until then its button and badge stay hidden.
+    BtLinkora->GetNode()->SetActive(false);
+    LinkoraCoin->SetActive(false);
+    BtMoreGames->GetNode()->SetActive(false);
+}
+
+void StartManager::SetLevelText() {
+    // Without content for the current position the label keeps its text.
+    if (std::optional<std::string> label = GameHead::CurrentLevelText()) {
+        TextLevel->text = *label;
+    }
+}
+
+void StartManager::FloatTips(const std::string& text) {
+    if (TipsFloatDialog* tips = HomeDialog<TipsFloatDialog>(*GetNode())) {
+        tips->FloatTip(text);
+    }
+}
+
+void StartManager::OnClickBtPlay() {
+    GameUi::PlayClick();
+    GameUi::LogEvent("login:click:play");
+    DataManager* data = DataManager::instance;
+    if (!data || !data->LevelAsset) {
+        return;
+    }
+    if (data->MaxChapter() < data->CurrentChapter()) {
+        if (NoLevelDialog* dialog = HomeDialog<NoLevelDialog>(*GetNode())) {
+            dialog->Show();
+        }
+        return;
+    }
+    if (GameHead::instance) {
+        GameHead::instance->Hide();
+    }
+    BtPlay->interactable = false;
+    Node* play = BtPlay->GetNode();
+    if (BreathObject* breath = play->Get<BreathObject>()) {
+        breath->StopBreath();
+    }
+    TweenSystem* tweens = TweenSystem::instance;
+    if (!tweens) {
+        SceneManager::instance->Load(MainManager::kSceneName);
+        return;
+    }
+    Sequence go;
+    go.Append(Tween::ScaleTo(play->Handle(), kPlayGrowScale, kPlayGrowSeconds))
+        .Insert(kPlayGrowSeconds,
+                Tween::ScaleTo(play->Handle(), kPlayShrinkScale, kPlayShrinkSeconds))
+        .Insert(kPlayGrowSeconds, Tween::FadeTo(play->Handle(), 0.0f, kPlayShrinkSeconds))
+        .AppendCallback([] {
+            if (SceneManager::instance) {
+                SceneManager::instance->Load(MainManager::kSceneName);
+            }
+        });
+    tweens->Play(go, scope);
+}
+
+void StartManager::OnClickBtLuckyWheel() {
+    ShowLuckyWheel(false);
+}
+
+void StartManager::OnClickBtNoAds() {
+    GameUi::PlayClick();
+    GameUi::LogEvent("login:click:noads");
+    if (NoAdsDialog* dialog = HomeDialog<NoAdsDialog>(*GetNode())) {
+        dialog->ShowAdsControlPanel();
+    }
+}
+
+void StartManager::OnClickTestButton() {
+    if (TestDialog* dialog = HomeDialog<TestDialog>(*GetNode())) {
+        dialog->Show();
+    }
+}
+
+void StartManager::OpenSettings() {
+    if (SettingDialog* dialog = HomeDialog<SettingDialog>(*GetNode())) {
+        dialog->Show(SettingPlace::Home);
+    }
+}
+
+void StartManager::OnLevelAsset(int key, EventPayload* param) {
+    (void)key;
+    (void)param;
+    SetLevelText();
+    // The level pictures start pre-loading here once downloaded pictures exist.
+}
+
+void StartManager::OnApplicationPause(bool paused) {
+    if (!paused && instance) {
+        EnumEventSystem::SendEvent(EnumEvent::PlayPause);
+    }
+}
+
+bool StartManager::AnyDialogShown() const {
+    for (const auto& child : GetNode()->Children()) {
+        const DialogBase* dialog = child->Get<DialogBase>();
+        if (dialog && dialog->IsShown()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool StartManager::OnKey(const KeyEvent& key) {
+    if (key.repeat || !HomePart->IsVisible() || AnyDialogShown()) {
+        return false;
+    }
+    switch (key.key) {
+        case SDLK_RETURN:
+            if (BtPlay->interactable) {
+                BtPlay->Click();
+            }
+            return true;
+        case SDLK_ESCAPE:
+            if (GameHead::instance && GameHead::instance->BtSetting->interactable) {
+                GameHead::instance->OnClickBtSetting();
+            }
+            return true;
+        case SDLK_F9:
+            // The developer test dialog, in debug builds of the services only.
+            if (SdkManager::instance && SdkManager::instance->IsDebug) {
+                OnClickTestButton();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace manna

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Behaviour.h"
+#include "game/core/EventListener.h"
+
+namespace manna {
+
+class Button;
+class GameHead;
+class Image;
+class LayoutBinder;
+class Node;
+class Text;
+struct KeyEvent;
+
+// The home screen of scene "Start": on the first visit of a process a 2.5 s loading
+// animation, then the home view with the level label, Play, the side buttons and the daily
+// offer (the daily reward when due, else the lucky wheel). Every later visit shows the home
+// view at once. Buttons of features that are not in the game yet stay hidden.
+class StartManager : public Behaviour {
+public:
+    static constexpr const char* kLayout = "Start";
+    static constexpr const char* kSceneName = "Start";
+    static constexpr float kLoadingSeconds = 2.5f;
+    // Where the loading marker ends, local x of the bar.
+    static constexpr float kLoadingMarkerEndX = 245.0f;
+    static constexpr float kDailyOfferDelay = 0.25f;
+    // The player's profile (nickname and avatar), read here until the profile screen exists.
+    static constexpr const char* kNickNameKey = "CurrentNickName";
+    static constexpr const char* kAvatarIdKey = "CurrentAmAvatorID";
+    static constexpr const char* kDefaultNickName = "You";
+
+    static StartManager* instance;
+
+    // Loading view.
+    Node* LoadingPart = nullptr;
+    Image* LoadingFill = nullptr;
+    Node* QzLoadGO = nullptr;
+    Node* QzEftGO = nullptr;
+    Image* LoadingImage = nullptr;
+    // Pictures the loading view picks one of.
+    std::vector<std::string> LoadingSprites;
+    // Home view.
+    Image* ImgLogo = nullptr;
+    Node* HomePart = nullptr;
+    Text* TextLevel = nullptr;
+    Button* BtPlay = nullptr;
+    Button* BtAvatar = nullptr;
+    Image* AvatarIconImage = nullptr;
+    Text* AvatarNameText = nullptr;
+    Button* BtLinkora = nullptr;
+    Node* LinkoraCoin = nullptr;
+    Button* BtMoreGames = nullptr;
+    Button* BtChallenge = nullptr;
+    Button* BtCollect = nullptr;
+    Button* BtInfiniteMode = nullptr;
+    Button* BtAchievemet = nullptr;
+    Button* BtLuckyWheel = nullptr;
+    Text* TextWheel = nullptr;
+    Button* BtNoAds = nullptr;
+    Text* TextNoAds = nullptr;
+    Button* BtOnlineReward = nullptr;
+    Button* BtFaith = nullptr;
+    Button* BtTask = nullptr;
+    Node* WheelFreeObject = nullptr;
+    Text* WheelFreeText = nullptr;
+    Node* WheelVideoObject = nullptr;
+    Button* TestButton = nullptr;
+    Node* DialogNode = nullptr;  // parent of the panels opened over the home screen
+
+    bool isClick = false;
+
+    static std::unique_ptr<Node> Build(std::string& error);
+
+    ~StartManager() override;
+    void Bind(LayoutBinder& binder);
+    void Start();
+    bool OnKey(const KeyEvent& key) override;
+
+    void Init();
+    void DoLoading();
+    void ShowUI();
+    // The daily reward when it is due (after 0.25 s), otherwise the automatic lucky wheel.
+    void StartDailyOffer();
+    void ShowDialyReward();
+    void ShowLuckyWheel(bool bAuto);
+    // The wheel button's badges: free spin, video spin, or none.
+    void InitLuckyWheelButton();
+    void InitAvatarInfo();
+    void RefreshLinkora();
+    void FloatTips(const std::string& text);
+
+    void OnClickBtPlay();
+    void OnClickBtLuckyWheel();
+    void OnClickBtNoAds();
+    void OnClickTestButton();
+    void OpenSettings();
+    void OnLevelAsset(int key, EventPayload* param);
+
+    // The App tells the screen when the game goes to or returns from the background.
+    static void OnApplicationPause(bool paused);
+
+private:
+    void SetLevelText();
+    bool AnyDialogShown() const;
+};
+
+}  // namespace manna

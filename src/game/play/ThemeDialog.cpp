@@ -1,0 +1,261 @@
+#include "game/play/ThemeDialog.h"
+
+#include <cstddef>
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/LayoutBinder.h"
+#include "engine/ScrollView.h"
+#include "engine/Text.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameUi.h"
+#include "game/play/MainManager.h"
+#include "game/play/QuestionBoard.h"
+#include "platform/Log.h"
+
+namespace manna {
+
+namespace {
+
+// Binds name0 .. name{count-1} into list; first, when given, replaces the name of entry 0.
+template <class T>
+void BindList(LayoutBinder& binder, std::vector<T*>& list, const std::string& name, int count,
+              const char* first = nullptr) {
+    list.assign(static_cast<size_t>(count), nullptr);
+    for (int i = 0; i < count; ++i) {
+        std::string nodeName = (i == 0 && first) ? std::string(first) : name + std::to_string(i);
+        binder.Bind(list[static_cast<size_t>(i)], nodeName);
+    }
+}
+
+bool InRange(int id, size_t size) {
+    return id >= 0 && static_cast<size_t>(id) < size;
+}
+
+// Options without a theme in the packaged tables are hidden.
+void ShowOptions(const std::vector<Button*>& buttons, size_t themes) {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        buttons[i]->GetNode()->SetActive(i < themes);
+    }
+}
+
+}  // namespace
+
+ThemeDialog* ThemeDialog::instance = nullptr;
+
+ThemeDialog::~ThemeDialog() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
+void ThemeDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, TitleText);
+    MANNA_BIND(binder, FontText);
+    MANNA_BIND(binder, BackContent);
+    MANNA_BIND(binder, ButtonContent);
+    MANNA_BIND(binder, BtClose);
+    BindList(binder, BackChooseObjects, "BackChoose", kBackOptions);
+    BindList(binder, FontChooseObjects, "FontChoose", kFontOptions);
+    BindList(binder, ButtonChooseObjects, "ButtonChoose", kButtonOptions);
+    BindList(binder, BackButtons, "BtBack", kBackOptions);
+    BindList(binder, FontButtons, "BtFont", kFontOptions);
+    BindList(binder, ButtonButtons, "BtButton", kButtonOptions);
+    BindList(binder, BackImages, "ImgBack", kBackOptions, "Back_1_Image");
+    BindList(binder, FrameImages, "ImgBackFrame", kBackOptions, "Frame_1_Image");
+    BindList(binder, FontBoards, "ImgFontBoard", kFontOptions);
+    BindList(binder, FontSamples, "TextFont", kFontOptions);
+    BindList(binder, ButtonImages, "ImgButton", kButtonOptions);
+    Back_1_Image = BackImages[0];
+    Frame_1_Image = FrameImages[0];
+}
+
+void ThemeDialog::Start() {
+    instance = this;
+    BtClose->onClick = [this] { OnCloseButtonClick(); };
+    for (int i = 0; i < kBackOptions; ++i) {
+        BackButtons[static_cast<size_t>(i)]->onClick = [this, i] { OnBackThemeButtonClick(i); };
+    }
+    for (int i = 0; i < kFontOptions; ++i) {
+        FontButtons[static_cast<size_t>(i)]->onClick = [this, i] { OnFontThemeButtonClick(i); };
+    }
+    for (int i = 0; i < kButtonOptions; ++i) {
+        ButtonButtons[static_cast<size_t>(i)]->onClick = [this, i] { OnButtonThemeButtonClick(i); };
+    }
+    if (!DataManager::instance) {
+        Log::Error("ThemeDialog:Start", "no player store; the layout's previews stay");
+        return;
+    }
+    const DataManagerTemplate& t = DataManager::instance->Settings();
+    for (size_t i = 0; i < BackImages.size(); ++i) {
+        if (i < t.BackSpr.size()) {
+            BackImages[i]->sprite = t.BackSpr[i];
+        }
+        if (i < t.BackFrameSpr.size()) {
+            FrameImages[i]->sprite = t.BackFrameSpr[i];
+        }
+    }
+    NoQuarn_1_Sprites = Back_1_Image->sprite;
+    NoQuarn_1_Frame = Frame_1_Image->sprite;
+    for (size_t i = 0; i < FontSamples.size(); ++i) {
+        if (i < t.ThemeFontTextColor.size()) {
+            FontSamples[i]->color = t.ThemeFontTextColor[i];
+        }
+        if (i < t.ThemeFontOutLineColor.size()) {
+            FontSamples[i]->outlineColor = t.ThemeFontOutLineColor[i];
+        }
+    }
+    for (size_t i = 0; i < ButtonImages.size(); ++i) {
+        if (i < t.NormalSprites.size()) {
+            ButtonImages[i]->sprite = t.NormalSprites[i];
+        }
+    }
+    ShowOptions(BackButtons, t.BackSpr.size());
+    ShowOptions(FontButtons, t.ThemeFontTextColor.size());
+    ShowOptions(ButtonButtons, t.NormalSprites.size());
+}
+
+void ThemeDialog::InitThemeDialogShow() {
+    TitleText->text = GameUi::TextById(kTitleTextId);
+    FontText->text = GameUi::TextById(kFontTextId);
+    DataManager::GameThemeType theme;  // the defaults, without a player store
+    if (DataManager::instance) {
+        theme = DataManager::instance->GetGameThemeType();
+    } else {
+        Log::Error("ThemeDialog:InitThemeDialogShow", "no player store; showing the defaults");
+    }
+    ShowChosen(BackChooseObjects, theme.backId);
+    ShowChosen(FontChooseObjects, theme.fontId);
+    ShowChosen(ButtonChooseObjects, theme.buttonId);
+
+    QuestionBoard* board = QuestionBoard::instance;
+    if (board && board->isQuarnGame) {
+        Back_1_Image->sprite = Quarn_1_Sprites.empty() ? board->Quarn_0_BackSpr : Quarn_1_Sprites;
+        Frame_1_Image->sprite = Quarn_1_Frame.empty() ? board->Quarn_0_BackFrameSpr : Quarn_1_Frame;
+    } else {
+        Back_1_Image->sprite = NoQuarn_1_Sprites;
+        Frame_1_Image->sprite = NoQuarn_1_Frame;
+    }
+    RefreshFontBoards(theme.backId);
+
+    // No drags while the body pops in; once it stands, the lists scroll and the chosen rows
+    // are brought into view again (the entrance may have been cut short and restarted).
+    SetScrolling(false);
+    ShowPanelEvent([this] {
+        SetScrolling(true);
+        ApplyScroll();
+    });
+    ApplyScroll();
+    SetPlayPaused(true);
+}
+
+void ThemeDialog::OnBackThemeButtonClick(int backindex) {
+    if (!InRange(backindex, BackChooseObjects.size()) || !DataManager::instance) {
+        Log::Error("ThemeDialog:OnBackThemeButtonClick",
+                   "no background theme " + std::to_string(backindex));
+        return;
+    }
+    GameUi::PlayClick();
+    DataManager::instance->SetThemeBackId(backindex);
+    ShowChosen(BackChooseObjects, backindex);
+    RefreshFontBoards(backindex);
+    RefreshScreens();
+}
+
+void ThemeDialog::OnFontThemeButtonClick(int fontindex) {
+    if (!InRange(fontindex, FontChooseObjects.size()) || !DataManager::instance) {
+        Log::Error("ThemeDialog:OnFontThemeButtonClick",
+                   "no font theme " + std::to_string(fontindex));
+        return;
+    }
+    GameUi::PlayClick();
+    DataManager::instance->SetThemeFontId(fontindex);
+    ShowChosen(FontChooseObjects, fontindex);
+    RefreshScreens();
+}
+
+void ThemeDialog::OnButtonThemeButtonClick(int btnindex) {
+    if (!InRange(btnindex, ButtonChooseObjects.size()) || !DataManager::instance) {
+        Log::Error("ThemeDialog:OnButtonThemeButtonClick",
+                   "no button theme " + std::to_string(btnindex));
+        return;
+    }
+    GameUi::PlayClick();
+    DataManager::instance->SetThemeButtonId(btnindex);
+    ShowChosen(ButtonChooseObjects, btnindex);
+    RefreshScreens();
+}
+
+void ThemeDialog::OnCloseButtonClick() {
+    GameUi::PlayClick();
+    Hide();
+}
+
+void ThemeDialog::Hide() {
+    DialogBase::Hide();
+    SetScrolling(true);
+    SetPlayPaused(false);
+}
+
+float ThemeDialog::BackScrollY(int backId) {
+    switch (backId) {
+        case 2:
+        case 3:
+            return 70.0f;
+        case 4:
+        case 5:
+            return 160.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+float ThemeDialog::ButtonScrollY(int buttonId) {
+    switch (buttonId) {
+        case 2:
+        case 3:
+            return 45.0f;
+        case 4:
+        case 5:
+            return 95.0f;
+        default:
+            return 0.0f;
+    }
+}
+
+void ThemeDialog::ShowChosen(const std::vector<Node*>& markers, int chosen) {
+    for (size_t i = 0; i < markers.size(); ++i) {
+        markers[i]->SetActive(static_cast<int>(i) == chosen);
+    }
+}
+
+void ThemeDialog::ApplyScroll() {
+    DataManager::GameThemeType theme;
+    if (DataManager::instance) {
+        theme = DataManager::instance->GetGameThemeType();
+    }
+    BackContent->SetOffset({0, BackScrollY(theme.backId)});
+    ButtonContent->SetOffset({0, ButtonScrollY(theme.buttonId)});
+}
+
+void ThemeDialog::SetScrolling(bool on) {
+    BackContent->scrolling = on;
+    ButtonContent->scrolling = on;
+}
+
+void ThemeDialog::RefreshFontBoards(int backId) {
+    size_t id = InRange(backId, BackImages.size()) ? static_cast<size_t>(backId) : 0;
+    for (Image* swatch : FontBoards) {
+        swatch->sprite = BackImages[id]->sprite;
+    }
+}
+
+void ThemeDialog::RefreshScreens() {
+    if (MainManager::instance) {
+        MainManager::instance->RefteshSceneThemeShow();
+    }
+    // The challenge screen re-skins its boards here too, once it exists.
+}
+
+}  // namespace manna

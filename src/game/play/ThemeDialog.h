@@ -1,0 +1,84 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/core/DialogBase.h"
+
+namespace manna {
+
+class Button;
+class Image;
+class ScrollView;
+class Text;
+
+// The theme picker of the chapter screen: a background theme for the question board, a
+// colour for the texts and a face for the answer buttons. A choice is stored at once and
+// re-skins the boards behind the dialog. Option i of each list is theme id i; the previews
+// come from the packaged theme tables. The countdown stays stopped while the dialog is shown.
+class ThemeDialog : public DialogBase {
+public:
+    static constexpr const char* kLayout = "ThemeDialog";
+    static constexpr int kTitleTextId = 84;
+    static constexpr int kFontTextId = 85;
+    // Option nodes of the layout: BtBack0.., BtFont0.., BtButton0..
+    static constexpr int kBackOptions = 6;
+    static constexpr int kFontOptions = 4;
+    static constexpr int kButtonOptions = 6;
+
+    // The dialog last created; cleared when it is destroyed.
+    static ThemeDialog* instance;
+
+    Text* TitleText = nullptr;
+    Text* FontText = nullptr;
+    ScrollView* BackContent = nullptr;
+    ScrollView* ButtonContent = nullptr;
+    std::vector<Node*> BackChooseObjects;
+    std::vector<Node*> FontChooseObjects;
+    std::vector<Node*> ButtonChooseObjects;
+    // Preview of the first background option, which has its own artwork in some builds.
+    Image* Back_1_Image = nullptr;
+    Image* Frame_1_Image = nullptr;
+    std::string Quarn_1_Sprites, Quarn_1_Frame;      // empty: the board's own special artwork
+    std::string NoQuarn_1_Sprites, NoQuarn_1_Frame;  // the packaged first theme
+    Button* BtClose = nullptr;
+
+    // The option buttons and their previews, in theme id order.
+    std::vector<Button*> BackButtons;
+    std::vector<Button*> FontButtons;
+    std::vector<Button*> ButtonButtons;
+    std::vector<Image*> BackImages;    // board of each background option
+    std::vector<Image*> FrameImages;   // frame of each background option
+    std::vector<Image*> FontBoards;    // swatch behind each font sample: the chosen board
+    std::vector<Text*> FontSamples;    // "Aa" in each font theme's colours
+    std::vector<Image*> ButtonImages;  // normal face of each button option
+
+    ~ThemeDialog() override;
+    void Bind(LayoutBinder& binder);
+    void Start();
+
+    // Opens the dialog on the stored choices, the chosen options scrolled into view.
+    void InitThemeDialogShow();
+    void OnBackThemeButtonClick(int backindex);
+    void OnFontThemeButtonClick(int fontindex);
+    void OnButtonThemeButtonClick(int btnindex);
+    void OnCloseButtonClick();
+    // Also resumes the countdown.
+    void Hide() override;
+
+    // Content offsets that bring the chosen option's row into view (0 for other ids).
+    static float BackScrollY(int backId);
+    static float ButtonScrollY(int buttonId);
+
+private:
+    // Shows exactly the marker at index chosen.
+    static void ShowChosen(const std::vector<Node*>& markers, int chosen);
+    void ApplyScroll();
+    void SetScrolling(bool on);
+    // Font swatches show the chosen background's board.
+    void RefreshFontBoards(int backId);
+    // Re-skins the boards of the play screens that exist.
+    static void RefreshScreens();
+};
+
+}  // namespace manna

@@ -1,0 +1,248 @@
+#include "game/settings/SettingDialog.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/LayoutBinder.h"
+#include "engine/SceneManager.h"
+#include "engine/Text.h"
+#include "game/core/AppLinks.h"
+#include "game/core/AudioManager.h"
+#include "game/core/CoreDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/GameUi.h"
+#include "game/core/QuitDialog.h"
+#include "platform/Log.h"
+
+namespace manna {
+
+void SettingDialog::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, TextTitle);
+    MANNA_BIND_OPTIONAL(binder, MusicOn);
+    MANNA_BIND(binder, MusicOff);
+    MANNA_BIND_OPTIONAL(binder, SoundOn);
+    MANNA_BIND(binder, SoundOff);
+    MANNA_BIND(binder, BtRate);
+    MANNA_BIND(binder, BtFeedback);
+    MANNA_BIND(binder, BtQuit);
+    MANNA_BIND(binder, BtResume);
+    MANNA_BIND(binder, BtTheme);
+    MANNA_BIND(binder, BtQuitGame);
+    MANNA_BIND(binder, BtClose);
+    MANNA_BIND(binder, BtMusic);
+    MANNA_BIND(binder, BtSound);
+    MANNA_BIND(binder, BtLinkora);
+    MANNA_BIND(binder, TextLinkora);
+    MANNA_BIND(binder, ImgCoin);
+}
+
+void SettingDialog::Start() {
+    BtClose->onClick = [this] { OnClickBtClose(); };
+    BtMusic->onClick = [this] { OnClickBtMusic(); };
+    BtSound->onClick = [this] { OnClickBtSound(); };
+    BtRate->onClick = [this] { OnClickBtRate(); };
+    BtFeedback->onClick = [this] { OnClickBtFeedback(); };
+    BtQuit->onClick = [this] { OnClickBtQuit(); };
+    BtTheme->onClick = [this] { OnClickBtTheme(); };
+    BtResume->onClick = [this] { OnClickBtResume(); };
+    BtQuitGame->onClick = [this] { OnClickBtQuitGame(); };
+    BtLinkora->onClick = [this] { OnClickBtLinkora(); };
+
+    // Play screens stack Resume, Home, Themes; the home screen Rate, Feedback, Quit game.
+    m_actions = {BtResume, BtQuit, BtTheme, BtRate, BtFeedback, BtQuitGame, BtLinkora};
+    for (Button* button : m_actions) {
+        float y = button->GetNode()->position.y;
+        if (std::find(m_rowY.begin(), m_rowY.end(), y) == m_rowY.end()) {
+            m_rowY.push_back(y);
+        }
+    }
+    std::sort(m_rowY.begin(), m_rowY.end(), std::greater<float>());
+    if (BackImage) {
+        m_fBodyHeight = BackImage->size.y;
+        for (const auto& child : BackImage->Children()) {
+            Button* button = child->Get<Button>();
+            if (std::find(m_actions.begin(), m_actions.end(), button) == m_actions.end()) {
+                m_bodyParts.emplace_back(child.get(), child->position.y);
+            }
+        }
+    }
+}
+
+void SettingDialog::Show(SettingPlace place) {
+    m_place = place;
+    // The social button comes with social login; its log-in/log-out state is refreshed here.
+    BtLinkora->GetNode()->SetActive(false);
+    ShowPanelEvent();
+
+    bool home = place == SettingPlace::Home;
+    TextTitle->text = GameUi::TextById(home ? kHomeTitleId : kPlayTitleId);
+    BtRate->GetNode()->SetActive(home);
+    BtFeedback->GetNode()->SetActive(home);
+    BtQuitGame->GetNode()->SetActive(home);
+    // On a play screen Home and Resume are the only ways back: they stay.
+    BtQuit->GetNode()->SetActive(!home);
+    BtResume->GetNode()->SetActive(!home);
+    BtTheme->GetNode()->SetActive(!home && openTheme);
+    ArrangeActions();
+    RefreshAudio();
+    SetPlayPaused(true);
+}
+
+void SettingDialog::Hide() {
+    DialogBase::Hide();
+    SetPlayPaused(false);
+}
+
+void SettingDialog::ArrangeActions() {
+    if (m_rowY.empty()) {
+        return;
+    }
+    float spacing = m_rowY.size() > 1 ? m_rowY[0] - m_rowY[1] : 0.0f;
+    int shown = static_cast<int>(std::count_if(m_actions.begin(), m_actions.end(), [](Button* b) {
+        return b->GetNode()->IsActiveSelf();
+    }));
+    // How much shorter the body gets; the parts move down by half of it to keep their
+    // distance from the top edge.
+    float cut = spacing * static_cast<float>(static_cast<int>(m_rowY.size()) - shown);
+    if (BackImage) {
+        BackImage->size.y = m_fBodyHeight - cut;
+        for (const auto& [part, y] : m_bodyParts) {
+            part->position.y = y - cut / 2;
+        }
+    }
+    int row = 0;
+    for (Button* button : m_actions) {
+        if (button->GetNode()->IsActiveSelf()) {
+            button->GetNode()->position.y =
+                m_rowY.front() - cut / 2 - spacing * static_cast<float>(row++);
+        }
+    }
+}
+
+void SettingDialog::RefreshAudio() {
+    AudioManager* audio = AudioManager::instance;
+    bool music = audio && audio->MusicStatus();
+    bool sound = audio && audio->SoundStatus();
+    MusicOff->SetActive(!music);
+    if (MusicOn) {
+        MusicOn->SetActive(music);
+    }
+    SoundOff->SetActive(!sound);
+    if (SoundOn) {
+        SoundOn->SetActive(sound);
+    }
+}
+
+void SettingDialog::OnClickBtClose() {
+    GameUi::PlayClick();
+    Hide();
+}
+
+void SettingDialog::OnClickBtMusic() {
+    GameUi::LogEvent("setting:click:music");
+    if (AudioManager* audio = AudioManager::instance) {
+        audio->SetMusicStatus(!audio->MusicStatus());
+    } else {
+        Log::Error("SettingDialog:OnClickBtMusic", "no audio manager; music unchanged");
+    }
+    RefreshAudio();
+    GameUi::PlayClick();
+}
+
+void SettingDialog::OnClickBtSound() {
+    GameUi::LogEvent("setting:click:sound");
+    if (AudioManager* audio = AudioManager::instance) {
+        audio->SetSoundStatus(!audio->SoundStatus());
+    } else {
+        Log::Error("SettingDialog:OnClickBtSound", "no audio manager; sound unchanged");
+    }
+    RefreshAudio();
+    // After the switch: turning sound on is heard, turning it off is not.
+    GameUi::PlayClick();
+}
+
+void SettingDialog::OnClickBtRate() {
+    GameUi::PlayClick();
+    GameUi::LogEvent("setting:click:rate");
+    AppLinks::OpenStorePage();
+}
+
+void SettingDialog::OnClickBtFeedback() {
+    GameUi::PlayClick();
+    GameUi::LogEvent("setting:click:feedback");
+    AppLinks::OpenFeedbackMail();
+}
+
+void SettingDialog::OnClickBtQuit() {
+    GameUi::PlayClick();
+    if (DataManager* data = DataManager::instance) {
+        // One in-play interstitial a minute: the cool-down clears levelCD after 60 s.
+        if (!data->levelCD && data->ShowAdInterstitial(nullptr, nullptr, kInterstitialPlace)) {
+            data->levelCD = true;
+        }
+    } else {
+        Log::Error("SettingDialog:OnClickBtQuit", "no player store; no interstitial");
+    }
+    if (m_place == SettingPlace::Chapter) {
+        GameUi::LogEvent("level:click:back");
+    } else if (m_place == SettingPlace::Infinite) {
+        GameUi::LogEvent("limit:click:back");
+    }
+    if (SceneManager::instance) {
+        SceneManager::instance->Load(kHomeScene);
+    } else {
+        Log::Error("SettingDialog:OnClickBtQuit", "no scene manager; staying here");
+    }
+}
+
+void SettingDialog::OnClickBtTheme() {
+    GameUi::PlayClick();
+    // Hiding first hands the pause over: the theme dialog stops the countdown itself.
+    Hide();
+    if (openTheme) {
+        openTheme();
+    }
+}
+
+void SettingDialog::OnClickBtResume() {
+    GameUi::PlayClick();
+    if (m_place == SettingPlace::Chapter) {
+        GameUi::LogEvent("level:click:resume");
+    } else if (m_place == SettingPlace::Infinite) {
+        GameUi::LogEvent("limit:click:resume");
+    }
+    Hide();
+}
+
+void SettingDialog::OnClickBtQuitGame() {
+    Hide();
+    if (m_place != SettingPlace::Home) {
+        return;
+    }
+    GameUi::LogEvent("setting:click:back");
+    if (openQuit) {
+        openQuit();
+        return;
+    }
+    Node* parent = GetNode()->Parent();
+    if (!parent) {
+        Log::Error("SettingDialog:OnClickBtQuitGame", "dialog not in a scene; no quit prompt");
+        return;
+    }
+    std::string error;
+    if (QuitDialog* quit = CoreDialogs::FindOrCreate<QuitDialog>(*parent, error)) {
+        quit->Show();
+    } else {
+        Log::Error("SettingDialog:OnClickBtQuitGame", error);
+    }
+}
+
+void SettingDialog::OnClickBtLinkora() {
+    GameUi::LogEvent("setting:click:login");
+    // Social log-in and log-out (with the first-login gift) are handled here once they exist.
+}
+
+}  // namespace manna

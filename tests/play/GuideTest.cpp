@@ -1,0 +1,256 @@
+// The chapter tutorial (overlay steps, lifted elements, resume across visits) and the rate
+// prompt of every tenth level.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/Image.h"
+#include "engine/Node.h"
+#include "game/play/AnswerBoard.h"
+#include "game/play/AnswerItem.h"
+#include "game/play/BtProp.h"
+#include "game/play/FailDialog.h"
+#include "game/play/GuideManager.h"
+#include "game/play/GuideRate.h"
+#include "game/play/MainManager.h"
+#include "game/play/PropButtons.h"
+#include "game/play/QuestionBoard.h"
+#include "game/play/TimeCount.h"
+#include "platform/JournalUrlOpener.h"
+#include "play/PlayWorld.h"
+
+namespace manna::playtest {
+namespace {
+
+class GuideTest : public PlayWorld {
+protected:
+    GuideTest() {
+        UrlOpener::instance = &opener;
+        PlayScreens::RegisterOpeners();
+        // A new player: the tutorial is not finished.
+        data.SetGuideNormal(false);
+    }
+    ~GuideTest() override { UrlOpener::instance = nullptr; }
+
+    // The screen has started and the tutorial's first step is due.
+    void Visit() {
+        Load("Main");
+        Run(0.7f);
+    }
+    GuideManager& Guide() { return *GuideManager::Instance; }
+    bool Shown(Node* node) { return node->IsVisible(); }
+    AnswerItem* Answer(bool right) {
+        for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
+            if (item->GetNode()->IsActiveSelf() && item->IsRight() == right) {
+                return item;
+            }
+        }
+        return nullptr;
+    }
+    // The single step panel shown, 0 when none.
+    int ShownStep() {
+        Node* steps[] = {Guide().Step1, Guide().Step2, Guide().Step3, Guide().Step4,
+                         Guide().Step5, Guide().Step6, Guide().Step7, Guide().Step8};
+        int shown = 0;
+        for (int i = 0; i < 8; ++i) {
+            if (Shown(steps[i])) {
+                EXPECT_EQ(shown, 0) << "two step panels at once";
+                shown = i + 1;
+            }
+        }
+        return shown;
+    }
+    std::vector<std::string> OpenedUrls() {
+        std::vector<std::string> urls;
+        for (const auto& e : journal.Entries()) {
+            if (e.backend == "system" && e.name == "open-url") {
+                urls.push_back(e.params.value("url", ""));
+            }
+        }
+        return urls;
+    }
+
+    JournalUrlOpener opener{journal, clock};
+};
+
+TEST_F(GuideTest, FirstVisitWalksThroughTheAnsweringStepsAndStopsAtStepFive) {
+    Visit();
+    ASSERT_NE(GuideManager::Instance, nullptr);
+    EXPECT_TRUE(MainManager::instance->IsGuide);
+    EXPECT_EQ(ShownStep(), 1);
+    EXPECT_EQ(data.GuideNormalStep(), 1);
+    EXPECT_FALSE(Shown(PropButtons::instance->BtPropHint->GetNode()))
+        << "the hint waits for its own step";
+
+    Node* board = QuestionBoard::instance->GetNode();
+    Node* timer = TimeCount::instance->GetNode();
+    struct Lift {
+        int step;
+        int boardOrder;
+        int timerOrder;
+    };
+    // A tap on the overlay completes the shown step; each step lifts what it talks about.
+    for (Lift expect : {Lift{2, 20, 5}, Lift{3, 1, 20}, Lift{4, 1, 5}}) {
+        Tap(Guide().BtBackground);
+        SCOPED_TRACE(expect.step);
+        EXPECT_EQ(ShownStep(), expect.step);
+        EXPECT_EQ(data.GuideNormalStep(), expect.step);
+        EXPECT_EQ(board->drawOrder, expect.boardOrder);
+        EXPECT_EQ(timer->drawOrder, expect.timerOrder);
+    }
+    AnswerItem* right = Answer(true);
+    AnswerItem* wrong = Answer(false);
+    EXPECT_EQ(right->GetNode()->drawOrder, 20);
+    EXPECT_EQ(wrong->GetNode()->drawOrder, 5);
+    EXPECT_TRUE(Shown(Guide().Hand));
+
+    // Step 4 wants the answer: taps on the overlay, or on an answer under it, do nothing.
+    Tap(Guide().BtBackground);
+    Tap(wrong->BtSelf);
+    Run(AnswerItem::kRevealTotal + 0.1f);
+    EXPECT_EQ(ShownStep(), 4);
+    EXPECT_EQ(data.GuideNormalStep(), 4);
+    EXPECT_EQ(MainManager::instance->GetFailDialog()->IsShown(), false);
+
+    Tap(right->BtSelf);
+    EXPECT_FALSE(Shown(Guide().GetNode()));
+    EXPECT_FALSE(Guide().IsNormalGuide);
+    EXPECT_EQ(data.GuideNormalStep(), 5);
+    EXPECT_EQ(right->GetNode()->drawOrder, 5);
+
+    // Step 5 leads nowhere: the rest of the visit plays on a frozen countdown.
+    Run(AnswerItem::kRevealTotal + 1.0f);
+    EXPECT_EQ(MainManager::instance->m_nOrder, 2);
+    float left = TimeCount::instance->LeftTime;
+    Run(3.0f);
+    EXPECT_EQ(TimeCount::instance->LeftTime, left);
+    EXPECT_EQ(left, TimeCount::instance->FullTime);
+    EXPECT_TRUE(MainManager::instance->IsGuide);
+    EXPECT_FALSE(Shown(Guide().GetNode()));
+}
+
+TEST_F(GuideTest, TheNextVisitTeachesTheHintAndFinishesTheTutorial) {
+    data.SetGuideNormalStep(5);
+    data.SetPropHint(1);
+    Visit();
+    EXPECT_EQ(ShownStep(), 7);
+    EXPECT_EQ(data.GuideNormalStep(), 7);
+
+    Run(GuideManager::kStep7Wait + GuideManager::kStep7Grow + GuideManager::kStep7Fade + 0.1f);
+    EXPECT_EQ(ShownStep(), 8);
+    EXPECT_EQ(data.GuideNormalStep(), 8);
+    BtProp* hint = PropButtons::instance->BtPropHint;
+    EXPECT_TRUE(Shown(hint->GetNode()));
+    EXPECT_EQ(hint->GetNode()->drawOrder, 20);
+    EXPECT_TRUE(Shown(Guide().Hand));
+    EXPECT_LT(Guide().Hand->scale.x, 0) << "the hand points at the hint from the other side";
+
+    Tap(hint->BtSelf);
+    EXPECT_EQ(data.GuideNormalStep(), 9);
+    EXPECT_TRUE(data.GuideNormal());
+    EXPECT_FALSE(MainManager::instance->IsGuide);
+    EXPECT_FALSE(Shown(Guide().GetNode()));
+    EXPECT_EQ(hint->GetNode()->drawOrder, 1);
+    EXPECT_EQ(data.PropHint(), 0) << "the hint was used";
+
+    // The hint answered; the next question counts down again.
+    Run(AnswerItem::kRevealTotal + 1.5f);
+    EXPECT_EQ(MainManager::instance->m_nOrder, 2);
+    EXPECT_LT(TimeCount::instance->LeftTime, TimeCount::instance->FullTime);
+}
+
+TEST_F(GuideTest, OnlyANewPlayerInChapterOneSeesIt) {
+    struct Case {
+        const char* name;
+        int chapter;
+        bool finished;
+        int storedStep;
+    };
+    for (Case c : {Case{"chapter 2", 2, false, 0}, Case{"finished", 1, true, 0},
+                   Case{"past the hint", 1, false, 9}}) {
+        SCOPED_TRACE(c.name);
+        SetCursor(c.chapter, 1);
+        data.SetGuideNormal(c.finished);
+        data.SetGuideNormalStep(c.storedStep);
+        Visit();
+        EXPECT_FALSE(Shown(Guide().GetNode()));
+        EXPECT_EQ(data.GuideNormalStep(), c.storedStep);
+        EXPECT_TRUE(Shown(PropButtons::instance->BtPropHint->GetNode()));
+    }
+}
+
+TEST_F(GuideTest, RatePromptComesAtTheStartOfEveryTenthLevelUntilRated) {
+    struct Case {
+        int chapter;
+        int level;  // display level = (chapter - 1) * 4 + level
+        int answered;
+        int rated;
+        bool shown;
+    };
+    data.SetGuideNormal(true);
+    for (Case c : {Case{3, 2, 0, 0, true}, Case{5, 4, 0, 0, true}, Case{3, 1, 0, 0, false},
+                   Case{3, 2, 1, 0, false}, Case{3, 2, 0, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << c.chapter << "_" << c.level << " answered " << c.answered
+                                        << " rated " << c.rated);
+        SetCursor(c.chapter, c.level);
+        data.SetCurrentOrder(c.answered);
+        data.SetGuideRateGame(c.rated);
+        Load("Main");
+        Run(1.0f);
+        GuideRate* rate = GuideRate::instance;
+        EXPECT_EQ(rate && rate->IsShown(), c.shown);
+        if (c.shown) {
+            Run(1.0f);  // the entrance
+            EXPECT_FALSE(TimeCount::instance->m_bRunning) << "the prompt holds the countdown";
+            Tap(rate->BtLater);
+            EXPECT_FALSE(rate->IsShown());
+            EXPECT_TRUE(TimeCount::instance->m_bRunning);
+        }
+    }
+}
+
+TEST_F(GuideTest, FewStarsAskForFeedbackAndManyGoToTheStore) {
+    Load("Main");
+    GuideRate& rate = Dialog<GuideRate>();
+    rate.Show();
+    Run(1.0f);
+    auto lit = [&rate] {
+        int n = 0;
+        for (Image* star : rate.StarImages) {
+            n += star->sprite == rate.StarLight ? 1 : 0;
+        }
+        return n;
+    };
+    EXPECT_EQ(lit(), 5);
+
+    Tap(rate.StarImages[2]->GetNode()->Get<Button>());
+    EXPECT_EQ(rate.m_starCount, 3);
+    EXPECT_EQ(lit(), 3);
+    EXPECT_EQ(rate.StarImages[3]->sprite, rate.StarDark);
+    Tap(rate.BtRate);
+    ASSERT_EQ(OpenedUrls().size(), 1u);
+    EXPECT_EQ(OpenedUrls()[0].rfind("mailto:support@manna.example?subject=PLAYER_FEEDBACK", 0), 0u)
+        << OpenedUrls()[0];
+    EXPECT_TRUE(rate.IsShown());
+    EXPECT_EQ(store.GetInt("currentisratedgame", 0), 0);
+
+    Tap(rate.StarImages[3]->GetNode()->Get<Button>());
+    Tap(rate.BtRate);
+    ASSERT_EQ(OpenedUrls().size(), 2u);
+    EXPECT_EQ(OpenedUrls()[1],
+              "https://play.google.com/store/apps/details?id=app.manna.bibletrivia");
+    EXPECT_FALSE(rate.IsShown());
+    EXPECT_EQ(store.GetInt("currentisratedgame", 0), 1);
+    std::vector<std::string> events = Events();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "level:click:rate_open"), 2);
+
+    // Closing resets the stars for the next opening.
+    rate.Show();
+    Run(1.0f);
+    Tap(rate.StarImages[0]->GetNode()->Get<Button>());
+    Tap(rate.BtClose);
+    EXPECT_EQ(lit(), 5);
+}
+
+}  // namespace
+}  // namespace manna::playtest
