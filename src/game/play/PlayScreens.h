@@ -8,12 +8,12 @@ class SceneManager;
 // scene "Main" and the scenario openers of its dialogs. The App calls each once at start.
 class PlayScreens {
 public:
-    // "AnswerBoard", "QuestionBoard", "TimeCount", "PropButtons", "GameHead", "RightDiamond"
-    // (no arguments): each binds the fields of its own layout.
+    // "AnswerBoard", "QuestionBoard", "TimeCount", "PropButtons", "GameHead", "RightDiamond",
+    // "GuideManager" (no arguments): each binds the fields of its own layout.
     static void RegisterLayoutComponents();
     static void RegisterScenes(SceneManager& scenes);
     // FailDialog [1|2], RecoveryDialog, LevelCompleteDialog [next] (next also advances the
-    // cursor), ChapterRewardDialog and NoPropDialog 1002|1004.
+    // cursor), ChapterRewardDialog, NoPropDialog 1002|1004, ThemeDialog and GuideRate.
     static void RegisterOpeners();
 };
 

@@ -14,7 +14,7 @@ class Particles;
 class Text;
 
 // The prop bar of the chapter screen: hint and delete (extra time stays hidden here), the
-// free-diamond video, the theme and collection buttons (hidden until their dialogs exist) and
+// free-diamond video, the theme button, the collection button (hidden until its dialog exists) and
 // the faith button, the target of the faith reward. Layout "PropButtons".
 class PropButtons : public Behaviour {
 public:
