@@ -255,17 +255,8 @@ void MainManager::OpenSettings() {
         Log::Error("MainManager:OpenSettings", error);
         return;
     }
-    dialog->openTheme = [this] { OpenThemeDialog(); };
+    dialog->openTheme = [this] { ThemeDialog::Open(*GetNode()); };
     dialog->Show(SettingPlace::Chapter);
-}
-
-void MainManager::OpenThemeDialog() {
-    std::string error;
-    if (ThemeDialog* dialog = CoreDialogs::FindOrCreate<ThemeDialog>(*GetNode(), error)) {
-        dialog->InitThemeDialogShow();
-    } else {
-        Log::Error("MainManager:OpenThemeDialog", error);
-    }
 }
 
 void MainManager::FloatTips(const std::string& text) {

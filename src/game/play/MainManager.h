@@ -70,7 +70,6 @@ public:
     void RefteshSceneThemeShow();
     // The pause menu of the chapter screen (the head bar's settings button and Esc).
     void OpenSettings();
-    void OpenThemeDialog();
     void FloatTips(const std::string& text);
     void OnClickFaithButton();
 

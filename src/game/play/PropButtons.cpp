@@ -214,13 +214,7 @@ void PropButtons::OnClickBtCollect() {
 void PropButtons::OnClickBtTheme() {
     GameUi::LogEvent("level:click:skin");
     GameUi::PlayClick();
-    std::string error;
-    ThemeDialog* dialog = CoreDialogs::FindOrCreate<ThemeDialog>(*GetNode()->Root(), error);
-    if (!dialog) {
-        Log::Error("PropButtons:OnClickBtTheme", error);
-        return;
-    }
-    dialog->InitThemeDialogShow();
+    ThemeDialog::Open(*GetNode()->Root());
 }
 
 void PropButtons::SendPlayPause(int value) {

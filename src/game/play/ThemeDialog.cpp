@@ -7,6 +7,7 @@
 #include "engine/LayoutBinder.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/play/MainManager.h"
@@ -114,6 +115,17 @@ void ThemeDialog::Start() {
     ShowOptions(BackButtons, t.BackSpr.size());
     ShowOptions(FontButtons, t.ThemeFontTextColor.size());
     ShowOptions(ButtonButtons, t.NormalSprites.size());
+}
+
+bool ThemeDialog::Open(Node& sceneRoot) {
+    std::string error;
+    ThemeDialog* dialog = CoreDialogs::FindOrCreate<ThemeDialog>(sceneRoot, error);
+    if (!dialog) {
+        Log::Error("ThemeDialog:Open", error);
+        return false;
+    }
+    dialog->InitThemeDialogShow();
+    return true;
 }
 
 void ThemeDialog::InitThemeDialogShow() {

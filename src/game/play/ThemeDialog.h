@@ -59,6 +59,9 @@ public:
 
     // Opens the dialog on the stored choices, the chosen options scrolled into view.
     void InitThemeDialogShow();
+    // Opens the theme dialog of the screen whose root is sceneRoot (created there when
+    // absent); false (logged) when its layout cannot be loaded.
+    static bool Open(Node& sceneRoot);
     void OnBackThemeButtonClick(int backindex);
     void OnFontThemeButtonClick(int fontindex);
     void OnButtonThemeButtonClick(int btnindex);
