@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/Log.h"
 
@@ -24,11 +25,22 @@ bool SystemUrlOpener::OpenAllowed(const std::string& url) {
                    std::string("xdg-open could not be started: ") + std::strerror(rc));
         return false;
     }
-    // The opener hands over to the browser or mail program and ends; reap it without waiting
-    // for it to finish.
-    int status = 0;
-    waitpid(pid, &status, WNOHANG);
+    // The opener hands over to the browser or mail program and ends soon; it is reaped at a
+    // later open or when the game ends, never waited for.
+    running_.push_back(pid);
+    Reap();
     return true;
+}
+
+SystemUrlOpener::~SystemUrlOpener() {
+    Reap();
+}
+
+void SystemUrlOpener::Reap() {
+    std::erase_if(running_, [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
 }
 
 }  // namespace manna

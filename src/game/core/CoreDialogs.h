@@ -39,6 +39,12 @@ public:
         }
         return DialogBase::Create<T>(sceneRoot, error);
     }
+    // The same for callers with nothing to add to a load error (Create logs it).
+    template <class T>
+    static T* FindOrCreate(Node& sceneRoot) {
+        std::string error;
+        return FindOrCreate<T>(sceneRoot, error);
+    }
 
     // Registers the scenario opener of dialog T: found in the scene or created there, then
     // shown by `show(dialog, words)`, which returns "" or the reason it could not.

@@ -77,6 +77,29 @@ void DialogBase::Hide() {
     GetNode()->SetActive(false);
 }
 
+namespace {
+
+template <class Pred>
+bool AnyDialog(const Node& sceneRoot, Pred pred) {
+    for (const auto& child : sceneRoot.Children()) {
+        const DialogBase* dialog = child->Get<DialogBase>();
+        if (dialog && pred(*dialog)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool DialogBase::AnyShown(const Node& sceneRoot) {
+    return AnyDialog(sceneRoot, [](const DialogBase& d) { return d.IsShown(); });
+}
+
+bool DialogBase::AnyHoldsPlay(const Node& sceneRoot) {
+    return AnyDialog(sceneRoot, [](const DialogBase& d) { return d.HoldsPlay(); });
+}
+
 bool DialogBase::IsShown() const {
     return GetNode() && GetNode()->IsActiveSelf();
 }

@@ -39,6 +39,9 @@ public:
     bool IsShown() const;
     // Shown and holding the play screen's countdown (SetPlayPaused(true) without a resume).
     bool HoldsPlay() const { return m_bPlayPaused && IsShown(); }
+    // Whether a dialog among the children of a screen's root is shown / holds play.
+    static bool AnyShown(const Node& sceneRoot);
+    static bool AnyHoldsPlay(const Node& sceneRoot);
 
     // Builds the layout T::kLayout with its controller T, adds it to parent hidden and
     // returns the controller; null with the reason (also logged) on a load error.

@@ -54,17 +54,6 @@ constexpr float kPlayShrinkSeconds = 0.4f;
 // One turn of the loading marker.
 constexpr float kMarkerTurnSeconds = 0.5f;
 
-// Finds or creates the dialog T under the scene root; null (logged) on a load error.
-template <class T>
-T* HomeDialog(Node& root) {
-    std::string error;
-    T* dialog = CoreDialogs::FindOrCreate<T>(root, error);
-    if (!dialog) {
-        Log::Error("StartManager:Dialog", error);
-    }
-    return dialog;
-}
-
 void SetShown(Button* button, bool on) {
     if (button) {
         button->GetNode()->SetActive(on);
@@ -273,14 +262,14 @@ void StartManager::StartDailyOffer() {
 }
 
 void StartManager::ShowDialyReward() {
-    if (DialyRewardDialog* dialog = HomeDialog<DialyRewardDialog>(*GetNode())) {
+    if (DialyRewardDialog* dialog = CoreDialogs::FindOrCreate<DialyRewardDialog>(*GetNode())) {
         dialog->onHidden = [this] { ShowLuckyWheel(true); };
         dialog->Show();
     }
 }
 
 void StartManager::ShowLuckyWheel(bool bAuto) {
-    if (LuckyWheelDialog* dialog = HomeDialog<LuckyWheelDialog>(*GetNode())) {
+    if (LuckyWheelDialog* dialog = CoreDialogs::FindOrCreate<LuckyWheelDialog>(*GetNode())) {
         dialog->refreshHomeButton = [this] { InitLuckyWheelButton(); };
         // The daily tasks check whether to open after an automatic wheel, once they exist.
         dialog->onAutoClosed = nullptr;
@@ -325,7 +314,7 @@ void StartManager::SetLevelText() {
 }
 
 void StartManager::FloatTips(const std::string& text) {
-    if (TipsFloatDialog* tips = HomeDialog<TipsFloatDialog>(*GetNode())) {
+    if (TipsFloatDialog* tips = CoreDialogs::FindOrCreate<TipsFloatDialog>(*GetNode())) {
         tips->FloatTip(text);
     }
 }
@@ -338,7 +327,7 @@ void StartManager::OnClickBtPlay() {
         return;
     }
     if (data->MaxChapter() < data->CurrentChapter()) {
-        if (NoLevelDialog* dialog = HomeDialog<NoLevelDialog>(*GetNode())) {
+        if (NoLevelDialog* dialog = CoreDialogs::FindOrCreate<NoLevelDialog>(*GetNode())) {
             dialog->Show();
         }
         return;
@@ -376,19 +365,19 @@ void StartManager::OnClickBtLuckyWheel() {
 void StartManager::OnClickBtNoAds() {
     GameUi::PlayClick();
     GameUi::LogEvent("login:click:noads");
-    if (NoAdsDialog* dialog = HomeDialog<NoAdsDialog>(*GetNode())) {
+    if (NoAdsDialog* dialog = CoreDialogs::FindOrCreate<NoAdsDialog>(*GetNode())) {
         dialog->ShowAdsControlPanel();
     }
 }
 
 void StartManager::OnClickTestButton() {
-    if (TestDialog* dialog = HomeDialog<TestDialog>(*GetNode())) {
+    if (TestDialog* dialog = CoreDialogs::FindOrCreate<TestDialog>(*GetNode())) {
         dialog->Show();
     }
 }
 
 void StartManager::OpenSettings() {
-    if (SettingDialog* dialog = HomeDialog<SettingDialog>(*GetNode())) {
+    if (SettingDialog* dialog = CoreDialogs::FindOrCreate<SettingDialog>(*GetNode())) {
         dialog->Show(SettingPlace::Home);
     }
 }
@@ -406,18 +395,8 @@ void StartManager::OnApplicationPause(bool paused) {
     }
 }
 
-bool StartManager::AnyDialogShown() const {
-    for (const auto& child : GetNode()->Children()) {
-        const DialogBase* dialog = child->Get<DialogBase>();
-        if (dialog && dialog->IsShown()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool StartManager::OnKey(const KeyEvent& key) {
-    if (key.repeat || !HomePart->IsVisible() || AnyDialogShown()) {
+    if (key.repeat || !HomePart->IsVisible() || DialogBase::AnyShown(*GetNode())) {
         return false;
     }
     switch (key.key) {

@@ -106,7 +106,6 @@ public:
 
 private:
     void SetLevelText();
-    bool AnyDialogShown() const;
 };
 
 }  // namespace manna

@@ -119,10 +119,8 @@ bool GuideRate::ShowIfDue(Node& sceneRoot) {
     if (!IsDue()) {
         return false;
     }
-    std::string error;
-    GuideRate* dialog = CoreDialogs::FindOrCreate<GuideRate>(sceneRoot, error);
+    GuideRate* dialog = CoreDialogs::FindOrCreate<GuideRate>(sceneRoot);
     if (!dialog) {
-        Log::Error("GuideRate:ShowIfDue", error);
         return false;
     }
     if (!dialog->IsShown()) {

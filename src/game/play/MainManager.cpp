@@ -249,10 +249,8 @@ void MainManager::RefteshSceneThemeShow() {
 }
 
 void MainManager::OpenSettings() {
-    std::string error;
-    SettingDialog* dialog = CoreDialogs::FindOrCreate<SettingDialog>(*GetNode(), error);
+    SettingDialog* dialog = CoreDialogs::FindOrCreate<SettingDialog>(*GetNode());
     if (!dialog) {
-        Log::Error("MainManager:OpenSettings", error);
         return;
     }
     dialog->openTheme = [this] { ThemeDialog::Open(*GetNode()); };
@@ -260,8 +258,7 @@ void MainManager::OpenSettings() {
 }
 
 void MainManager::FloatTips(const std::string& text) {
-    std::string error;
-    if (TipsFloatDialog* tips = CoreDialogs::FindOrCreate<TipsFloatDialog>(*GetNode(), error)) {
+    if (TipsFloatDialog* tips = CoreDialogs::FindOrCreate<TipsFloatDialog>(*GetNode())) {
         tips->FloatTip(text);
     }
 }
@@ -362,23 +359,7 @@ bool MainManager::IsCountdownHeld() const {
     }
     // Any other dialog that paused play (settings, themes, offers) holds it too, even when it
     // opened while the countdown was still popping in.
-    for (const auto& child : GetNode()->Children()) {
-        const DialogBase* dialog = child->Get<DialogBase>();
-        if (dialog && dialog->HoldsPlay()) {
-            return true;
-        }
-    }
-    return false;
-}
-
-bool MainManager::AnyDialogShown() const {
-    for (const auto& child : GetNode()->Children()) {
-        const DialogBase* dialog = child->Get<DialogBase>();
-        if (dialog && dialog->IsShown()) {
-            return true;
-        }
-    }
-    return false;
+    return DialogBase::AnyHoldsPlay(*GetNode());
 }
 
 bool MainManager::OnKey(const KeyEvent& key) {
@@ -386,13 +367,13 @@ bool MainManager::OnKey(const KeyEvent& key) {
         return false;
     }
     if (key.key == SDLK_ESCAPE) {
-        if (!AnyDialogShown() && GameHead::instance) {
+        if (!DialogBase::AnyShown(*GetNode()) && GameHead::instance) {
             GameHead::instance->OnClickBtSetting();
             return true;
         }
         return false;
     }
-    if (AnyDialogShown()) {
+    if (DialogBase::AnyShown(*GetNode())) {
         return false;
     }
     if (key.key >= SDLK_1 && key.key <= SDLK_4 && AnswerBoard::instance) {
@@ -436,8 +417,7 @@ bool MainManager::HiddenByGuide(const Node* node) {
 template <class T>
 T* MainManager::GetDialog(T*& field) {
     if (!field) {
-        std::string error;
-        field = CoreDialogs::FindOrCreate<T>(*GetNode(), error);
+        field = CoreDialogs::FindOrCreate<T>(*GetNode());
     }
     return field;
 }

@@ -91,8 +91,6 @@ public:
     NoPropDialog* GetNoPropDialog();
 
 private:
-    // A dialog over the screen takes the keys.
-    bool AnyDialogShown() const;
     // The tutorial overlay is up and the node is not lifted above it: keys do not reach it.
     static bool HiddenByGuide(const Node* node);
     template <class T>

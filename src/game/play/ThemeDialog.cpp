@@ -118,10 +118,8 @@ void ThemeDialog::Start() {
 }
 
 bool ThemeDialog::Open(Node& sceneRoot) {
-    std::string error;
-    ThemeDialog* dialog = CoreDialogs::FindOrCreate<ThemeDialog>(sceneRoot, error);
+    ThemeDialog* dialog = CoreDialogs::FindOrCreate<ThemeDialog>(sceneRoot);
     if (!dialog) {
-        Log::Error("ThemeDialog:Open", error);
         return false;
     }
     dialog->InitThemeDialogShow();

@@ -232,11 +232,8 @@ void SettingDialog::OnClickBtQuitGame() {
         Log::Error("SettingDialog:OnClickBtQuitGame", "dialog not in a scene; no quit prompt");
         return;
     }
-    std::string error;
-    if (QuitDialog* quit = CoreDialogs::FindOrCreate<QuitDialog>(*parent, error)) {
+    if (QuitDialog* quit = CoreDialogs::FindOrCreate<QuitDialog>(*parent)) {
         quit->Show();
-    } else {
-        Log::Error("SettingDialog:OnClickBtQuitGame", error);
     }
 }
 
