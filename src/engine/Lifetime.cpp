@@ -84,4 +84,8 @@ void ActionScope::Reset() {
     ref_ = LifetimeRegistry::Acquire(nullptr);
 }
 
+void ActionScope::Close() {
+    LifetimeRegistry::Release(ref_);
+}
+
 }  // namespace manna

@@ -41,6 +41,10 @@ public:
 
     // Cancels everything registered so far; the scope stays usable for new work.
     void Reset();
+    // Cancels everything registered so far for good: work registered later never runs.
+    // Used when the owner is destroyed but not yet freed.
+    void Close();
+    bool Closed() const { return !ref_.Alive(); }
 
 private:
     OwnerRef ref_;

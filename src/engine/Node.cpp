@@ -176,6 +176,9 @@ std::string Node::PathName() const {
 void Node::MarkDestroyed() {
     destroyed_ = true;
     LifetimeRegistry::Release(ref_);
+    for (auto& component : components_) {
+        component->OnDestroy();
+    }
     for (auto& c : children_) {
         c->MarkDestroyed();
     }

@@ -14,6 +14,8 @@ class Text;
 class FreeDiamondDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "FreeDiamondDialog";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
     static constexpr int kVideoDiamonds = 50;
     static constexpr const char* kNoShowTextKey = "rewardvideo_6";
     static constexpr const char* kWatchTextKey = "rewardvideo_5";

@@ -17,6 +17,8 @@ class Text;
 class NoAdsDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "NoAdsDialog";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
     static constexpr const char* kTitleTextKey = "ads_control_1";
     static constexpr const char* kTipsTextKey = "ads_control_2";
     static constexpr const char* kVideoTipsTextKey = "ads_control_4";

@@ -17,6 +17,8 @@ class Text;
 class RewardVideoDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "RewardVideoDialog";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
     static constexpr VideoType kDefaultType = VideoType::Shop;
     static constexpr int kDefaultCount = 50;
     static constexpr const char* kExplainTextKey = "rewardvideo_3";

@@ -1,10 +1,12 @@
 #include "game/core/DialogBase.h"
 
+#include "engine/Button.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Scheduler.h"
 #include "engine/Sequence.h"
 #include "engine/Tween.h"
 #include "game/core/DataManager.h"
+#include "game/core/DialogStack.h"
 #include "game/core/EnumEventSystem.h"
 
 namespace manna {
@@ -19,7 +21,7 @@ void DialogBase::ShowPanelEvent(std::function<void()> showEvent) {
     if (PanelImage) {
         PanelImage->alpha = 0.2f;
     }
-    GetNode()->SetActive(true);
+    Open();
     if (BackImage) {
         BackImage->SetActive(false);
     }
@@ -75,29 +77,40 @@ void DialogBase::Hide() {
         }
     }
     GetNode()->SetActive(false);
-}
-
-namespace {
-
-template <class Pred>
-bool AnyDialog(const Node& sceneRoot, Pred pred) {
-    for (const auto& child : sceneRoot.Children()) {
-        const DialogBase* dialog = child->Get<DialogBase>();
-        if (dialog && pred(*dialog)) {
-            return true;
-        }
+    if (DialogStack* stack = DialogStack::Find(*GetNode())) {
+        stack->Remove(*this);
     }
-    return false;
 }
 
-}  // namespace
+void DialogBase::Open() {
+    GetNode()->SetActive(true);
+    if (IsModal()) {
+        DialogStack::Of(*GetNode()).Push(*this);
+    }
+}
+
+void DialogBase::OnBack() {
+    Button* button = BackButton();
+    if (button && button->interactable && button->GetNode()->IsVisible()) {
+        button->Click();
+    }
+}
+
+ScreenContext& DialogBase::ScreenOf(Node& parent) {
+    if (ScreenContext* screen = ScreenContext::Of(parent)) {
+        return *screen;
+    }
+    return parent.Root()->GetOrAdd<ScreenContext>();
+}
 
 bool DialogBase::AnyShown(const Node& sceneRoot) {
-    return AnyDialog(sceneRoot, [](const DialogBase& d) { return d.IsShown(); });
+    const DialogStack* stack = DialogStack::Find(sceneRoot);
+    return stack && stack->AnyShown();
 }
 
 bool DialogBase::AnyHoldsPlay(const Node& sceneRoot) {
-    return AnyDialog(sceneRoot, [](const DialogBase& d) { return d.HoldsPlay(); });
+    const DialogStack* stack = DialogStack::Find(sceneRoot);
+    return stack && stack->AnyHoldsPlay();
 }
 
 bool DialogBase::IsShown() const {

@@ -13,6 +13,7 @@
 
 namespace manna {
 
+class Button;
 class LayoutBinder;
 
 // Base of the game's dialogs: a full-canvas root named after the class with a dimming
@@ -33,22 +34,33 @@ public:
     // Opens the dialog with the entrance: the background fades in from 0.2 while the body
     // pops in (0 -> 1.01 -> 0.98 -> 1); then runs showEvent, when given.
     void ShowPanelEvent(std::function<void()> showEvent = {});
-    // Deactivates the root. Stops an entrance still running, so its showEvent never runs on
-    // a closed dialog.
+    // Deactivates the root and takes the dialog off its screen's dialog stack. Stops an
+    // entrance still running, so its showEvent never runs on a closed dialog.
     virtual void Hide();
     bool IsShown() const;
     // Shown and holding the play screen's countdown (SetPlayPaused(true) without a resume).
     bool HoldsPlay() const { return m_bPlayPaused && IsShown(); }
-    // Whether a dialog among the children of a screen's root is shown / holds play.
+    // Whether a dialog of the screen is open / holds play (read from its dialog stack).
     static bool AnyShown(const Node& sceneRoot);
     static bool AnyHoldsPlay(const Node& sceneRoot);
 
+    // A modal dialog goes on its screen's dialog stack and takes the input while on top; a
+    // floating tip is not modal.
+    virtual bool IsModal() const { return true; }
+    // What Back (Esc, a phone's back) taps on this dialog when it is on top: its close or
+    // cancel button; null when the dialog cannot be closed that way.
+    virtual Button* BackButton() const { return nullptr; }
+    // Back on the open dialog: taps BackButton when it is shown and can be tapped.
+    virtual void OnBack();
+
     // Builds the layout T::kLayout with its controller T, adds it to parent hidden and
-    // returns the controller; null with the reason (also logged) on a load error.
+    // returns the controller; null with the reason (also logged) on a load error. The
+    // dialog joins the screen of parent (its context and dialog stack).
     template <class T>
     static T* Create(Node& parent, std::string& error) {
         T* created = nullptr;
-        std::unique_ptr<Node> root = BuildFromLayout<T>(T::kLayout, error, &created);
+        std::unique_ptr<Node> root =
+            BuildFromLayout<T>(T::kLayout, error, &created, &ScreenOf(parent));
         if (!root) {
             Log::Error("DialogBase:Create", error);
             return nullptr;
@@ -59,6 +71,9 @@ public:
     }
 
 protected:
+    // Activates the root and puts the dialog on top of its screen's dialog stack; every way
+    // of showing a dialog goes through here.
+    void Open();
     // Stops the entrance tweens of a previous opening; true when one was still running.
     bool KillEntrance();
 
@@ -77,6 +92,9 @@ protected:
     bool IsVideoPending() const { return m_bVideoPending; }
 
 private:
+    // The context of parent's screen, made on its root when the root has none (a bare test).
+    static ScreenContext& ScreenOf(Node& parent);
+
     TweenId m_fadeId = kNoTween;
     TweenId m_popId = kNoTween;
     bool m_bPlayPaused = false;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <type_traits>
 
 #include "game/core/EventListener.h"
 #include "game/core/ListenerWrap.h"
+#include "game/core/Subscription.h"
 
 namespace manna {
 
@@ -25,6 +27,17 @@ public:
     template <class Key>
     static bool RegisterEvent(Key key, const EventListener& listener) {
         return Instance().Register(KeyOf(key), listener);
+    }
+    // Registers like RegisterEvent and returns the subscription that unregisters exactly this
+    // registration when it goes; an inactive one when an equal listener is registered already.
+    template <class Key>
+    static Subscription Subscribe(Key key, const EventListener& listener) {
+        int k = KeyOf(key);
+        uint64_t id = Instance().mAllListenerMap[k].AddWithId(listener);
+        if (id == 0) {
+            return {};
+        }
+        return Subscription([k, id] { Instance().UnRegister(k, id); });
     }
     template <class Key>
     static void UnRegisterEvent(Key key, const EventListener& listener) {
@@ -53,6 +66,13 @@ public:
         auto it = mAllListenerMap.find(key);
         if (it != mAllListenerMap.end()) {
             it->second.Remove(listener);
+        }
+    }
+    // Removes the registration with that id (from AddWithId); nothing when it is gone.
+    void UnRegister(int key, uint64_t id) {
+        auto it = mAllListenerMap.find(key);
+        if (it != mAllListenerMap.end()) {
+            it->second.RemoveId(id);
         }
     }
     // False when nothing was ever registered for the key; true otherwise, even for an

@@ -6,14 +6,30 @@ ListenerWrap::~ListenerWrap() {
     RemoveAll();
 }
 
-bool ListenerWrap::Add(const EventListener& listener) {
+void ListenerWrap::DropDead() {
+    // A send in progress walks the links itself and drops the dead ones it meets.
+    if (firing_ > 0) {
+        return;
+    }
+    for (Link* l = head_.get(); l;) {
+        Link* next = l->next.get();
+        if (!l->listener.Alive()) {
+            Unlink(*l);
+        }
+        l = next;
+    }
+}
+
+uint64_t ListenerWrap::AddWithId(const EventListener& listener) {
     created_ = true;
+    DropDead();
     for (Link* l = head_.get(); l; l = l->next.get()) {
-        if (l->listener == listener) {
-            return false;
+        if (l->listener == listener && l->listener.Alive()) {
+            return 0;
         }
     }
-    auto link = std::make_shared<Link>(Link{listener, nullptr, tail_});
+    uint64_t id = nextId_++;
+    auto link = std::make_shared<Link>(Link{listener, id, nullptr, tail_});
     if (tail_) {
         tail_->next = link;
     } else {
@@ -21,7 +37,7 @@ bool ListenerWrap::Add(const EventListener& listener) {
     }
     tail_ = link.get();
     ++count_;
-    return true;
+    return id;
 }
 
 void ListenerWrap::Unlink(Link& link) {
@@ -51,6 +67,15 @@ void ListenerWrap::Remove(const EventListener& listener) {
     }
 }
 
+void ListenerWrap::RemoveId(uint64_t id) {
+    for (Link* l = head_.get(); l; l = l->next.get()) {
+        if (l->id == id) {
+            Unlink(*l);
+            return;
+        }
+    }
+}
+
 void ListenerWrap::RemoveAll() {
     // Unlinked one by one so that a send in progress sees every link as removed.
     while (head_) {
@@ -62,6 +87,11 @@ bool ListenerWrap::Fire(int key, EventPayload* param) {
     if (!created_) {
         return false;
     }
+    struct Firing {
+        int& depth;
+        explicit Firing(int& d) : depth(d) { ++depth; }
+        ~Firing() { --depth; }
+    } firing(firing_);
     std::shared_ptr<Link> link = head_;
     while (link) {
         std::shared_ptr<Link> remembered = link->next;

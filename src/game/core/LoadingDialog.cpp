@@ -12,7 +12,7 @@ void LoadingDialog::Bind(LayoutBinder& binder) {
 }
 
 void LoadingDialog::Show() {
-    GetNode()->SetActive(true);
+    Open();
 }
 
 void LoadingDialog::Update(float dt, float unscaledDt) {

@@ -10,6 +10,8 @@ class Button;
 class QuitDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "QuitDialog";
+    // Back taps BtNo.
+    Button* BackButton() const override { return BtNo; }
 
     Button* BtYes = nullptr;
     Button* BtNo = nullptr;

@@ -19,6 +19,8 @@ class Text;
 class RewardDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "RewardDialog";
+    // Back taps BtOK.
+    Button* BackButton() const override { return BtOK; }
     // Horizontal distance between the centres of the shown rows, design pixels.
     static constexpr float kRowSpacing = 150.0f;
 

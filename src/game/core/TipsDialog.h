@@ -13,6 +13,8 @@ class Text;
 class TipsDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "TipsDialog";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
 
     Text* TextTips = nullptr;
     Button* BtClose = nullptr;

@@ -14,6 +14,8 @@ class Text;
 class TipsFloatDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "TipsFloatDialog";
+    // A tip floats over whatever is open and takes no input.
+    bool IsModal() const override { return false; }
     // How far (design pixels) and how long the tip rises, after it has stood for a moment.
     static constexpr float kRise = 80.0f;
     static constexpr float kStandSeconds = 0.3f;

@@ -14,6 +14,8 @@ class Text;
 class NoLevelDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "NoLevelDialog";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
     static constexpr const char* kTipsText =
         "Congrats! All Level Cleared\xEF\xBC\x81Try More Fun Games Here:";
     static constexpr const char* kGoText = "Go";

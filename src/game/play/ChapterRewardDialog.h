@@ -20,6 +20,8 @@ class Text;
 class ChapterRewardDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "ChapterRewardDialog";
+    // Back taps BtNo.
+    Button* BackButton() const override { return BtNo; }
     static constexpr const char* kTipsKey = "complete_9";
     static constexpr int kVideoFactor = 4;
     static constexpr const char* kInterstitialPlace = "chaping";

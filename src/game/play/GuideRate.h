@@ -18,6 +18,8 @@ class Text;
 class GuideRate : public DialogBase {
 public:
     static constexpr const char* kLayout = "GuideRate";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
     static constexpr int kStars = 5;
     // A rating from this many stars goes to the store; fewer go to the feedback mail.
     static constexpr int kStoreStars = 4;

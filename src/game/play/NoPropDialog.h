@@ -16,6 +16,8 @@ class Text;
 class NoPropDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "NoPropDialog";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
     static constexpr int kHintType = 1002;
 
     Text* TipsText = nullptr;

@@ -18,6 +18,8 @@ class Text;
 class RecoveryDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "RecoveryDialog";
+    // Back taps BtNo.
+    Button* BackButton() const override { return BtNo; }
     static constexpr float kOfferSeconds = 6.0f;
     // "No thanks" stays hidden this long after opening.
     static constexpr float kNoDelay = 1.0f;

@@ -19,6 +19,8 @@ class Text;
 class ThemeDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "ThemeDialog";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
     static constexpr int kTitleTextId = 84;
     static constexpr int kFontTextId = 85;
     // Option nodes of the layout: BtBack0.., BtFont0.., BtButton0..

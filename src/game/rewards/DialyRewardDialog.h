@@ -26,6 +26,8 @@ class Text;
 class DialyRewardDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "DialyRewardDialog";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
     static constexpr int kDays = DialyRewardConfig::kDays;
     static constexpr const char* kCollectTextKey = "online_4";
     // "Day " before a day's number: captions of the calendar and the gift page.

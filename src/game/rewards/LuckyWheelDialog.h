@@ -26,6 +26,8 @@ class Text;
 class LuckyWheelDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "LuckyWheelDialog";
+    // Back taps CloseButton.
+    Button* BackButton() const override { return CloseButton; }
     static constexpr int kSpinDiamonds = 50;
     static constexpr int kSegmentCount = LuckyWheelManager::kSegmentCount;
     static constexpr float kSegmentDegrees = 60.0f;

@@ -19,6 +19,8 @@ class Text;
 class SettingDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "SettingDialog";
+    // Back taps BtClose.
+    Button* BackButton() const override { return BtClose; }
     // Title text ids: the home screen's settings and the play screens' pause.
     static constexpr int kHomeTitleId = 6;
     static constexpr int kPlayTitleId = 11;

@@ -28,7 +28,7 @@ void TestDialog::Start() {
 }
 
 void TestDialog::Show() {
-    GetNode()->SetActive(true);
+    Open();
     ChapterEnterText->Refresh();
     LevelEnterText->Refresh();
     // No content update is stored yet, so the resource version is the packaged one: 0.

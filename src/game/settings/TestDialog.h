@@ -13,6 +13,8 @@ class Text;
 class TestDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "TestDialog";
+    // Back taps BtNo.
+    Button* BackButton() const override { return BtNo; }
     static constexpr const char* kHomeScene = "Start";
 
     Text* TextResVer = nullptr;
