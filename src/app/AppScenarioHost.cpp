@@ -5,6 +5,7 @@
 #include "app/App.h"
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "engine/ScreenContext.h"
 #include "game/core/DialogOpeners.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
@@ -182,7 +183,9 @@ std::string AppScenarioHost::ShowDialog(const std::string& name,
 
 std::string AppScenarioHost::FindAnswer(bool right, Node*& out) {
     out = nullptr;
-    AnswerBoard* board = AnswerBoard::instance;
+    Node* root = SceneRoot();
+    ScreenContext* screen = root ? ScreenContext::Of(*root) : nullptr;
+    AnswerBoard* board = screen ? screen->Get<AnswerBoard>() : nullptr;
     if (!board) {
         return "no answer board on this screen";
     }

@@ -22,6 +22,12 @@ public:
         return screen_;
     }
     void SetScreen(ScreenContext* screen) { screen_ = screen; }
+    // The part of type T of this behaviour's screen; null when the screen has none.
+    template <class T>
+    T* ScreenPart() {
+        ScreenContext* screen = Screen();
+        return screen ? screen->Get<T>() : nullptr;
+    }
 
     bool WantsUpdate() const override { return true; }
     void Update(float dt, float unscaledDt) override {

@@ -193,7 +193,6 @@ TEST_F(OfferDialogsTest, FreeDiamondStoresTheOptionAsTickedAtThePaidVideo) {
         int refreshes = header.refreshes;
 
         FreeDiamondDialog& dialog = Dialog<FreeDiamondDialog>();
-        EXPECT_EQ(FreeDiamondDialog::instance, &dialog);
         dialog.Show();
         EXPECT_EQ(dialog.NoShowTipsText->text, language.GetTextByKey("rewardvideo_6", "????"));
         EXPECT_EQ(dialog.WatchVideoText->text, language.GetTextByKey("rewardvideo_5", "????"));
@@ -254,7 +253,6 @@ TEST_F(OfferDialogsTest, FreeDiamondGoneBeforeItsVideoPaysIgnoresThePayment) {
     int diamonds = data.Diamond();
     dialog.GetNode()->Destroy();
     Node::CollectGarbage();
-    EXPECT_EQ(FreeDiamondDialog::instance, nullptr);
     ads.Pay();
     EXPECT_EQ(data.Diamond(), diamonds);
 }

@@ -30,7 +30,7 @@ protected:
         data.SetDialyRewarded(1);
         data.SetDialyRewardedTime("2026-12-23 00:00:00");
     }
-    StartManager& Home() { return *StartManager::instance; }
+    StartManager& Home() { return *Part<StartManager>(); }
 };
 
 TEST_F(StartScreenTest, ALaterVisitShowsTheHomeAtOnceAndFollowsTheLevelContent) {

@@ -21,13 +21,15 @@ class BoardsTest : public PlayWorld {
 protected:
     BoardsTest() {
         Load("Plain");
+        ScreenContext::Of(Scene())->Provide<BoardHost>(host, Scene());
         auto board = LayoutLoader::instance->Load(AnswerBoard::kLayout);
         EXPECT_TRUE(board) << board.error;
         Scene().AddChild(std::move(board.root));
-        EXPECT_NE(AnswerBoard::instance, nullptr);
+        EXPECT_NE(Part<AnswerBoard>(), nullptr);
     }
 
-    AnswerBoard& Board() { return *AnswerBoard::instance; }
+    AnswerBoard& Board() { return *Part<AnswerBoard>(); }
+    FakeBoardHost host;
     std::vector<AnswerItem*> Shown() {
         std::vector<AnswerItem*> shown;
         for (AnswerItem* item : Board().AnswerList) {
@@ -100,9 +102,13 @@ TEST_F(BoardsTest, TheRevealLocksEveryButtonAndReportsAfterIt) {
     data.SetPropHint(1);
     Board().Hint(nullptr, true);
     EXPECT_EQ(data.PropHint(), 1);
+    EXPECT_THAT(host.answers, ::testing::ElementsAre(true));
     Run(AnswerItem::kRevealTotal + 0.1f);
     EXPECT_EQ(right->ImgSelf->sprite, Board().GetAnswerButtonSprite(ButtonType::Right));
     EXPECT_EQ(wrong->ImgSelf->sprite, Board().GetAnswerButtonSprite(ButtonType::Normal));
+    // The screen hears of the flip and of the end of the reveal, once each.
+    EXPECT_THAT(host.shown, ::testing::ElementsAre(true));
+    EXPECT_THAT(host.results, ::testing::ElementsAre(true));
 }
 
 TEST_F(BoardsTest, DeleteRemovesEachWrongAnswerOnceAndNeverTheRightOne) {

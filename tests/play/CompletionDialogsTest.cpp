@@ -321,7 +321,7 @@ TEST_F(CompletionWorld, AlternativeFlowShowsAnInterstitialAfterTheTwenty) {
 TEST_F(CompletionWorld, BalanceFollowsDiamondEventsWhileShown) {
     Node holder("Timer");
     TimeCount& timer = holder.Add<TimeCount>();
-    TimeCount::instance = &timer;
+    ScreenContext::Of(Scene())->Provide(timer, holder);
     auto& complete = Dialog<LevelCompleteDialog>();
     auto& reward = Dialog<ChapterRewardDialog>();
     complete.Show(false);

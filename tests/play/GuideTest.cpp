@@ -37,10 +37,10 @@ protected:
         Load("Main");
         Run(0.7f);
     }
-    GuideManager& Guide() { return *GuideManager::Instance; }
+    GuideManager& Guide() { return *Part<GuideManager>(); }
     bool Shown(Node* node) { return node->IsVisible(); }
     AnswerItem* Answer(bool right) {
-        for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
+        for (AnswerItem* item : Part<AnswerBoard>()->AnswerList) {
             if (item->GetNode()->IsActiveSelf() && item->IsRight() == right) {
                 return item;
             }
@@ -75,15 +75,15 @@ protected:
 
 TEST_F(GuideTest, FirstVisitWalksThroughTheAnsweringStepsAndStopsAtStepFive) {
     Visit();
-    ASSERT_NE(GuideManager::Instance, nullptr);
-    EXPECT_TRUE(MainManager::instance->IsGuide);
+    ASSERT_NE(Part<GuideManager>(), nullptr);
+    EXPECT_TRUE(Part<MainManager>()->IsGuide);
     EXPECT_EQ(ShownStep(), 1);
     EXPECT_EQ(data.GuideNormalStep(), 1);
-    EXPECT_FALSE(Shown(PropButtons::instance->BtPropHint->GetNode()))
+    EXPECT_FALSE(Shown(Part<PropButtons>()->BtPropHint->GetNode()))
         << "the hint waits for its own step";
 
-    Node* board = QuestionBoard::instance->GetNode();
-    Node* timer = TimeCount::instance->GetNode();
+    Node* board = Part<QuestionBoard>()->GetNode();
+    Node* timer = Part<TimeCount>()->GetNode();
     struct Lift {
         int step;
         int boardOrder;
@@ -110,7 +110,7 @@ TEST_F(GuideTest, FirstVisitWalksThroughTheAnsweringStepsAndStopsAtStepFive) {
     Run(AnswerItem::kRevealTotal + 0.1f);
     EXPECT_EQ(ShownStep(), 4);
     EXPECT_EQ(data.GuideNormalStep(), 4);
-    EXPECT_EQ(MainManager::instance->GetFailDialog()->IsShown(), false);
+    EXPECT_EQ(Part<MainManager>()->GetFailDialog()->IsShown(), false);
 
     Tap(right->BtSelf);
     EXPECT_FALSE(Shown(Guide().GetNode()));
@@ -120,12 +120,12 @@ TEST_F(GuideTest, FirstVisitWalksThroughTheAnsweringStepsAndStopsAtStepFive) {
 
     // Step 5 leads nowhere: the rest of the visit plays on a frozen countdown.
     Run(AnswerItem::kRevealTotal + 1.0f);
-    EXPECT_EQ(MainManager::instance->m_nOrder, 2);
-    float left = TimeCount::instance->LeftTime;
+    EXPECT_EQ(Part<MainManager>()->m_nOrder, 2);
+    float left = Part<TimeCount>()->LeftTime;
     Run(3.0f);
-    EXPECT_EQ(TimeCount::instance->LeftTime, left);
-    EXPECT_EQ(left, TimeCount::instance->FullTime);
-    EXPECT_TRUE(MainManager::instance->IsGuide);
+    EXPECT_EQ(Part<TimeCount>()->LeftTime, left);
+    EXPECT_EQ(left, Part<TimeCount>()->FullTime);
+    EXPECT_TRUE(Part<MainManager>()->IsGuide);
     EXPECT_FALSE(Shown(Guide().GetNode()));
 }
 
@@ -139,7 +139,7 @@ TEST_F(GuideTest, TheNextVisitTeachesTheHintAndFinishesTheTutorial) {
     Run(GuideManager::kStep7Wait + GuideManager::kStep7Grow + GuideManager::kStep7Fade + 0.1f);
     EXPECT_EQ(ShownStep(), 8);
     EXPECT_EQ(data.GuideNormalStep(), 8);
-    BtProp* hint = PropButtons::instance->BtPropHint;
+    BtProp* hint = Part<PropButtons>()->BtPropHint;
     EXPECT_TRUE(Shown(hint->GetNode()));
     EXPECT_EQ(hint->GetNode()->drawOrder, 20);
     EXPECT_TRUE(Shown(Guide().Hand));
@@ -148,15 +148,15 @@ TEST_F(GuideTest, TheNextVisitTeachesTheHintAndFinishesTheTutorial) {
     Tap(hint->BtSelf);
     EXPECT_EQ(data.GuideNormalStep(), 9);
     EXPECT_TRUE(data.GuideNormal());
-    EXPECT_FALSE(MainManager::instance->IsGuide);
+    EXPECT_FALSE(Part<MainManager>()->IsGuide);
     EXPECT_FALSE(Shown(Guide().GetNode()));
     EXPECT_EQ(hint->GetNode()->drawOrder, 1);
     EXPECT_EQ(data.PropHint(), 0) << "the hint was used";
 
     // The hint answered; the next question counts down again.
     Run(AnswerItem::kRevealTotal + 1.5f);
-    EXPECT_EQ(MainManager::instance->m_nOrder, 2);
-    EXPECT_LT(TimeCount::instance->LeftTime, TimeCount::instance->FullTime);
+    EXPECT_EQ(Part<MainManager>()->m_nOrder, 2);
+    EXPECT_LT(Part<TimeCount>()->LeftTime, Part<TimeCount>()->FullTime);
 }
 
 TEST_F(GuideTest, OnlyANewPlayerInChapterOneSeesIt) {
@@ -175,7 +175,7 @@ TEST_F(GuideTest, OnlyANewPlayerInChapterOneSeesIt) {
         Visit();
         EXPECT_FALSE(Shown(Guide().GetNode()));
         EXPECT_EQ(data.GuideNormalStep(), c.storedStep);
-        EXPECT_TRUE(Shown(PropButtons::instance->BtPropHint->GetNode()));
+        EXPECT_TRUE(Shown(Part<PropButtons>()->BtPropHint->GetNode()));
     }
 }
 
@@ -197,14 +197,14 @@ TEST_F(GuideTest, RatePromptComesAtTheStartOfEveryTenthLevelUntilRated) {
         data.SetGuideRateGame(c.rated);
         Load("Main");
         Run(1.0f);
-        GuideRate* rate = GuideRate::instance;
+        GuideRate* rate = Part<GuideRate>();
         EXPECT_EQ(rate && rate->IsShown(), c.shown);
         if (c.shown) {
             Run(1.0f);  // the entrance
-            EXPECT_FALSE(TimeCount::instance->m_bRunning) << "the prompt holds the countdown";
+            EXPECT_FALSE(Part<TimeCount>()->IsCounting()) << "the prompt holds the countdown";
             Tap(rate->BtLater);
             EXPECT_FALSE(rate->IsShown());
-            EXPECT_TRUE(TimeCount::instance->m_bRunning);
+            EXPECT_TRUE(Part<TimeCount>()->IsCounting());
         }
     }
 }

@@ -12,7 +12,6 @@
 #include "game/ads/RewardVideoDialog.h"
 #include "game/core/GoldFly.h"
 #include "game/core/RewardDialog.h"
-#include "game/play/BoardChallenge.h"
 #include "game/play/BtProp.h"
 #include "game/play/GameHead.h"
 #include "game/play/PropButtons.h"
@@ -37,7 +36,6 @@ protected:
         EnumEventSystem::RegisterEvent(EnumEvent::PlayPause,
                                        EventListener::Bind(&pauses, &BusRecorder::On));
     }
-    ~HudTest() override { BoardChallenge::active = nullptr; }
 
     // Builds the template under the canvas and returns its controller.
     template <class T>
@@ -87,7 +85,7 @@ std::string Digits(const TimeCount& timer) {
 TEST_F(HudTest, CountdownReadsThirtyForItsFirstSecondAndTimesOutExactlyAtZero) {
     TimeCount* timer = Place<TimeCount>("TimeCount");
     ASSERT_TRUE(timer);
-    EXPECT_EQ(TimeCount::instance, timer);
+    EXPECT_EQ(Part<TimeCount>(), timer);
     int timeOuts = 0;
     timer->onTimeOut = [&] { ++timeOuts; };
     ASSERT_FLOAT_EQ(data.Deadline, 30);
@@ -240,7 +238,7 @@ TEST_F(HudTest, PropBadgesShowCountPriceOrTheVideoAllowance) {
 TEST_F(HudTest, PropBarOffersHintDeleteAndVideoAndSlidesIn) {
     PropButtons* bar = Place<PropButtons>("PropButtons");
     ASSERT_TRUE(bar);
-    EXPECT_EQ(PropButtons::instance, bar);
+    EXPECT_EQ(Part<PropButtons>(), bar);
     EXPECT_FALSE(Visible(bar->BtPropTime->GetNode()));
     EXPECT_TRUE(Visible(bar->BtTheme->GetNode()));
     EXPECT_FALSE(Visible(bar->BtCollect->GetNode()));
@@ -317,22 +315,11 @@ TEST_F(HudTest, FreeDiamondVideoOffersTheDialogFirstThenPaysFiftyThroughTheRewar
     EXPECT_THAT(PauseValues(pauses), ElementsAre(1, 0));
 }
 
-// A challenge screen that is waiting or taking answers.
-class FakeChallenge : public BoardChallenge {
-public:
-    const LevelItem* CurrentQuestion() const override { return nullptr; }
-    bool IsWaiting() const override { return waiting; }
-    void OnAnswer(bool) override {}
-    void OnAnswerShown(bool) override {}
-    void OnAnswerResult(bool) override {}
-    bool waiting = false;
-};
-
 TEST_F(HudTest, HeaderSlidesInShowsLevelAndBalanceAndAnswersItsButtons) {
     data.SetDiamond(37);
     GameHead* head = Place<GameHead>("GameHead");
     ASSERT_TRUE(head);
-    EXPECT_EQ(GameHead::instance, head);
+    EXPECT_EQ(Part<GameHead>(), head);
     EXPECT_EQ(HeaderView::current, head);
     EXPECT_EQ(Scene().FindPath(RightDiamond::kHeaderDiamondPath), head->Diamond);
     // At the top of the canvas, waiting above it.
@@ -365,19 +352,6 @@ TEST_F(HudTest, HeaderSlidesInShowsLevelAndBalanceAndAnswersItsButtons) {
     Tap(head->BtDiamond);
     EXPECT_TRUE(Dialog<RewardVideoDialog>().IsShown());
     Dialog<RewardVideoDialog>().Hide();
-
-    // In the Challenge the button leaves the level, unless the screen is between questions.
-    FakeChallenge challenge;
-    BoardChallenge::active = &challenge;
-    int ended = 0;
-    head->endChallengeLevel = [&] { ++ended; };
-    challenge.waiting = true;
-    head->OnClickBtSetting();
-    challenge.waiting = false;
-    head->OnClickBtSetting();
-    EXPECT_EQ(ended, 1);
-    EXPECT_EQ(settings, 1);
-    EXPECT_EQ(Params("challenge:click:back").size(), 2u);
 
     head->Hide();
     Run(0.55f);

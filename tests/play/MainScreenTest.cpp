@@ -19,7 +19,7 @@ protected:
     // The shown answer buttons from the top of the screen.
     std::vector<AnswerItem*> TopDown() {
         std::vector<AnswerItem*> shown;
-        for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
+        for (AnswerItem* item : Part<AnswerBoard>()->AnswerList) {
             if (item->GetNode()->IsVisible()) {
                 shown.push_back(item);
             }
@@ -44,26 +44,26 @@ TEST_F(MainScreenTest, NumberKeysAnswerInScreenOrderAndHAndDUseTheProps) {
     Press(SDLK_1 + static_cast<int>(right - shown.begin()));
     Run(AnswerItem::kRevealTotal + 0.1f);
     EXPECT_EQ(data.CurrentOrder(), 1) << "the right answer was given";
-    EXPECT_EQ(MainManager::instance->m_nOrder, 2);
+    EXPECT_EQ(Part<MainManager>()->m_nOrder, 2);
 
     data.SetPropHint(1);
     Run(1.0f);
     Press(SDLK_h);
     EXPECT_EQ(data.PropHint(), 0);
     Run(AnswerItem::kRevealTotal + 0.1f);
-    EXPECT_EQ(MainManager::instance->m_nOrder, 3);
+    EXPECT_EQ(Part<MainManager>()->m_nOrder, 3);
 }
 
 TEST_F(MainScreenTest, KeysDoNothingUnderADialog) {
     Load("Main");
     Run(1.0f);
-    FailDialog* fail = MainManager::instance->GetFailDialog();
+    FailDialog* fail = Part<MainManager>()->GetFailDialog();
     ASSERT_NE(fail, nullptr);
     fail->Show(1);
     for (int key : {SDLK_1, SDLK_2, SDLK_3, SDLK_4}) {
         Press(key);
     }
-    for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
+    for (AnswerItem* item : Part<AnswerBoard>()->AnswerList) {
         EXPECT_TRUE(item->BtSelf->interactable);
     }
 }
@@ -75,7 +75,7 @@ TEST_F(MainScreenTest, AVisitStartsAtQuestionOneWithoutALeftoverChapterEnd) {
     data.WillEnterNext = true;
     Load("Main");
     EXPECT_FALSE(data.WillEnterNext);
-    EXPECT_EQ(MainManager::instance->m_nOrder, 1);
+    EXPECT_EQ(Part<MainManager>()->m_nOrder, 1);
 }
 
 }  // namespace

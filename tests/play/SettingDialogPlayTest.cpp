@@ -12,19 +12,19 @@ TEST_F(SettingDialogPlayTest, CountdownStopsWhileOpenAndRunsOnAfterClose) {
     SetCursor(2, 1);
     Load("Main");
     Run(3.0f);
-    TimeCount* timer = TimeCount::instance;
+    TimeCount* timer = Part<TimeCount>();
     ASSERT_TRUE(timer);
-    ASSERT_TRUE(timer->m_bRunning);
+    ASSERT_TRUE(timer->IsCounting());
 
     SettingDialog& dialog = Dialog<SettingDialog>();
     dialog.Show(SettingPlace::Chapter);
-    EXPECT_FALSE(timer->m_bRunning);
+    EXPECT_FALSE(timer->IsCounting());
     float left = timer->LeftTime;
     Run(2.0f);
     EXPECT_FLOAT_EQ(timer->LeftTime, left);
 
     Tap(dialog.BtResume);
-    EXPECT_TRUE(timer->m_bRunning);
+    EXPECT_TRUE(timer->IsCounting());
     Run(1.0f);
     EXPECT_LT(timer->LeftTime, left);
 }

@@ -27,8 +27,8 @@ protected:
     ThemeDialog& OpenFromScreen() {
         Load("Main");
         Run(1.5f);
-        Tap(PropButtons::instance->BtTheme);
-        ThemeDialog* dialog = ThemeDialog::instance;
+        Tap(Part<PropButtons>()->BtTheme);
+        ThemeDialog* dialog = Part<ThemeDialog>();
         if (!dialog) {
             ADD_FAILURE() << "the theme button opened no dialog";
             throw std::runtime_error("no theme dialog");
@@ -69,9 +69,9 @@ TEST_F(ThemeDialogTest, TheScreenButtonOpensItOnAFreshPlayersChoices) {
 TEST_F(ThemeDialogTest, TheFirstBackgroundPreviewFollowsTheBoardsSpecialArtwork) {
     ThemeDialog& dialog = OpenFromScreen();
     dialog.OnCloseButtonClick();
-    QuestionBoard::instance->isQuarnGame = true;
-    QuestionBoard::instance->Quarn_0_BackSpr = "shape:panel_dark";
-    QuestionBoard::instance->Quarn_0_BackFrameSpr = "shape:panel";
+    Part<QuestionBoard>()->isQuarnGame = true;
+    Part<QuestionBoard>()->Quarn_0_BackSpr = "shape:panel_dark";
+    Part<QuestionBoard>()->Quarn_0_BackFrameSpr = "shape:panel";
     dialog.InitThemeDialogShow();
     EXPECT_EQ(dialog.Back_1_Image->sprite, "shape:panel_dark");
     EXPECT_EQ(dialog.Frame_1_Image->sprite, "shape:panel");
@@ -80,7 +80,7 @@ TEST_F(ThemeDialogTest, TheFirstBackgroundPreviewFollowsTheBoardsSpecialArtwork)
     dialog.InitThemeDialogShow();
     EXPECT_EQ(dialog.Back_1_Image->sprite, "shape:card");
 
-    QuestionBoard::instance->isQuarnGame = false;
+    Part<QuestionBoard>()->isQuarnGame = false;
     dialog.InitThemeDialogShow();
     EXPECT_EQ(dialog.Back_1_Image->sprite, data.Settings().BackSpr[0]);
 }
@@ -123,7 +123,7 @@ TEST_F(ThemeDialogTest, AChoiceStoresItsIdAndMovesOnlyItsOwnMarker) {
 TEST_F(ThemeDialogTest, TappingAnOptionReskinsTheScreenBehindAtOnce) {
     ThemeDialog& dialog = OpenFromScreen();
     Run(1.0f);
-    QuestionBoard* board = QuestionBoard::instance;
+    QuestionBoard* board = Part<QuestionBoard>();
     Vec2 picture = board->ImageTips->GetNode()->position;
     const DataManagerTemplate& t = data.Settings();
 
@@ -143,7 +143,7 @@ TEST_F(ThemeDialogTest, TappingAnOptionReskinsTheScreenBehindAtOnce) {
     Tap(dialog.FontButtons[3]);
     EXPECT_EQ(data.GetGameThemeType().buttonId, 2);
     EXPECT_EQ(data.GetGameThemeType().fontId, 3);
-    for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
+    for (AnswerItem* item : Part<AnswerBoard>()->AnswerList) {
         EXPECT_EQ(item->ImgSelf->sprite, t.NormalSprites[2]);
         EXPECT_EQ(item->TextAnswer->color.r, t.ThemeFontTextColor[3].r);
     }
@@ -176,25 +176,31 @@ TEST_F(ThemeDialogTest, TheListsScrollToTheChosenRowOnceTheEntranceEnds) {
     }
 }
 
-TEST_F(ThemeDialogTest, ClosingResumesTheCountdownEvenWhenSomethingElseHadStoppedIt) {
+TEST_F(ThemeDialogTest, ClosingResumesTheCountdownButNeverReopensAnAnsweredQuestion) {
     ThemeDialog& dialog = OpenFromScreen();
-    TimeCount* timer = TimeCount::instance;
+    TimeCount* timer = Part<TimeCount>();
     ASSERT_NE(timer, nullptr);
-    EXPECT_FALSE(timer->m_bRunning) << "the countdown stops while the dialog is open";
+    EXPECT_FALSE(timer->IsCounting()) << "the countdown stops while the dialog is open";
     float left = timer->LeftTime;
     Run(2.0f);
     EXPECT_FLOAT_EQ(timer->LeftTime, left);
     Tap(dialog.BtClose);
     EXPECT_FALSE(dialog.IsShown());
-    EXPECT_TRUE(timer->m_bRunning);
+    EXPECT_TRUE(timer->IsCounting());
 
-    timer->m_bRunning = false;  // held by something else
+    timer->SetPaused(true);  // paused by something else: the close lifts it
     dialog.InitThemeDialogShow();
     Run(1.0f);
     Tap(dialog.BtClose);
-    EXPECT_TRUE(timer->m_bRunning);
+    EXPECT_TRUE(timer->IsCounting());
     Run(1.0f);
     EXPECT_LT(timer->LeftTime, left);
+
+    timer->SetTimeStatus(false);  // answered: the close leaves it stopped
+    dialog.InitThemeDialogShow();
+    Run(1.0f);
+    Tap(dialog.BtClose);
+    EXPECT_FALSE(timer->IsCounting());
 }
 
 }  // namespace

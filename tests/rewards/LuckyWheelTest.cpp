@@ -334,7 +334,6 @@ TEST_F(LuckyWheelTest, MarkedSpinsGiveTheHomeMarkers) {
 TEST_F(LuckyWheelTest, FirstSpinIsFreeOnceAndStopsOnTheDecidedSegment) {
     data.SetDiamond(100);
     LuckyWheelDialog& wheel = OpenWheel();
-    EXPECT_EQ(LuckyWheelDialog::instance, &wheel);
     EXPECT_TRUE(Idle(wheel));
     EXPECT_EQ(wheel.TitleText->text, "Lucky Wheel");
     EXPECT_EQ(wheel.FreeText->text, "Free");

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/ScreenContext.h"
 #include "game/core/AdGateway.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
@@ -118,8 +119,12 @@ protected:
         LanguageManager::RegisterLayoutComponents();
         language.Start([this] { data.InitGameInfo(); });
         data.ads = &ads;
-        engine.Scenes().Register("Plain",
-                                 [](std::string&) { return std::make_unique<Node>("Plain"); });
+        // An empty screen: a root with its screen context, where tests place parts.
+        engine.Scenes().Register("Plain", [](std::string&) {
+            auto root = std::make_unique<Node>("Plain");
+            root->Add<ScreenContext>();
+            return root;
+        });
     }
     ~GameWorld() override {
         engine.Scenes().Unload();
@@ -136,6 +141,12 @@ protected:
         ASSERT_EQ(engine.Scenes().CurrentName(), scene);
     }
     Node& Scene() { return *engine.Scenes().Current(); }
+    // The part T of the current screen (through its screen context); null when it has none.
+    template <class T>
+    T* Part() {
+        ScreenContext* screen = ScreenContext::Of(Scene());
+        return screen ? screen->Get<T>() : nullptr;
+    }
 
     template <class T>
     T& Dialog() {

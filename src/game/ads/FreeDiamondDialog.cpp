@@ -11,14 +11,6 @@
 
 namespace manna {
 
-FreeDiamondDialog* FreeDiamondDialog::instance = nullptr;
-
-FreeDiamondDialog::~FreeDiamondDialog() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void FreeDiamondDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
     MANNA_BIND(binder, ChooseObject);
@@ -33,7 +25,6 @@ void FreeDiamondDialog::Bind(LayoutBinder& binder) {
 }
 
 void FreeDiamondDialog::Start() {
-    instance = this;
     BtVideo->onClick = [this] { OnVideoButtonClick(); };
     BtNoShow->onClick = [this] { OnNoShowButtonClick(); };
     BtClose->onClick = [this] { OnCloseButtonClick(); };

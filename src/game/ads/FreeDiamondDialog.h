@@ -21,7 +21,6 @@ public:
     static constexpr const char* kWatchTextKey = "rewardvideo_5";
 
     // The dialog of the current chapter play screen; set when created.
-    static FreeDiamondDialog* instance;
 
     Node* ChooseObject = nullptr;  // the check mark of "don't show again"
     bool ChooseShow = true;        // the option is ticked
@@ -34,8 +33,6 @@ public:
     Button* BtVideo = nullptr;
     Button* BtNoShow = nullptr;
     Button* BtClose = nullptr;
-
-    ~FreeDiamondDialog() override;
 
     void Bind(LayoutBinder& binder);
     void Start();

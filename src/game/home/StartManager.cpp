@@ -62,16 +62,8 @@ void SetShown(Button* button, bool on) {
 
 }  // namespace
 
-StartManager* StartManager::instance = nullptr;
-
 std::unique_ptr<Node> StartManager::Build(std::string& error) {
     return BuildFromLayout<StartManager>(kLayout, error);
-}
-
-StartManager::~StartManager() {
-    if (instance == this) {
-        instance = nullptr;
-    }
 }
 
 void StartManager::Bind(LayoutBinder& binder) {
@@ -109,7 +101,6 @@ void StartManager::Bind(LayoutBinder& binder) {
 }
 
 void StartManager::Start() {
-    instance = this;
     // The App started the outside services already; asking again changes nothing.
     if (SdkManager::instance) {
         SdkManager::instance->InitSdk();
@@ -123,7 +114,7 @@ void StartManager::Start() {
     TestButton->onClick = [this] { OnClickTestButton(); };
     // The profile panel comes with the player profile: the avatar shows but does not open yet.
     BtAvatar->interactable = false;
-    if (GameHead* head = GameHead::instance) {
+    if (GameHead* head = ScreenPart<GameHead>()) {
         head->settingEventName = "login:click:setting";
         head->openSettings = [this] { OpenSettings(); };
         // The home screen shows its own level label.
@@ -213,7 +204,7 @@ void StartManager::ShowUI() {
     if (AudioManager::instance) {
         AudioManager::instance->PlayBackgroundMusic();
     }
-    GameHead* head = GameHead::instance;
+    GameHead* head = ScreenPart<GameHead>();
     if (head) {
         head->Init();
     }
@@ -332,8 +323,8 @@ void StartManager::OnClickBtPlay() {
         }
         return;
     }
-    if (GameHead::instance) {
-        GameHead::instance->Hide();
+    if (ScreenPart<GameHead>()) {
+        ScreenPart<GameHead>()->Hide();
     }
     BtPlay->interactable = false;
     Node* play = BtPlay->GetNode();
@@ -390,7 +381,9 @@ void StartManager::OnLevelAsset(int key, EventPayload* param) {
 }
 
 void StartManager::OnApplicationPause(bool paused) {
-    if (!paused && instance) {
+    SceneManager* scenes = SceneManager::instance;
+    Node* scene = scenes ? scenes->Current() : nullptr;
+    if (!paused && scene && scene->Get<StartManager>()) {
         EnumEventSystem::SendEvent(EnumEvent::PlayPause);
     }
 }
@@ -406,8 +399,8 @@ bool StartManager::OnKey(const KeyEvent& key) {
             }
             return true;
         case SDLK_ESCAPE:
-            if (GameHead::instance && GameHead::instance->BtSetting->interactable) {
-                GameHead::instance->OnClickBtSetting();
+            if (ScreenPart<GameHead>() && ScreenPart<GameHead>()->BtSetting->interactable) {
+                ScreenPart<GameHead>()->OnClickBtSetting();
             }
             return true;
         case SDLK_F9:

@@ -34,8 +34,6 @@ public:
     static constexpr const char* kAvatarIdKey = "CurrentAmAvatorID";
     static constexpr const char* kDefaultNickName = "You";
 
-    static StartManager* instance;
-
     // Loading view.
     Node* LoadingPart = nullptr;
     Image* LoadingFill = nullptr;
@@ -76,7 +74,6 @@ public:
 
     static std::unique_ptr<Node> Build(std::string& error);
 
-    ~StartManager() override;
     void Bind(LayoutBinder& binder);
     void Start();
     bool OnKey(const KeyEvent& key) override;

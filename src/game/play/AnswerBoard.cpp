@@ -11,7 +11,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/LevelItem.h"
 #include "game/play/AnswerItem.h"
-#include "game/play/BoardChallenge.h"
+#include "game/play/BoardHost.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -46,14 +46,6 @@ const std::vector<std::string>& FacesOf(const DataManagerTemplate& t, ButtonType
 
 }  // namespace
 
-AnswerBoard* AnswerBoard::instance = nullptr;
-
-AnswerBoard::~AnswerBoard() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void AnswerBoard::Bind(LayoutBinder& binder) {
     AnswerList.assign(kButtonCount, nullptr);
     for (int i = 0; i < kButtonCount; ++i) {
@@ -62,7 +54,6 @@ void AnswerBoard::Bind(LayoutBinder& binder) {
 }
 
 void AnswerBoard::Start() {
-    instance = this;
     AnswerPosList.clear();
     for (AnswerItem* item : AnswerList) {
         item->board = this;
@@ -86,14 +77,8 @@ std::string AnswerBoard::GetAnswerButtonSprite(ButtonType type) const {
 }
 
 void AnswerBoard::Show(float fDelayTime, int nOrder, bool isReply) {
-    if (BoardChallenge::active) {
-        m_itemLevel = BoardChallenge::active->CurrentQuestion();
-    } else {
-        DataManager* data = DataManager::instance;
-        m_itemLevel = data
-                          ? data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), nOrder)
-                          : nullptr;
-    }
+    BoardHost* host = ScreenPart<BoardHost>();
+    m_itemLevel = host ? host->QuestionAt(nOrder) : nullptr;
     if (!m_itemLevel) {
         Log::Error("AnswerBoard:Show", "no question " + std::to_string(nOrder) + " to show");
         for (AnswerItem* item : AnswerList) {

@@ -21,13 +21,11 @@ enum class ButtonType { Normal = 0, Between = 1, Light = 2, Right = 3, Wrong = 4
 class AnswerBoard : public Behaviour {
 public:
     static constexpr const char* kLayout = "AnswerBoard";
-    static AnswerBoard* instance;
 
     std::vector<AnswerItem*> AnswerList;
     std::vector<Vec2> AnswerPosList;
     const LevelItem* m_itemLevel = nullptr;
 
-    ~AnswerBoard() override;
     void Bind(LayoutBinder& binder);
     void Start();
 

@@ -13,7 +13,7 @@
 #include "game/core/GameUi.h"
 #include "game/core/PropType.h"
 #include "game/play/AnswerBoard.h"
-#include "game/play/BoardChallenge.h"
+#include "game/play/BoardHost.h"
 #include "game/play/GuideManager.h"
 #include "game/play/MainManager.h"
 #include "game/play/NoPropDialog.h"
@@ -95,23 +95,12 @@ void AnswerItem::OnClickBtAnswer() {
         return;
     }
     bool right = m_bRight;
-    if (BoardChallenge* challenge = BoardChallenge::active) {
-        if (challenge->IsWaiting()) {
+    BoardHost* host = Host();
+    if (host) {
+        if (host->IsWaiting()) {
             return;
         }
-        challenge->OnAnswer(right);
-    } else {
-        if (TimeCount::instance) {
-            TimeCount::instance->SetTimeStatus(false);
-        }
-        GuideManager* guide = GuideManager::Instance;
-        if (right && guide && guide->IsNormalGuide && DataManager::instance) {
-            EnumEventSystem::SendEvent(EnumEvent::GuideStep,
-                                       DataManager::instance->GuideNormalStep());
-        }
-        if (right && RightDiamond::instance) {
-            RightDiamond::instance->ShowFaith(GetNode()->WorldPosition());
-        }
+        host->OnAnswer(right, GetNode()->WorldPosition());
     }
     if (board) {
         board->SetAllAnswerClock();
@@ -119,17 +108,14 @@ void AnswerItem::OnClickBtAnswer() {
     Reveal(right);
     if (right) {
         GameUi::PlayEffect(AudioEffect::Right);
-        if (!BoardChallenge::active && RightDiamond::instance) {
-            RightDiamond::instance->Show(GetNode()->WorldPosition());
-        }
         if (board) {
             board->SetAllWrongDark();
         }
     } else {
         GameUi::PlayEffect(AudioEffect::Wrong);
     }
-    if (QuestionBoard::instance) {
-        QuestionBoard::instance->ShowStates(right);
+    if (ScreenPart<QuestionBoard>()) {
+        ScreenPart<QuestionBoard>()->ShowStates(right);
     }
 }
 
@@ -146,22 +132,16 @@ void AnswerItem::Reveal(bool right) {
                 ImgSelf->sprite =
                     board->GetAnswerButtonSprite(right ? ButtonType::Right : ButtonType::Wrong);
             }
-            if (BoardChallenge::active) {
-                BoardChallenge::active->OnAnswerShown(right);
+            if (BoardHost* host = Host()) {
+                host->OnAnswerShown(right);
             }
         })
         .Append(Tween::FlipTo(self, 0.0f, kHalfFlip))
         .AppendInterval(kResultWait)
         .AppendCallback([this, right] {
             m_revealId = kNoTween;
-            if (BoardChallenge::active) {
-                BoardChallenge::active->OnAnswerResult(right);
-            } else if (MainManager::instance) {
-                if (right) {
-                    MainManager::instance->WhenRight();
-                } else {
-                    MainManager::instance->WhenFail();
-                }
+            if (BoardHost* host = Host()) {
+                host->OnAnswerResult(right);
             }
         });
     m_revealId = TweenSystem::instance->Play(reveal, scope);
@@ -208,8 +188,8 @@ void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {
         return;
     }
     NoPropDialog* dialog = nullptr;
-    if (MainManager::instance) {
-        dialog = MainManager::instance->GetNoPropDialog();
+    if (ScreenPart<MainManager>()) {
+        dialog = ScreenPart<MainManager>()->GetNoPropDialog();
     } else {
         std::string error;
         dialog = CoreDialogs::FindOrCreate<NoPropDialog>(*GetNode()->Root(), error);
@@ -241,12 +221,12 @@ void AnswerItem::ApplyProp(bool isRight) {
 }
 
 void AnswerItem::HintSelfInChallenge(std::function<void()> end) {
-    BoardChallenge* challenge = BoardChallenge::active;
-    if (!challenge) {
+    BoardHost* host = Host();
+    if (!host) {
         return;
     }
     m_bHint = true;
-    challenge->OnAnswer(true);
+    host->OnAnswer(true, GetNode()->WorldPosition());
     if (board) {
         board->SetAllAnswerClock();
         board->SetAllWrongDark();
@@ -259,16 +239,16 @@ void AnswerItem::HintSelfInChallenge(std::function<void()> end) {
             if (board) {
                 ImgSelf->sprite = board->GetAnswerButtonSprite(ButtonType::Right);
             }
-            if (BoardChallenge::active) {
-                BoardChallenge::active->OnAnswerShown(true);
+            if (BoardHost* host = Host()) {
+                host->OnAnswerShown(true);
             }
         })
         .AppendInterval(0.3f)
         .Append(Tween::FadeTo(light, 0.0f, 0.2f))
         .AppendInterval(0.65f)
-        .AppendCallback([end] {
-            if (BoardChallenge::active) {
-                BoardChallenge::active->OnAnswerResult(true);
+        .AppendCallback([this, end] {
+            if (BoardHost* host = Host()) {
+                host->OnAnswerResult(true);
             }
             if (end) {
                 end();
@@ -277,10 +257,14 @@ void AnswerItem::HintSelfInChallenge(std::function<void()> end) {
     m_revealId = TweenSystem::instance->Play(seq, scope);
 }
 
+BoardHost* AnswerItem::Host() {
+    return ScreenPart<BoardHost>();
+}
+
 void AnswerItem::SetInGuide(bool on) {
     GetNode()->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
-    if (on && GuideManager::Instance) {
-        GuideManager::Instance->ShowHand(GetNode()->WorldPosition() + kHandOffset, false);
+    if (on && ScreenPart<GuideManager>()) {
+        ScreenPart<GuideManager>()->ShowHand(GetNode()->WorldPosition() + kHandOffset, false);
     }
 }
 

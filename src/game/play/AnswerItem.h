@@ -10,6 +10,7 @@
 namespace manna {
 
 class AnswerBoard;
+class BoardHost;
 class Button;
 class Image;
 class LayoutBinder;
@@ -62,6 +63,8 @@ public:
     void StopAnimations();
 
 private:
+    // The play screen that owns the boards; null outside one.
+    BoardHost* Host();
     // Tries to pay for the prop; true when paid.
     bool ConsumeHint(bool isRight);
     // The look of a used prop, and for the hint the answer itself.

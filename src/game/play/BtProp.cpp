@@ -99,16 +99,16 @@ void BtProp::OnClickBtProp() {
         case PropType::Time:
             CompleteGuideStep(*GetNode(), 6, 7);
             GameUi::LogEvent("level:click:time");
-            if (TimeCount::instance) {
-                TimeCount::instance->AddTime(SendProp);
+            if (ScreenPart<TimeCount>()) {
+                ScreenPart<TimeCount>()->AddTime(SendProp);
             } else {
                 Log::Error("BtProp:OnClickBtProp", "no countdown on this screen");
             }
             break;
         case PropType::Delete:
             GameUi::LogEvent("level:click:deleteAnswer");
-            if (AnswerBoard::instance) {
-                AnswerBoard::instance->Hint(SendProp, false);
+            if (ScreenPart<AnswerBoard>()) {
+                ScreenPart<AnswerBoard>()->Hint(SendProp, false);
             } else {
                 Log::Error("BtProp:OnClickBtProp", "no answer board on this screen");
             }
@@ -116,8 +116,8 @@ void BtProp::OnClickBtProp() {
         case PropType::Hint:
             CompleteGuideStep(*GetNode(), 8, 9);
             GameUi::LogEvent("level:click:hint");
-            if (AnswerBoard::instance) {
-                AnswerBoard::instance->Hint(SendProp, true);
+            if (ScreenPart<AnswerBoard>()) {
+                ScreenPart<AnswerBoard>()->Hint(SendProp, true);
             } else {
                 Log::Error("BtProp:OnClickBtProp", "no answer board on this screen");
             }

@@ -200,8 +200,8 @@ void ChapterRewardDialog::OpenLevelComplete(int opening) {
     }
     Hide();
     LevelCompleteDialog* next = nullptr;
-    if (MainManager::instance) {
-        next = MainManager::instance->GetLevelCompleteDialog();
+    if (ScreenPart<MainManager>()) {
+        next = ScreenPart<MainManager>()->GetLevelCompleteDialog();
     } else if (Node* parent = GetNode()->Parent()) {
         std::string error;
         next = CoreDialogs::FindOrCreate<LevelCompleteDialog>(*parent, error);
@@ -217,8 +217,8 @@ void ChapterRewardDialog::OnDiamondChange(int key, EventPayload* param) {
     (void)key;
     (void)param;
     ShowBalance();
-    if (TimeCount::instance) {
-        TimeCount::instance->SetTimeStatus(false);
+    if (ScreenPart<TimeCount>()) {
+        ScreenPart<TimeCount>()->SetTimeStatus(false);
     }
 }
 

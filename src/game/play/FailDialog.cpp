@@ -60,13 +60,12 @@ void FailDialog::Start() {
     m_formRetryLift = {0, (BtSkip->GetNode()->position.y - m_retryPos.y) / 2};
 }
 
-bool FailDialog::IsTimeUp() {
-    TimeCount* timer = TimeCount::instance;
+bool FailDialog::IsTimeUp(const TimeCount* timer) {
     return timer && timer->FullTime > 0 && timer->LeftTime <= 0;
 }
 
-const char* FailDialog::TitleKey() {
-    return IsTimeUp() ? "level_4" : "level_3";
+const char* FailDialog::TitleKey(const TimeCount* timer) {
+    return IsTimeUp(timer) ? "level_4" : "level_3";
 }
 
 void FailDialog::Show(int nType) {
@@ -79,8 +78,9 @@ void FailDialog::Show(int nType) {
 
     StopEntrance();
     SetButtonsEnabled(true);
-    bool timeUp = IsTimeUp();
-    TextTitle->text = GameUi::TextByKey(TitleKey());
+    const TimeCount* timer = ScreenPart<TimeCount>();
+    bool timeUp = IsTimeUp(timer);
+    TextTitle->text = GameUi::TextByKey(TitleKey(timer));
     ImgWrong->SetActive(!timeUp);
     ImgTimeUp->SetActive(timeUp);
     ShowPanelEvent();
@@ -122,7 +122,7 @@ void FailDialog::RequestInterstitial() {
             kInterstitialPlace);
         return;
     }
-    if (MainManager* screen = MainManager::instance) {
+    if (MainManager* screen = ScreenPart<MainManager>()) {
         screen->ShowInterstitial();
     }
 }
@@ -130,7 +130,7 @@ void FailDialog::RequestInterstitial() {
 void FailDialog::OnClickBtRetry() {
     GameUi::PlayClick();
     SetButtonsEnabled(false);
-    if (MainManager* screen = MainManager::instance) {
+    if (MainManager* screen = ScreenPart<MainManager>()) {
         screen->SetOrder(1);
         screen->Replay();
     } else {

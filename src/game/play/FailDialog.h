@@ -8,6 +8,8 @@
 
 namespace manna {
 
+class TimeCount;
+
 class BreathObject;
 class Button;
 class Image;
@@ -64,9 +66,9 @@ public:
     int Form() const { return m_nType; }
     // The title's text key for the failure at hand: "level_4" when the question's countdown
     // ran out, "level_3" for a wrong answer. Shared with the recovery offer.
-    static const char* TitleKey();
+    static const char* TitleKey(const TimeCount* timer);
     // The chapter countdown ran out (rather than a wrong answer being given).
-    static bool IsTimeUp();
+    static bool IsTimeUp(const TimeCount* timer);
 
 private:
     void RequestInterstitial();

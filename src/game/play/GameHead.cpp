@@ -12,7 +12,6 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/LevelItem.h"
-#include "game/play/BoardChallenge.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -24,12 +23,7 @@ constexpr int kLevelTextId = 0;
 
 }  // namespace
 
-GameHead* GameHead::instance = nullptr;
-
 GameHead::~GameHead() {
-    if (instance == this) {
-        instance = nullptr;
-    }
     if (HeaderView::current == this) {
         HeaderView::current = nullptr;
     }
@@ -46,7 +40,6 @@ void GameHead::Bind(LayoutBinder& binder) {
 }
 
 void GameHead::Start() {
-    instance = this;
     HeaderView::current = this;
     BtSetting->onClick = [this] { OnClickBtSetting(); };
     BtDiamond->onClick = [this] { OnClickBtDiamond(); };
@@ -103,9 +96,6 @@ void GameHead::SetButtonsEnabled(bool on) {
 }
 
 void GameHead::SetLevel() {
-    if (BoardChallenge::active) {
-        return;
-    }
     if (std::optional<std::string> label = CurrentLevelText()) {
         TextLevel->text = *label;
     }
@@ -133,13 +123,6 @@ void GameHead::SetParticleState(bool on) {
 
 void GameHead::OnClickBtSetting() {
     GameUi::PlayClick();
-    if (BoardChallenge* challenge = BoardChallenge::active) {
-        GameUi::LogEvent("challenge:click:back");
-        if (!challenge->IsWaiting() && endChallengeLevel) {
-            endChallengeLevel();
-        }
-        return;
-    }
     GameUi::LogEvent(settingEventName);
     if (openSettings) {
         openSettings();

@@ -26,7 +26,6 @@ public:
     // How far above its place the bar waits off screen, design pixels.
     static constexpr float kSlideDistance = 120.0f;
     static constexpr float kSlideSeconds = 0.5f;
-    static GameHead* instance;
 
     Node* Container = nullptr;
     Text* TextDiamond = nullptr;
@@ -36,13 +35,12 @@ public:
     Node* Diamond = nullptr;  // the icon the diamond flies end on
     Particles* Particle = nullptr;
 
-    // What the settings button opens on this screen; none = the button does nothing.
+    // What the settings button does on this screen (the pause menu; Back in a Challenge
+    // game); none = the button does nothing.
     std::function<void()> openSettings;
-    // The analytics event of the settings button outside the Challenge; the chapter screen's
-    // by default, the home and infinite screens set their own.
+    // The analytics event of the settings button; the chapter screen's by default, the other
+    // screens set their own.
     std::string settingEventName = "level:click:pause";
-    // Leaves the challenge level (the Challenge screen sets it); none = nothing happens.
-    std::function<void()> endChallengeLevel;
 
     ~GameHead() override;
     void Bind(LayoutBinder& binder);

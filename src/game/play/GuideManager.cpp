@@ -30,14 +30,6 @@ int StoredStep() {
 
 }  // namespace
 
-GuideManager* GuideManager::Instance = nullptr;
-
-GuideManager::~GuideManager() {
-    if (Instance == this) {
-        Instance = nullptr;
-    }
-}
-
 void GuideManager::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, HandAnimation);
     MANNA_BIND(binder, Hand);
@@ -60,7 +52,6 @@ void GuideManager::Bind(LayoutBinder& binder) {
 }
 
 void GuideManager::Start() {
-    Instance = this;
     BtBackground->onClick = [this] { OnClickBackground(); };
     TextTips1->text = GameUi::TextByKey("guide_1");
     TextTips2->text = GameUi::TextByKey("guide_2");

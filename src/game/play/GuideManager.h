@@ -26,7 +26,6 @@ public:
     static constexpr float kStep7Grow = 0.5f;
     static constexpr float kStep7Fade = 0.5f;
     static constexpr float kStep7Scale = 3.0f;
-    static GuideManager* Instance;
 
     bool IsNormalGuide = false;  // the chapter tutorial runs on this screen now
 
@@ -49,7 +48,6 @@ public:
     Text* TextTips6 = nullptr;
     Text* TextTips8 = nullptr;
 
-    ~GuideManager() override;
     void Bind(LayoutBinder& binder);
     void Start();
 

@@ -12,14 +12,6 @@
 
 namespace manna {
 
-GuideRate* GuideRate::instance = nullptr;
-
-GuideRate::~GuideRate() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void GuideRate::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
     StarImages.assign(kStars, nullptr);
@@ -36,7 +28,6 @@ void GuideRate::Bind(LayoutBinder& binder) {
 }
 
 void GuideRate::Start() {
-    instance = this;
     for (int i = 0; i < kStars; ++i) {
         // Each star is its own button.
         Button& star = StarImages[i]->GetNode()->GetOrAdd<Button>();

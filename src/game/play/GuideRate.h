@@ -26,8 +26,6 @@ public:
     // Every this many levels (display numbers) the prompt is due.
     static constexpr int kLevelStep = 10;
 
-    static GuideRate* instance;
-
     std::vector<Image*> StarImages;  // Star1..Star5, left to right
     std::string StarLight = "icons/star.svg";
     std::string StarDark = "guide/star_dark.svg";
@@ -41,7 +39,6 @@ public:
     Button* BtLater = nullptr;
     Button* BtClose = nullptr;
 
-    ~GuideRate() override;
     void Bind(LayoutBinder& binder);
     void Start();
 

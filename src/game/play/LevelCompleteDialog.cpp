@@ -272,8 +272,8 @@ void LevelCompleteDialog::OnDiamondChange(int key, EventPayload* param) {
     (void)key;
     (void)param;
     ShowBalance();
-    if (TimeCount::instance) {
-        TimeCount::instance->SetTimeStatus(false);
+    if (ScreenPart<TimeCount>()) {
+        ScreenPart<TimeCount>()->SetTimeStatus(false);
     }
 }
 

@@ -14,13 +14,14 @@
 #include "engine/Scheduler.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
+#include "game/core/DialogStack.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
+#include "game/core/LevelItem.h"
 #include "game/core/SdkManager.h"
 #include "game/core/TipsFloatDialog.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
-#include "game/play/BoardChallenge.h"
 #include "game/play/BtProp.h"
 #include "game/play/ChapterRewardDialog.h"
 #include "game/play/FailDialog.h"
@@ -31,6 +32,7 @@
 #include "game/play/PropButtons.h"
 #include "game/play/QuestionBoard.h"
 #include "game/play/RecoveryDialog.h"
+#include "game/play/RightDiamond.h"
 #include "game/play/ThemeDialog.h"
 #include "game/play/TimeCount.h"
 #include "game/settings/SettingDialog.h"
@@ -64,16 +66,8 @@ void SendTaskDone(EventPayload payload) {
 
 }  // namespace
 
-MainManager* MainManager::instance = nullptr;
-
 std::unique_ptr<Node> MainManager::Build(std::string& error) {
     return BuildFromLayout<MainManager>(kLayout, error);
-}
-
-MainManager::~MainManager() {
-    if (instance == this) {
-        instance = nullptr;
-    }
 }
 
 void MainManager::Bind(LayoutBinder& binder) {
@@ -83,15 +77,16 @@ void MainManager::Bind(LayoutBinder& binder) {
 }
 
 void MainManager::Start() {
-    instance = this;
-    // The shared boards serve the chapter game.
-    BoardChallenge::active = nullptr;
-    EnumEventSystem::RegisterEvent(
+    m_pauseSub = EnumEventSystem::Subscribe(
         EnumEvent::PlayPause,
         EventListener::Bind(this, &MainManager::OnPausePlay).OwnedBy(scope.Ref()));
-    EnumEventSystem::RegisterEvent(
+    m_guideSub = EnumEventSystem::Subscribe(
         EnumEvent::GuideStep,
         EventListener::Bind(this, &MainManager::OnGuideStep).OwnedBy(scope.Ref()));
+    if (TimeCount* timer = ScreenPart<TimeCount>()) {
+        timer->onTimeOut = [this] { WhenFail(); };
+        timer->isHeld = [this] { return IsGuide || IsCountdownHeld(); };
+    }
     DataManager* data = DataManager::instance;
     if (!data) {
         Log::Error("MainManager:Start", "no player store; nothing to play");
@@ -112,7 +107,7 @@ void MainManager::Start() {
     // same visit; one left by a skipped chapter end would give the next recap the wrong level.
     data->WillEnterNext = false;
     // Online time starts counting here once the online rewards exist.
-    if (GameHead* head = GameHead::instance) {
+    if (GameHead* head = ScreenPart<GameHead>()) {
         head->openSettings = [this] { OpenSettings(); };
         head->Init();
         head->Show();
@@ -121,9 +116,9 @@ void MainManager::Start() {
     GameUi::LogEvent("level:open");
     EnumEventSystem::SendEvent(TaskEvent::TaskIconInit, EventPayload{1});
     if (IsGuide && Scheduler::instance) {
-        Scheduler::instance->Delay(scope, kTutorialDelay, [] {
-            if (GuideManager::Instance) {
-                GuideManager::Instance->ShowNormal();
+        Scheduler::instance->Delay(scope, kTutorialDelay, [this] {
+            if (GuideManager* guide = ScreenPart<GuideManager>()) {
+                guide->ShowNormal();
             } else {
                 Log::Error("MainManager:Start", "no tutorial overlay on this screen");
             }
@@ -135,20 +130,20 @@ void MainManager::Start() {
 }
 
 void MainManager::Show(bool isReplay) {
-    if (GameHead::instance) {
-        GameHead::instance->SetLevel();
+    if (ScreenPart<GameHead>()) {
+        ScreenPart<GameHead>()->SetLevel();
     }
-    if (TimeCount::instance) {
-        TimeCount::instance->Show(kBoardDelay);
+    if (ScreenPart<TimeCount>()) {
+        ScreenPart<TimeCount>()->Show(kBoardDelay);
     }
-    if (AnswerBoard::instance) {
-        AnswerBoard::instance->Show(kBoardDelay, m_nOrder, isReplay);
+    if (ScreenPart<AnswerBoard>()) {
+        ScreenPart<AnswerBoard>()->Show(kBoardDelay, m_nOrder, isReplay);
     }
-    if (QuestionBoard::instance) {
-        QuestionBoard::instance->Show(kBoardDelay, m_nOrder);
+    if (ScreenPart<QuestionBoard>()) {
+        ScreenPart<QuestionBoard>()->Show(kBoardDelay, m_nOrder);
     }
-    if (PropButtons::instance) {
-        PropButtons::instance->Show(kPropDelay);
+    if (ScreenPart<PropButtons>()) {
+        ScreenPart<PropButtons>()->Show(kPropDelay);
     }
 }
 
@@ -185,8 +180,8 @@ void MainManager::WhenFail() {
     int o = m_nOrder;
     SendTaskDone({static_cast<int>(TaskKind::NormalContinueRight), 0, c, l, o});
     LogAnswer(c, l, o, false);
-    if (QuestionBoard::instance) {
-        QuestionBoard::instance->HideImagePanel();
+    if (ScreenPart<QuestionBoard>()) {
+        ScreenPart<QuestionBoard>()->HideImagePanel();
     }
     int w = m_nWrongTimes;
     ++m_nWrongTimes;
@@ -221,6 +216,46 @@ void MainManager::FinishLevel() {
     // The next question pictures start loading here once downloaded content exists.
 }
 
+const LevelItem* MainManager::QuestionAt(int order) const {
+    const DataManager* data = DataManager::instance;
+    return data ? data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), order) : nullptr;
+}
+
+void MainManager::OnAnswer(bool right, Vec2 world) {
+    if (TimeCount* timer = ScreenPart<TimeCount>()) {
+        timer->SetTimeStatus(false);
+    }
+    if (!right) {
+        return;
+    }
+    GuideManager* guide = ScreenPart<GuideManager>();
+    if (guide && guide->IsNormalGuide && DataManager::instance) {
+        EnumEventSystem::SendEvent(EnumEvent::GuideStep, DataManager::instance->GuideNormalStep());
+    }
+    if (RightDiamond* reward = ScreenPart<RightDiamond>()) {
+        reward->ShowFaith(world);
+        reward->Show(world);
+    }
+}
+
+void MainManager::OnAnswerResult(bool right) {
+    if (right) {
+        WhenRight();
+    } else {
+        WhenFail();
+    }
+}
+
+void MainManager::OnQuestionShown(const LevelItem& item) {
+    // The hint part of the tutorial starts on the first level's last question.
+    DataManager* data = DataManager::instance;
+    GuideManager* guide = ScreenPart<GuideManager>();
+    if (IsGuide && guide && data && data->GuideNormalStep() == 7 && data->PropHint() >= 1 &&
+        item.Chapter == 1 && item.Level == 1 && item.Order == 3) {
+        guide->ShowNormalStep(7);
+    }
+}
+
 void MainManager::SetOrder(int n) {
     if (n != m_nOrder) {
         m_nOrder = n;
@@ -240,11 +275,11 @@ void MainManager::ShowInterstitial() {
 }
 
 void MainManager::RefteshSceneThemeShow() {
-    if (QuestionBoard::instance) {
-        QuestionBoard::instance->RefreshQuestionTheme();
+    if (ScreenPart<QuestionBoard>()) {
+        ScreenPart<QuestionBoard>()->RefreshQuestionTheme();
     }
-    if (AnswerBoard::instance) {
-        AnswerBoard::instance->RefreshAnswerShow();
+    if (ScreenPart<AnswerBoard>()) {
+        ScreenPart<AnswerBoard>()->RefreshAnswerShow();
     }
 }
 
@@ -269,29 +304,24 @@ void MainManager::OnClickFaithButton() {
 
 void MainManager::OnPausePlay(int key, EventPayload* param) {
     (void)key;
-    TimeCount* timer = TimeCount::instance;
-    if (!timer) {
-        return;
-    }
-    if (PayloadValue<int>(param, 0, 0) == 1) {
-        timer->m_bRunning = false;
-    } else {
-        // The faith panel keeps the countdown stopped while it is open, once it exists.
-        timer->m_bRunning = true;
+    // A resume only lifts the pause: a question answered meanwhile stays answered.
+    // The faith panel keeps the countdown stopped while it is open, once it exists.
+    if (TimeCount* timer = ScreenPart<TimeCount>()) {
+        timer->SetPaused(PayloadValue<int>(param, 0, 0) == 1);
     }
 }
 
 void MainManager::OnGuideStep(int key, EventPayload* param) {
     (void)key;
-    GuideManager* guide = GuideManager::Instance;
+    GuideManager* guide = ScreenPart<GuideManager>();
     DataManager* data = DataManager::instance;
     if (!guide || !data) {
         return;
     }
-    QuestionBoard* question = QuestionBoard::instance;
-    TimeCount* timer = TimeCount::instance;
-    AnswerBoard* answers = AnswerBoard::instance;
-    PropButtons* props = PropButtons::instance;
+    QuestionBoard* question = ScreenPart<QuestionBoard>();
+    TimeCount* timer = ScreenPart<TimeCount>();
+    AnswerBoard* answers = ScreenPart<AnswerBoard>();
+    PropButtons* props = ScreenPart<PropButtons>();
     switch (PayloadValue<int>(param, 0, 0)) {
         case 1:  // welcome -> the question
             guide->ShowNormalStep(2);
@@ -367,8 +397,12 @@ bool MainManager::OnKey(const KeyEvent& key) {
         return false;
     }
     if (key.key == SDLK_ESCAPE) {
-        if (!DialogBase::AnyShown(*GetNode()) && GameHead::instance) {
-            GameHead::instance->OnClickBtSetting();
+        // Back goes to the top dialog; with none open it is the head bar's pause button.
+        if (DialogStack::Of(*GetNode()).Back()) {
+            return true;
+        }
+        if (GameHead* head = ScreenPart<GameHead>()) {
+            head->OnClickBtSetting();
             return true;
         }
         return false;
@@ -376,10 +410,10 @@ bool MainManager::OnKey(const KeyEvent& key) {
     if (DialogBase::AnyShown(*GetNode())) {
         return false;
     }
-    if (key.key >= SDLK_1 && key.key <= SDLK_4 && AnswerBoard::instance) {
+    if (key.key >= SDLK_1 && key.key <= SDLK_4 && ScreenPart<AnswerBoard>()) {
         // The buttons in screen order, from the top.
         std::vector<AnswerItem*> shown;
-        for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
+        for (AnswerItem* item : ScreenPart<AnswerBoard>()->AnswerList) {
             if (item->GetNode()->IsVisible()) {
                 shown.push_back(item);
             }
@@ -394,7 +428,7 @@ bool MainManager::OnKey(const KeyEvent& key) {
         }
         return false;
     }
-    PropButtons* props = PropButtons::instance;
+    PropButtons* props = ScreenPart<PropButtons>();
     BtProp* prop = nullptr;
     if (props && key.key == SDLK_h) {
         prop = props->BtPropHint;
@@ -410,7 +444,7 @@ bool MainManager::OnKey(const KeyEvent& key) {
 }
 
 bool MainManager::HiddenByGuide(const Node* node) {
-    GuideManager* guide = GuideManager::Instance;
+    GuideManager* guide = ScreenPart<GuideManager>();
     return guide && guide->IsOverlayShown() && node->drawOrder < AnswerItem::kGuideDrawOrder;
 }
 

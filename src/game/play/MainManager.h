@@ -5,6 +5,8 @@
 
 #include "engine/Behaviour.h"
 #include "game/core/EventListener.h"
+#include "game/core/Subscription.h"
+#include "game/play/BoardHost.h"
 
 namespace manna {
 
@@ -27,15 +29,14 @@ struct KeyEvent;
 // The chapter play screen of scene "Main": shows the questions of the current level, takes
 // right and wrong answers, counts failures, asks for the in-play interstitial and hands a
 // finished level to the completion dialogs. The screen always starts a level at question 1.
-class MainManager : public Behaviour {
+// Its boards, countdown, head bar and dialogs reach it through the screen context.
+class MainManager : public Behaviour, public BoardHost {
 public:
     static constexpr const char* kLayout = "Main";
     static constexpr const char* kSceneName = "Main";
     // Failures between two interstitial requests of the fail dialog.
     static constexpr int kFailuresPerInterstitial = 3;
     static constexpr const char* kInterstitialPlace = "chaping";
-
-    static MainManager* instance;
 
     int m_nOrder = 1;             // question number being played in the current level
     int m_nWrongTimes = 0;        // failures at the current question number
@@ -51,7 +52,6 @@ public:
     // The scene, built from its layout; null with the reason on a load error.
     static std::unique_ptr<Node> Build(std::string& error);
 
-    ~MainManager() override;
     void Bind(LayoutBinder& binder);
     void Start();
     bool OnKey(const KeyEvent& key) override;
@@ -59,6 +59,14 @@ public:
     void WhenRight();
     void WhenFail();
     void FinishLevel();
+
+    // The boards' host: the questions of the current level; a tapped answer stops the
+    // countdown and pays a right one (its faith and diamonds, the tutorial step); the end of
+    // the reveal goes on with WhenRight or WhenFail.
+    const LevelItem* QuestionAt(int order) const override;
+    void OnAnswer(bool right, Vec2 world) override;
+    void OnAnswerResult(bool right) override;
+    void OnQuestionShown(const LevelItem& item) override;
     // Refreshes the level label, then brings in the countdown, the answers, the question and
     // the prop buttons. isReplay shows the answers in content order.
     void Show(bool isReplay);
@@ -92,7 +100,7 @@ public:
 
 private:
     // The tutorial overlay is up and the node is not lifted above it: keys do not reach it.
-    static bool HiddenByGuide(const Node* node);
+    bool HiddenByGuide(const Node* node);
     template <class T>
     T* GetDialog(T*& field);
 
@@ -101,6 +109,8 @@ private:
     LevelCompleteDialog* m_dialogLevelComplete = nullptr;
     ChapterRewardDialog* m_dialogChapterReward = nullptr;
     NoPropDialog* m_dialogNoProp = nullptr;
+    Subscription m_pauseSub;
+    Subscription m_guideSub;
 };
 
 }  // namespace manna

@@ -51,14 +51,6 @@ void BindProp(LayoutBinder& binder, BtProp*& field, const char* name, PropType t
 
 }  // namespace
 
-PropButtons* PropButtons::instance = nullptr;
-
-PropButtons::~PropButtons() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void PropButtons::Bind(LayoutBinder& binder) {
     BindProp(binder, BtPropTime, "BtPropTime", PropType::Time);
     BindProp(binder, BtPropHint, "BtPropHint", PropType::Hint);
@@ -73,7 +65,6 @@ void PropButtons::Bind(LayoutBinder& binder) {
 }
 
 void PropButtons::Start() {
-    instance = this;
     for (BtProp* prop : {BtPropTime, BtPropHint, BtPropDelete}) {
         prop->Start();
     }
@@ -98,7 +89,7 @@ void PropButtons::Start() {
 }
 
 void PropButtons::Show(float fDelay) {
-    if (MainManager::instance && MainManager::instance->IsGuide && DataManager::instance) {
+    if (ScreenPart<MainManager>() && ScreenPart<MainManager>()->IsGuide && DataManager::instance) {
         // The tutorial brings the props in one by one.
         int step = DataManager::instance->GuideNormalStep();
         BtPropHint->GetNode()->SetActive(!(step < 5 || step == 6));
@@ -136,8 +127,8 @@ void PropButtons::SetTimeInGuide(bool on) {
     Node* node = BtPropTime->GetNode();
     node->SetActive(true);
     node->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
-    if (on && GuideManager::Instance) {
-        GuideManager::Instance->ShowHand(node->WorldPosition(), false);
+    if (on && ScreenPart<GuideManager>()) {
+        ScreenPart<GuideManager>()->ShowHand(node->WorldPosition(), false);
     }
 }
 
@@ -145,8 +136,8 @@ void PropButtons::SetHitInGuide(bool on) {
     Node* node = BtPropHint->GetNode();
     node->SetActive(true);
     node->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
-    if (on && GuideManager::Instance) {
-        GuideManager::Instance->ShowHand(node->WorldPosition(), true);
+    if (on && ScreenPart<GuideManager>()) {
+        ScreenPart<GuideManager>()->ShowHand(node->WorldPosition(), true);
     }
 }
 

@@ -25,7 +25,6 @@ public:
     static constexpr float kSlideSeconds = 0.25f;
     // Diamonds of the bar's video, paid through the reward dialog.
     static constexpr int kVideoDiamonds = 50;
-    static PropButtons* instance;
 
     BtProp* BtPropTime = nullptr;
     BtProp* BtPropHint = nullptr;
@@ -38,7 +37,6 @@ public:
     Text* AdFreeText = nullptr;
     Particles* AdParticle = nullptr;
 
-    ~PropButtons() override;
     void Bind(LayoutBinder& binder);
     void Start();
 

@@ -12,7 +12,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/core/LevelItem.h"
-#include "game/play/BoardChallenge.h"
+#include "game/play/BoardHost.h"
 #include "game/play/GuideManager.h"
 #include "game/play/MainManager.h"
 #include "game/play/ShowImagePanel.h"
@@ -40,14 +40,6 @@ const std::string& Pick(const std::vector<std::string>& list, int id) {
 
 }  // namespace
 
-QuestionBoard* QuestionBoard::instance = nullptr;
-
-QuestionBoard::~QuestionBoard() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void QuestionBoard::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, ImgBack);
     MANNA_BIND(binder, ImageFrame);
@@ -64,7 +56,6 @@ void QuestionBoard::Bind(LayoutBinder& binder) {
 }
 
 void QuestionBoard::Start() {
-    instance = this;
     if (DataManager::instance) {
         const DataManagerTemplate& t = DataManager::instance->Settings();
         BackSpr = t.BackSpr;
@@ -125,25 +116,14 @@ void QuestionBoard::Show(float fDelay, int nOrder) {
 }
 
 void QuestionBoard::InitTips() {
-    const LevelItem* item = nullptr;
-    DataManager* data = DataManager::instance;
-    if (BoardChallenge::active) {
-        item = BoardChallenge::active->CurrentQuestion();
-    } else if (data) {
-        item = data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), m_nOrder);
-        // The hint part of the tutorial also starts on the first level's last question.
-        bool guide = MainManager::instance && MainManager::instance->IsGuide &&
-                     GuideManager::Instance && data->GuideNormalStep() == 7 &&
-                     data->PropHint() >= 1;
-        if (guide && item && item->Chapter == 1 && item->Level == 1 && item->Order == 3) {
-            GuideManager::Instance->ShowNormalStep(7);
-        }
-    }
+    BoardHost* host = ScreenPart<BoardHost>();
+    const LevelItem* item = host ? host->QuestionAt(m_nOrder) : nullptr;
     if (!item) {
         Log::Error("QuestionBoard:InitTips",
                    "no question " + std::to_string(m_nOrder) + " to show");
         return;
     }
+    host->OnQuestionShown(*item);
     TextNet->GetNode()->SetActive(false);
     if (item->ImageTips.empty()) {
         BigImageObject->SetActive(false);
@@ -164,6 +144,7 @@ void QuestionBoard::InitTips() {
     ImageTips->GetNode()->SetActive(true);
     TextTips->text.clear();
     TextTips2->text = item->Tips;
+    DataManager* data = DataManager::instance;
     bool native = !data || data->Settings().ResIsNative;
     std::string sprite = native ? PictureSprite(item->ImageTips) : std::string();
     if (!sprite.empty()) {

@@ -25,7 +25,6 @@ public:
     static constexpr const char* kPictureDir = "LevelImages/";
     static constexpr int kGuideDrawOrder = 20;
     static constexpr int kDrawOrder = 1;
-    static QuestionBoard* instance;
 
     bool isQuarnGame = false;  // this build has the special artwork for background theme 0
     bool IsShowTips = false;   // prefix text questions with a coloured label
@@ -50,7 +49,6 @@ public:
     ShowImagePanel* m_ShowImagePanel = nullptr;
     int m_nOrder = 1;
 
-    ~QuestionBoard() override;
     void Bind(LayoutBinder& binder);
     void Start();
 

@@ -12,6 +12,7 @@
 #include "game/play/CountdownDigits.h"
 #include "game/play/FailDialog.h"
 #include "game/play/MainManager.h"
+#include "game/play/TimeCount.h"
 
 namespace manna {
 
@@ -35,7 +36,7 @@ void RecoveryDialog::Start() {
 
 void RecoveryDialog::Show() {
     BtRecovery->interactable = true;
-    TextTitle->text = GameUi::TextByKey(FailDialog::TitleKey());
+    TextTitle->text = GameUi::TextByKey(FailDialog::TitleKey(ScreenPart<TimeCount>()));
     ShowPanelEvent();
     BtNo->GetNode()->SetActive(false);
     Scheduler* scheduler = Scheduler::instance;
@@ -95,7 +96,7 @@ void RecoveryDialog::OnRecoveryPaid() {
             fail->Hide();
         }
     }
-    if (MainManager* screen = MainManager::instance) {
+    if (MainManager* screen = ScreenPart<MainManager>()) {
         screen->Replay();
     } else {
         Log::Error("RecoveryDialog:OnRecoveryPaid", "no chapter screen; nothing to replay");
@@ -121,7 +122,7 @@ void RecoveryDialog::OpenFailDialog() {
 }
 
 FailDialog* RecoveryDialog::GetFailDialog() {
-    if (MainManager* screen = MainManager::instance) {
+    if (MainManager* screen = ScreenPart<MainManager>()) {
         return screen->GetFailDialog();
     }
     std::string error;

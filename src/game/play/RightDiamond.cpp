@@ -45,14 +45,6 @@ void Finish(TweenId id) {
 
 }  // namespace
 
-RightDiamond* RightDiamond::instance = nullptr;
-
-RightDiamond::~RightDiamond() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void RightDiamond::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, DiamondLabel);
     MANNA_BIND(binder, Container);
@@ -64,7 +56,6 @@ void RightDiamond::Bind(LayoutBinder& binder) {
 }
 
 void RightDiamond::Start() {
-    instance = this;
     TextAdd->text = "+" + std::to_string(kRightDiamonds);
     Container->alpha = 0;
     m_goldFly->GetNode()->SetActive(false);
@@ -74,11 +65,11 @@ void RightDiamond::Start() {
     ImgFaith->sprite = sprite.empty() ? kFallbackFaithSprite : sprite;
 }
 
-Node* RightDiamond::HeaderDiamond() const {
+Node* RightDiamond::HeaderDiamond() {
     if (Node* icon = GetNode()->Root()->FindPath(kHeaderDiamondPath)) {
         return icon;
     }
-    return GameHead::instance ? GameHead::instance->Diamond : nullptr;
+    return ScreenPart<GameHead>() ? ScreenPart<GameHead>()->Diamond : nullptr;
 }
 
 void RightDiamond::Show(Vec2 world) {
@@ -125,7 +116,7 @@ void RightDiamond::Show(Vec2 world) {
 void RightDiamond::ShowFaith(Vec2 world) {
     int faith = kDefaultLevelFaith;
     // The faith model adds `faith` to today's faith (type Level) here once it exists.
-    PropButtons* bar = PropButtons::instance;
+    PropButtons* bar = ScreenPart<PropButtons>();
     TweenSystem* tweens = TweenSystem::instance;
     if (!bar || !tweens) {
         return;

@@ -26,7 +26,6 @@ public:
     // Where the diamonds land: the header's icon.
     static constexpr const char* kHeaderDiamondPath = "Canvas/GameHead/Container/BtDiamond/Diamond";
     static constexpr const char* kFallbackFaithSprite = "tree/fruit.svg";
-    static RightDiamond* instance;
 
     Node* DiamondLabel = nullptr;  // placed at the answer
     Node* Container = nullptr;     // the "+2" group, rising and fading inside DiamondLabel
@@ -36,7 +35,6 @@ public:
     Image* ImgFaith = nullptr;
     Text* TextFaith = nullptr;
 
-    ~RightDiamond() override;
     void Bind(LayoutBinder& binder);
     void Start();
 
@@ -46,7 +44,7 @@ public:
 
 private:
     // The header's diamond icon of this scene; null when the screen has none.
-    Node* HeaderDiamond() const;
+    Node* HeaderDiamond();
 
     TweenId m_labelId = kNoTween;
     TweenId m_faithId = kNoTween;

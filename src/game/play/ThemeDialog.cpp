@@ -42,14 +42,6 @@ void ShowOptions(const std::vector<Button*>& buttons, size_t themes) {
 
 }  // namespace
 
-ThemeDialog* ThemeDialog::instance = nullptr;
-
-ThemeDialog::~ThemeDialog() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void ThemeDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
     MANNA_BIND(binder, TitleText);
@@ -73,7 +65,6 @@ void ThemeDialog::Bind(LayoutBinder& binder) {
 }
 
 void ThemeDialog::Start() {
-    instance = this;
     BtClose->onClick = [this] { OnCloseButtonClick(); };
     for (int i = 0; i < kBackOptions; ++i) {
         BackButtons[static_cast<size_t>(i)]->onClick = [this, i] { OnBackThemeButtonClick(i); };
@@ -139,7 +130,7 @@ void ThemeDialog::InitThemeDialogShow() {
     ShowChosen(FontChooseObjects, theme.fontId);
     ShowChosen(ButtonChooseObjects, theme.buttonId);
 
-    QuestionBoard* board = QuestionBoard::instance;
+    QuestionBoard* board = ScreenPart<QuestionBoard>();
     if (board && board->isQuarnGame) {
         Back_1_Image->sprite = Quarn_1_Sprites.empty() ? board->Quarn_0_BackSpr : Quarn_1_Sprites;
         Frame_1_Image->sprite = Quarn_1_Frame.empty() ? board->Quarn_0_BackFrameSpr : Quarn_1_Frame;
@@ -262,8 +253,8 @@ void ThemeDialog::RefreshFontBoards(int backId) {
 }
 
 void ThemeDialog::RefreshScreens() {
-    if (MainManager::instance) {
-        MainManager::instance->RefteshSceneThemeShow();
+    if (MainManager* screen = ScreenPart<MainManager>()) {
+        screen->RefteshSceneThemeShow();
     }
     // The challenge screen re-skins its boards here too, once it exists.
 }

@@ -29,7 +29,6 @@ public:
     static constexpr int kButtonOptions = 6;
 
     // The dialog last created; cleared when it is destroyed.
-    static ThemeDialog* instance;
 
     Text* TitleText = nullptr;
     Text* FontText = nullptr;
@@ -55,7 +54,6 @@ public:
     std::vector<Text*> FontSamples;    // "Aa" in each font theme's colours
     std::vector<Image*> ButtonImages;  // normal face of each button option
 
-    ~ThemeDialog() override;
     void Bind(LayoutBinder& binder);
     void Start();
 
@@ -83,7 +81,7 @@ private:
     // Font swatches show the chosen background's board.
     void RefreshFontBoards(int backId);
     // Re-skins the boards of the play screens that exist.
-    static void RefreshScreens();
+    void RefreshScreens();
 };
 
 }  // namespace manna

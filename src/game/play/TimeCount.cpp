@@ -11,7 +11,6 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/PropType.h"
 #include "game/play/CountdownDigits.h"
-#include "game/play/MainManager.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -28,14 +27,6 @@ constexpr float kFallbackDeadline = 30.0f;
 
 }  // namespace
 
-TimeCount* TimeCount::instance = nullptr;
-
-TimeCount::~TimeCount() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void TimeCount::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, ImgLoading);
     MANNA_BIND(binder, ImgTen);
@@ -43,12 +34,6 @@ void TimeCount::Bind(LayoutBinder& binder) {
 }
 
 void TimeCount::Start() {
-    instance = this;
-    onTimeOut = [] {
-        if (MainManager::instance) {
-            MainManager::instance->WhenFail();
-        }
-    };
     ImgLoading->fillMethod = FillMethod::Radial;
     ImgLoading->fill = 1;
     ShowNumber(false);
@@ -88,11 +73,7 @@ void TimeCount::Show(float delay) {
 
 void TimeCount::Update(float dt, float unscaledDt) {
     (void)unscaledDt;
-    if (MainManager::instance &&
-        (MainManager::instance->IsGuide || MainManager::instance->IsCountdownHeld())) {
-        return;
-    }
-    if (!m_bRunning) {
+    if (!IsCounting()) {
         return;
     }
     bool secondChanged = false;

@@ -18,21 +18,26 @@ public:
     static constexpr const char* kLayout = "TimeCount";
     // Seconds one extra-time prop adds.
     static constexpr float kAddSeconds = 20.0f;
-    static TimeCount* instance;
 
     float FullTime = 0;
     float LeftTime = 0;
     int ShowTime = 0;
+    // The question is open and its time counts (after the entrance, until it is answered or
+    // its time is up).
     bool m_bRunning = false;
+    // Play is paused by a dialog (PlayPause [1] until [0]); resuming never reopens a question
+    // that was answered meanwhile.
+    bool m_bPaused = false;
 
     Image* ImgLoading = nullptr;
     Image* ImgTen = nullptr;
     Image* ImgOne = nullptr;
 
-    // What reaching zero reports; Start sets it to the chapter screen's WhenFail.
+    // What reaching zero reports (the chapter screen's WhenFail), and whether the screen holds
+    // the countdown now (its tutorial, a holding dialog); set by the screen.
     std::function<void()> onTimeOut;
+    std::function<bool()> isHeld;
 
-    ~TimeCount() override;
     void Bind(LayoutBinder& binder);
     void Start();
     void Update(float dt, float unscaledDt) override;
@@ -44,6 +49,9 @@ public:
     // One owned extra-time prop, else its price in diamonds; false when neither is there.
     bool ConsumePropTime();
     void SetTimeStatus(bool on) { m_bRunning = on; }
+    void SetPaused(bool paused) { m_bPaused = paused; }
+    // The time runs down now: the question is open, play is not paused and not held.
+    bool IsCounting() const { return m_bRunning && !m_bPaused && !(isHeld && isHeld()); }
     void SetInGuide(bool on);
 
     // The number the dial shows now (30 for the whole first second of a 30 s question).

@@ -24,8 +24,6 @@
 
 namespace manna {
 
-DialyRewardDialog* DialyRewardDialog::instance = nullptr;
-
 namespace {
 
 constexpr const char* kTag = "DialyRewardDialog";
@@ -78,12 +76,6 @@ void StopBreath(Button* button) {
 }
 
 }  // namespace
-
-DialyRewardDialog::~DialyRewardDialog() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
 
 bool DialyRewardDialog::IsRewardDue(DataManager& data, const DateTime& now) {
     int n = data.DialyRewarded();
@@ -198,7 +190,6 @@ void DialyRewardDialog::Bind(LayoutBinder& binder) {
 }
 
 void DialyRewardDialog::Start() {
-    instance = this;
     const DialyRewardConfig& config = DialyRewardConfig::Packaged();
     DiamondArray = config.DiamondArray;
     GiftDay = config.GiftDay;

@@ -42,7 +42,6 @@ public:
     static constexpr int kVideoFactor = 2;
 
     // The dialog of the current home screen; set when created.
-    static DialyRewardDialog* instance;
 
     // The home screen's daily check. With no stored date the reward is due. After day 7, on
     // a later calendar day, the week starts again (the first week is over, DialyRewarded 0).
@@ -91,8 +90,6 @@ public:
     // Runs once the dialog has faded out, claimed or not: the home screen opens the lucky
     // wheel from here. May be empty.
     std::function<void()> onHidden;
-
-    ~DialyRewardDialog() override;
 
     void Bind(LayoutBinder& binder);
     void Start();

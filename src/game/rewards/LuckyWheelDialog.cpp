@@ -21,8 +21,6 @@
 
 namespace manna {
 
-LuckyWheelDialog* LuckyWheelDialog::instance = nullptr;
-
 namespace {
 
 // Used when the packaged sprite table is short, and for extra time paid as deletes.
@@ -43,12 +41,6 @@ void LogAssetAdd(int goodsId, int num) {
 }
 
 }  // namespace
-
-LuckyWheelDialog::~LuckyWheelDialog() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
 
 void LuckyWheelDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
@@ -79,7 +71,6 @@ void LuckyWheelDialog::Bind(LayoutBinder& binder) {
 }
 
 void LuckyWheelDialog::Start() {
-    instance = this;
     FreeButton->onClick = [this] { OnClickVideoButton(); };
     SpinButton->onClick = [this] { OnClickDiamondButton(); };
     CollectButton->onClick = [this] { OnClickCollectButton(); };

@@ -51,7 +51,6 @@ public:
     static constexpr const char* kLightClip = "blink";
 
     // The dialog of the current home screen; set when created.
-    static LuckyWheelDialog* instance;
 
     Node* HeadDiamond = nullptr;  // the dialog's diamond counter, shown while diamonds fly in
     Text* DiamondText = nullptr;
@@ -89,8 +88,6 @@ public:
     // button's markers; onAutoClosed runs when a wheel that opened by itself is closed.
     std::function<void()> refreshHomeButton;
     std::function<void()> onAutoClosed;
-
-    ~LuckyWheelDialog() override;
 
     void Bind(LayoutBinder& binder);
     void Start();

@@ -12,14 +12,6 @@
 
 namespace manna {
 
-NetworkPanel* NetworkPanel::instance = nullptr;
-
-NetworkPanel::~NetworkPanel() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
-
 void NetworkPanel::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
     MANNA_BIND(binder, TitleText);
@@ -31,7 +23,6 @@ void NetworkPanel::Bind(LayoutBinder& binder) {
 }
 
 void NetworkPanel::Start() {
-    instance = this;
     m_fQuitX = QuitButton->GetNode()->position.x;
     RetryButton->onClick = [this] { OnRetryButtonClick(); };
     QuitButton->onClick = [this] { OnQuitButtonCLick(); };

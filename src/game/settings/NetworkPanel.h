@@ -18,7 +18,6 @@ public:
     static constexpr int kRetries = 3;
 
     // The panel of the current scene; set when created.
-    static NetworkPanel* instance;
 
     Text* TitleText = nullptr;
     Text* TipsText = nullptr;
@@ -31,7 +30,6 @@ public:
     // Retries left while offline.
     int clickCount = kRetries;
 
-    ~NetworkPanel() override;
     void Bind(LayoutBinder& binder);
     void Start();
 
