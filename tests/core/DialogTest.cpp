@@ -248,7 +248,7 @@ TEST_F(DialogTest, RewardWithDiamondsAndAHintGrantsShowsBothAndClosesAfterTheFly
     Run(1.0f);
     reward.BtOK->Click();
     EXPECT_FALSE(reward.BtOK->interactable);
-    EXPECT_THAT(pauses.values, ElementsAre(0));
+    EXPECT_THAT(pauses.values, ElementsAre(1)) << "play stays paused until the diamonds land";
     reward.BtOK->Click();  // disabled: a second tap does nothing
     Run(0.8f);
     EXPECT_EQ(closed, 0);
@@ -257,13 +257,14 @@ TEST_F(DialogTest, RewardWithDiamondsAndAHintGrantsShowsBothAndClosesAfterTheFly
     Run(0.1f);  // the diamonds arrive at 0.85 s
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(reward.IsShown());
+    EXPECT_THAT(pauses.values, ElementsAre(1, 0));
     EXPECT_EQ(reward.TextCurDiamond->text, "550");
     EXPECT_GE(header.refreshes, 1);
     EXPECT_THAT(header.particle, ElementsAre(true, false));
     Run(2.0f);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(data.Diamond(), 550);
-    EXPECT_THAT(pauses.values, ElementsAre(0));
+    EXPECT_THAT(pauses.values, ElementsAre(1, 0));
 }
 
 TEST_F(DialogTest, RewardAlreadyPaidShowsTheDiamondsWithoutAddingThem) {
@@ -340,7 +341,7 @@ TEST_F(DialogTest, RewardPropsAreGrantedByKindAndExtraTimeNeedsTheInfiniteMode) 
         reward.OnClickBtClose();
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(reward.IsShown());
-        EXPECT_THAT(pauses.values, ElementsAre(0));
+        EXPECT_THAT(pauses.values, ElementsAre(1, 0));
     }
 }
 

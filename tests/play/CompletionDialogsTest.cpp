@@ -50,41 +50,45 @@ protected:
 
 TEST_F(CompletionWorld, EachLevelAddsItsPieceAfterTheEarnedOnes) {
     auto& dialog = Dialog<LevelCompleteDialog>();
-    const int want[] = {0, 1, 2, 3, 0, 1, 2, 3};
-    for (int pieces = 1; pieces <= 8; ++pieces) {
-        SCOPED_TRACE("PicPieces " + std::to_string(pieces));
-        int index = want[pieces - 1];
-        EXPECT_EQ(LevelCompleteDialog::PieceIndex(pieces), index);
-        data.SetPicPieces(pieces);
-        SetCursor(1, 1);
-        dialog.Show(false);
+    // The piece is the level's, whatever the count of finished levels (a skipped level adds
+    // none, so the count can be off by any amount).
+    for (int pieces : {0, 1, 2, 7}) {
+        for (int level = 1; level <= 4; ++level) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", PicPieces " +
+                         std::to_string(pieces));
+            int index = level - 1;
+            EXPECT_EQ(LevelCompleteDialog::PieceIndex(level), index);
+            data.SetPicPieces(pieces);
+            SetCursor(1, level);
+            dialog.Show(false);
 
-        std::vector<bool> before(4, false);
-        std::fill(before.begin(), before.begin() + index, true);
-        EXPECT_EQ(PiecesShown(dialog), before);
-        EXPECT_FALSE(dialog.BtNext->interactable);
-        Run(0.8f);
-        EXPECT_EQ(PiecesShown(dialog), before) << "the new piece comes after 0.85 s";
+            std::vector<bool> before(4, false);
+            std::fill(before.begin(), before.begin() + index, true);
+            EXPECT_EQ(PiecesShown(dialog), before);
+            EXPECT_FALSE(dialog.BtNext->interactable);
+            Run(0.8f);
+            EXPECT_EQ(PiecesShown(dialog), before) << "the new piece comes after 0.85 s";
 
-        Run(0.4f);
-        std::vector<bool> after = before;
-        after[static_cast<size_t>(index)] = true;
-        EXPECT_EQ(PiecesShown(dialog), after);
-        EXPECT_FLOAT_EQ(dialog.Pieces[static_cast<size_t>(index)]->scale.x, 1.0f);
-        // Without a share step the fourth piece ends like the others.
-        EXPECT_TRUE(dialog.BtNext->GetNode()->IsActiveSelf());
-        EXPECT_TRUE(dialog.BtNext->interactable);
-        dialog.Hide();
+            Run(0.4f);
+            std::vector<bool> after = before;
+            after[static_cast<size_t>(index)] = true;
+            EXPECT_EQ(PiecesShown(dialog), after);
+            EXPECT_FLOAT_EQ(dialog.Pieces[static_cast<size_t>(index)]->scale.x, 1.0f);
+            // Without a share step the fourth piece ends like the others.
+            EXPECT_TRUE(dialog.BtNext->GetNode()->IsActiveSelf());
+            EXPECT_TRUE(dialog.BtNext->interactable);
+            dialog.Hide();
+        }
     }
 }
 
 TEST_F(CompletionWorld, ReopeningDropsThePieceOfTheEarlierOpening) {
     auto& dialog = Dialog<LevelCompleteDialog>();
-    data.SetPicPieces(3);
+    SetCursor(1, 3);
     dialog.Show(false);
     Run(0.5f);
     dialog.Hide();
-    data.SetPicPieces(1);
+    SetCursor(1, 1);
     dialog.Show(false);
     Run(1.2f);
     EXPECT_EQ(PiecesShown(dialog), (std::vector<bool>{true, false, false, false}));
@@ -122,7 +126,7 @@ TEST_F(CompletionWorld, FourthPieceHandsOverToTheShareStepWhenThereIsOne) {
     dialog.countChapterForFaith = [&] { ++faith; };
     data.IsZDK = true;
     ads.interstitialShown = false;
-    data.SetPicPieces(4);
+    SetCursor(1, 4);
     dialog.Show(false);
     EXPECT_FALSE(dialog.BtNext->GetNode()->IsActiveSelf());
     EXPECT_FALSE(dialog.BtVideo->GetNode()->IsActiveSelf());
@@ -135,7 +139,7 @@ TEST_F(CompletionWorld, FourthPieceHandsOverToTheShareStepWhenThereIsOne) {
     EXPECT_FALSE(dialog.IsShown());
 
     // Other pieces neither share nor count a chapter.
-    data.SetPicPieces(5);
+    SetCursor(1, 1);
     dialog.Show(false);
     Run(2.0f);
     EXPECT_EQ(shared, 1);
@@ -196,7 +200,7 @@ TEST_F(CompletionWorld, AlternativeFlowShowsThePieceAfterTheInterstitial) {
 
     // From the chapter reward (no advance) there is no interstitial before the piece.
     dialog.Hide();
-    data.SetPicPieces(4);
+    SetCursor(1, 4);
     dialog.Show(false);
     EXPECT_EQ(ads.interstitials.size(), 1u);
     Run(1.2f);

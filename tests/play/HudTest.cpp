@@ -303,9 +303,11 @@ TEST_F(HudTest, FreeDiamondVideoOffersTheDialogFirstThenPaysFiftyThroughTheRewar
     EXPECT_TRUE(reward.IsShown());
     EXPECT_EQ(data.Diamond(), 50);
     EXPECT_EQ(reward.TextDiamondCount->text, "x50");
+    EXPECT_THAT(PauseValues(pauses), ElementsAre(1, 1)) << "the reward dialog holds play too";
     Run(0.8f);
     reward.OnClickBtClose();
-    EXPECT_THAT(PauseValues(pauses), ElementsAre(1, 0));
+    Run(1.0f);  // the diamonds fly home
+    EXPECT_THAT(PauseValues(pauses), ElementsAre(1, 1, 0));
 
     // A video that does not complete pays nothing and resumes play.
     pauses.payloads.clear();

@@ -61,6 +61,8 @@ void RewardDialog::Show(const std::string& sPlace, const std::vector<GoodsInfo>&
     m_shownRows.clear();
     ShowBalance();
     ShowPanelEvent();
+    // Goods are paid over a play screen too (the free-diamond video): its countdown waits.
+    SetPlayPaused(true);
     m_actionClose = std::move(closeAction);
     m_bCoinAdd = false;
 
@@ -122,11 +124,11 @@ void RewardDialog::OnClickBtClose() {
         Hide();
         RunCloseAction();
     }
-    EnumEventSystem::SendEvent(EnumEvent::PlayPause, 0);
 }
 
 void RewardDialog::Hide() {
     DialogBase::Hide();
+    SetPlayPaused(false);
     if (HeaderView::current) {
         HeaderView::current->Refresh();
     }

@@ -5,6 +5,7 @@
 #include "engine/Button.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Particles.h"
+#include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
 #include "engine/Text.h"
 #include "game/core/BreathObject.h"
@@ -69,7 +70,8 @@ std::string ChapterRewardDialog::RewardText(const std::string& text, int reward)
     return GameUi::ReplaceAll(text, "10", amount);
 }
 
-void ChapterRewardDialog::Show() {
+void ChapterRewardDialog::Show(bool afterSkip) {
+    m_bAfterSkip = afterSkip;
     DataManager* data = DataManager::instance;
     if (data) {
         LevelAdvance::Apply(*data);
@@ -135,6 +137,15 @@ void ChapterRewardDialog::OnClickBtVideo() {
 void ChapterRewardDialog::OnClickBtClose() {
     GameUi::PlayClick();
     Hide();
+    if (m_bAfterSkip) {
+        PlayNextChapter();
+    }
+}
+
+void ChapterRewardDialog::PlayNextChapter() {
+    if (SceneManager* scenes = SceneManager::instance) {
+        scenes->Load(MainManager::kSceneName);
+    }
 }
 
 void ChapterRewardDialog::Hide() {
@@ -199,6 +210,10 @@ void ChapterRewardDialog::OpenLevelComplete(int opening) {
         return;  // closed or opened again meanwhile
     }
     Hide();
+    if (m_bAfterSkip) {
+        PlayNextChapter();
+        return;
+    }
     LevelCompleteDialog* next = nullptr;
     if (ScreenPart<MainManager>()) {
         next = ScreenPart<MainManager>()->GetLevelCompleteDialog();

@@ -48,7 +48,9 @@ public:
     void Start();
     void Update(float dt, float unscaledDt) override;
 
-    void Show();
+    // Moves the cursor on and opens. afterSkip: the chapter's last level was skipped, so once
+    // paid the next chapter starts at once instead of the recap of a level not played.
+    void Show(bool afterSkip = false);
     void OnClickBtNoThanks();
     void OnClickBtVideo();
     void OnClickBtClose();
@@ -70,9 +72,12 @@ private:
     void OpenLevelComplete(int opening);
     void SetButtonsEnabled(bool on);
     void ShowBalance();
+    // The cursor is in the next chapter already: play it.
+    void PlayNextChapter();
 
     // A reward was taken or a video is being watched: neither button pays again.
     bool m_bRewarded = false;
+    bool m_bAfterSkip = false;
     // Counts the openings, so work left from an earlier one does nothing.
     int m_nOpening = 0;
 };

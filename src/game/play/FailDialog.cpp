@@ -155,6 +155,13 @@ void FailDialog::OnSkipPaid() {
         return;
     }
     SetButtonsEnabled(false);
+    MainManager* screen = ScreenPart<MainManager>();
+    if (screen && LevelAdvance::IsChapterEnd(*data)) {
+        // Skipping a chapter's last level ends the chapter like finishing it.
+        Hide();
+        screen->ShowChapterReward(true);
+        return;
+    }
     LevelAdvance::Apply(*data);
     LoadScene(kPlayScene);
 }

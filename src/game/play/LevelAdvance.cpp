@@ -4,10 +4,14 @@
 
 namespace manna {
 
+bool LevelAdvance::IsChapterEnd(const DataManager& data) {
+    return !data.GetLevelData(data.CurrentChapter(), data.CurrentLevel() + 1, 1);
+}
+
 void LevelAdvance::Apply(DataManager& data) {
-    int level = data.CurrentLevel() + 1;
-    data.SetCurrentLevel(level);
-    if (!data.GetLevelData(data.CurrentChapter(), level, 1)) {
+    bool chapterEnd = IsChapterEnd(data);
+    data.SetCurrentLevel(data.CurrentLevel() + 1);
+    if (chapterEnd) {
         data.SetCurrentChapter(data.CurrentChapter() + 1);
         data.SetCurrentLevel(1);
         data.WillEnterNext = true;

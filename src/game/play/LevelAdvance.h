@@ -10,6 +10,8 @@ class DataManager;
 class LevelAdvance {
 public:
     static void Apply(DataManager& data);
+    // The current level is the last of its chapter: finishing or skipping it ends the chapter.
+    static bool IsChapterEnd(const DataManager& data);
 };
 
 }  // namespace manna

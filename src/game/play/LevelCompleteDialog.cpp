@@ -61,8 +61,8 @@ void LevelCompleteDialog::Start() {
     m_fNextX = BtNext->GetNode()->position.x;
 }
 
-int LevelCompleteDialog::PieceIndex(int picPieces) {
-    int r = ((picPieces % kPieceCount) + kPieceCount) % kPieceCount;
+int LevelCompleteDialog::PieceIndex(int level) {
+    int r = ((level % kPieceCount) + kPieceCount) % kPieceCount;
     return r != 0 ? r - 1 : kPieceCount - 1;
 }
 
@@ -105,7 +105,7 @@ void LevelCompleteDialog::Show(bool bNext) {
         LevelAdvance::Apply(*data);
     }
 
-    bool pictureDone = data->PicPieces() % kPieceCount == 0;
+    bool pictureDone = m_nLevel % kPieceCount == 0;
     if (pictureDone) {
         if (countChapterForFaith) {
             countChapterForFaith();
@@ -137,6 +137,7 @@ void LevelCompleteDialog::ShowRecap(DataManager& data) {
         chapter -= 1;
     }
     m_nChapter = chapter;
+    m_nLevel = level;
     for (int order = 1; order <= kQuestionCount; ++order) {
         Text* text = TextAnswers[static_cast<size_t>(order - 1)];
         const LevelItem* item = data.GetLevelData(chapter, level, order);
@@ -159,7 +160,8 @@ void LevelCompleteDialog::ShowPieces(DataManager& data, int chapter, bool bNext)
     } else {
         ImgPic->sprite = picture;
     }
-    int index = PieceIndex(data.PicPieces());
+    // The piece of the level recapped: levels 1 to 4 earn the quarters in turn.
+    int index = PieceIndex(m_nLevel);
     for (int k = 0; k < kPieceCount; ++k) {
         Node* piece = Pieces[static_cast<size_t>(k)];
         if (!picture.empty()) {

@@ -64,8 +64,8 @@ public:
     void OnClickBtVideo();
     void Hide() override;
 
-    // The piece a level adds, from the finished-level count after it was incremented.
-    static int PieceIndex(int picPieces);
+    // The piece (0-3) that level n of a chapter adds; n counted on past 4 wraps round.
+    static int PieceIndex(int level);
 
 private:
     void OnDiamondChange(int key, EventPayload* param);
@@ -80,6 +80,7 @@ private:
     // Counts the openings, so work left from an earlier one does nothing.
     int m_nOpening = 0;
     int m_nChapter = 0;  // the chapter whose picture is shown
+    int m_nLevel = 0;    // the level recapped, whose piece is added
     float m_fNextX = 0;  // designed place of Next, beside the video button
     bool m_bLeaving = false;
 };

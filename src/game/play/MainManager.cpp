@@ -27,6 +27,7 @@
 #include "game/play/FailDialog.h"
 #include "game/play/GameHead.h"
 #include "game/play/GuideManager.h"
+#include "game/play/LevelAdvance.h"
 #include "game/play/LevelCompleteDialog.h"
 #include "game/play/NoPropDialog.h"
 #include "game/play/PropButtons.h"
@@ -203,15 +204,13 @@ void MainManager::FinishLevel() {
     SendTaskDone({static_cast<int>(TaskKind::NormalFinishLevel)});
     data->SetCurrentOrder(0);
     data->SetPicPieces(data->PicPieces() + 1);
-    if (data->PicPieces() % 4 != 0) {
+    // The chapter's end is its last level, not a count of pieces: a skipped level adds none.
+    if (!LevelAdvance::IsChapterEnd(*data)) {
         if (LevelCompleteDialog* dialog = GetLevelCompleteDialog()) {
             dialog->Show(true);
         }
     } else {
-        if (ChapterRewardDialog* dialog = GetChapterRewardDialog()) {
-            dialog->Show();
-        }
-        SendTaskDone({static_cast<int>(TaskKind::ExtraStart)});
+        ShowChapterReward(false);
     }
     // The next question pictures start loading here once downloaded content exists.
 }
@@ -254,6 +253,13 @@ void MainManager::OnQuestionShown(const LevelItem& item) {
         item.Chapter == 1 && item.Level == 1 && item.Order == 3) {
         guide->ShowNormalStep(7);
     }
+}
+
+void MainManager::ShowChapterReward(bool afterSkip) {
+    if (ChapterRewardDialog* dialog = GetChapterRewardDialog()) {
+        dialog->Show(afterSkip);
+    }
+    SendTaskDone({static_cast<int>(TaskKind::ExtraStart)});
 }
 
 void MainManager::SetOrder(int n) {

@@ -58,7 +58,12 @@ public:
 
     void WhenRight();
     void WhenFail();
+    // The level is done: a picture piece, then the level recap, or at the chapter's last
+    // level the chapter reward first (whatever the count of pieces).
     void FinishLevel();
+    // The chapter reward of a chapter's last level; afterSkip: the level was skipped, so the
+    // next chapter starts after it instead of a recap.
+    void ShowChapterReward(bool afterSkip);
 
     // The boards' host: the questions of the current level; a tapped answer stops the
     // countdown and pays a right one (its faith and diamonds, the tutorial step); the end of
