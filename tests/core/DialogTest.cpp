@@ -17,6 +17,7 @@
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
 #include "game/core/DialogOpeners.h"
+#include "game/core/DialogStack.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GoldFly.h"
 #include "game/core/HeaderView.h"
@@ -512,6 +513,46 @@ TEST_F(DialogTest, OpenersReuseTheDialogInTheSceneAndExplainBadArguments) {
         EXPECT_THAT(reason, ::testing::HasSubstr("bad goods '" + args[0] + "'"));
     }
     EXPECT_NE(DialogOpeners::Open("LoadingDialog", *scene, {"now"}), "");
+}
+
+}  // namespace
+}  // namespace manna
+
+namespace manna {
+namespace {
+
+TEST_F(DialogTest, TheDialogStackGivesBackToTheTopDialogAndClosesWhatCanBeClosed) {
+    TipsDialog& tips = Create<TipsDialog>();
+    QuitDialog& quit = Create<QuitDialog>();
+    LoadingDialog& loading = Create<LoadingDialog>();
+    TipsFloatDialog& floating = Create<TipsFloatDialog>();
+    DialogStack& stack = DialogStack::Of(*scene);
+    EXPECT_FALSE(stack.Back()) << "nothing open: the screen's own Back applies";
+
+    quit.Show();
+    tips.ShowTips("Hello");
+    floating.FloatTip("A tip takes no input");
+    Run(1.0f);
+    EXPECT_EQ(stack.Top(), &tips) << "the last opened is on top, whatever the sibling order";
+    EXPECT_EQ(stack.Count(), 2u);
+    EXPECT_GT(tips.GetNode()->drawOrder, quit.GetNode()->drawOrder);
+    EXPECT_TRUE(DialogBase::AnyShown(*scene));
+
+    EXPECT_TRUE(stack.Back());  // taps the tips' close
+    EXPECT_FALSE(tips.IsShown());
+    EXPECT_TRUE(quit.IsShown());
+    EXPECT_EQ(stack.Top(), &quit);
+    EXPECT_TRUE(stack.Back());  // No on the quit prompt
+    EXPECT_FALSE(quit.IsShown());
+    EXPECT_FALSE(DialogBase::AnyShown(*scene)) << "the floating tip does not count";
+
+    // The busy spinner cannot be closed: Back is taken and it stays.
+    loading.Show();
+    EXPECT_TRUE(stack.Back());
+    EXPECT_TRUE(loading.IsShown());
+    // A dialog hidden another way leaves the stack too.
+    loading.GetNode()->SetActive(false);
+    EXPECT_EQ(stack.Top(), nullptr);
 }
 
 }  // namespace

@@ -156,3 +156,47 @@ TEST_F(EventBusTest, ListenersOfAGoneOwnerAreDroppedNotCalled) {
 
 }  // namespace
 }  // namespace manna
+
+namespace manna {
+namespace {
+
+TEST_F(EventBusTest, ADeadListenerNeverRefusesANewObjectAtItsAddress) {
+    // An object destroyed without unregistering leaves its listener behind, owned by a scope
+    // that is gone; the next object at the same address registers and hears the events.
+    auto scope = std::make_unique<ActionScope>();
+    EXPECT_TRUE(EnumEventSystem::RegisterEvent(EnumEvent::Prop, a.Listener().OwnedBy(*scope)));
+    scope.reset();
+    ActionScope next;
+    EXPECT_TRUE(EnumEventSystem::RegisterEvent(EnumEvent::Prop, a.Listener().OwnedBy(next)));
+    EXPECT_EQ(EnumEventSystem::Instance().ListenerCount(200), 1u) << "the dead one is dropped";
+    EnumEventSystem::SendEvent(EnumEvent::Prop);
+    EXPECT_THAT(log, ElementsAre("a:200:0"));
+}
+
+TEST_F(EventBusTest, ASubscriptionEndsWithItsHolderExactlyOnce) {
+    {
+        Subscription sub = EnumEventSystem::Subscribe(EnumEvent::Diamond, a.Listener());
+        EXPECT_TRUE(sub.Active());
+        // A second, equal registration is refused and its subscription holds nothing.
+        Subscription twice = EnumEventSystem::Subscribe(EnumEvent::Diamond, a.Listener());
+        EXPECT_FALSE(twice.Active());
+        Subscription moved = std::move(sub);
+        EXPECT_FALSE(sub.Active());
+        EnumEventSystem::SendEvent(EnumEvent::Diamond);
+        EXPECT_THAT(log, ElementsAre("a:201:0"));
+        // b registered the old way after a: the subscription removes only its own.
+        EnumEventSystem::RegisterEvent(EnumEvent::Diamond, b.Listener());
+    }
+    log.clear();
+    EnumEventSystem::SendEvent(EnumEvent::Diamond);
+    EXPECT_THAT(log, ElementsAre("b:201:0"));
+
+    // The buses cleared first (the App going), the subscription then ends quietly.
+    Subscription late = EnumEventSystem::Subscribe(EnumEvent::Collect, c.Listener());
+    EnumEventSystem::Instance().Clear();
+    late.Cancel();
+    EXPECT_FALSE(late.Active());
+}
+
+}  // namespace
+}  // namespace manna

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Behaviour.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
 #include "platform/Log.h"
@@ -130,6 +131,27 @@ TEST_F(SchedulerTest, OwnerGoneMeansNeverFires) {
     scheduler.CancelOwner(scope);
     scheduler.Update(1.0f, 1.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"hidden"}));
+}
+
+// A controller whose delayed call belongs to its own scope.
+class Pending : public Behaviour {
+public:
+    void Plan(Scheduler& scheduler, float seconds, std::function<void()> fn) {
+        scheduler.Delay(scope, seconds, std::move(fn));
+    }
+};
+
+TEST_F(SchedulerTest, DestroyingANodeStopsItsControllersCallsInTheSameFrame) {
+    Node& dialog = root.CreateChild("Dialog");
+    Pending& controller = dialog.Add<Pending>();
+    controller.Plan(scheduler, 0.1f, Note("late"));
+    dialog.Destroy();  // freed only at the end of the frame
+    Frames(30);
+    EXPECT_TRUE(log.empty());
+    // Work asked of it after the destroy never runs either.
+    controller.Plan(scheduler, 0.1f, Note("later"));
+    Frames(30);
+    EXPECT_TRUE(log.empty());
 }
 
 TEST_F(SchedulerTest, FrozenGameTimeHoldsScaledCallsOnly) {

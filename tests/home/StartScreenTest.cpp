@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include <SDL_keycode.h>
+
+#include "engine/KeyEvent.h"
 #include "engine/Text.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventKeys.h"
+#include "game/core/QuitDialog.h"
 #include "game/home/HomeScreens.h"
 #include "game/home/NoLevelDialog.h"
 #include "game/home/StartManager.h"
@@ -100,6 +104,37 @@ TEST_F(StartScreenTest, ReturningFromTheBackgroundResumesPlay) {
     EXPECT_TRUE(pauses.payloads[0].empty());
     EnumEventSystem::UnRegisterEvent(EnumEvent::PlayPause,
                                      EventListener::Bind(&pauses, &BusRecorder::On));
+}
+
+}  // namespace
+}  // namespace manna::gametest
+
+namespace manna::gametest {
+namespace {
+
+TEST_F(StartScreenTest, BackClosesTheTopDialogAndOtherwiseAsksToLeave) {
+    Load("Start");
+    Run(1.0f);
+    auto back = [this] { engine.Key(KeyEvent{SDLK_ESCAPE, false, false, false}); };
+    // The lucky wheel opened by itself: Back is its close.
+    ASSERT_TRUE(Part<LuckyWheelDialog>() && Part<LuckyWheelDialog>()->IsShown());
+    back();
+    EXPECT_FALSE(Part<LuckyWheelDialog>()->IsShown());
+    back();
+    QuitDialog* quit = Part<QuitDialog>();
+    ASSERT_NE(quit, nullptr);
+    EXPECT_TRUE(quit->IsShown());
+    Run(1.0f);  // its buttons pop in
+    back();     // No
+    EXPECT_FALSE(quit->IsShown());
+
+    // Over an open dialog Back is that dialog's close, not the quit prompt.
+    NoLevelDialog& none = Dialog<NoLevelDialog>();
+    none.Show();
+    Run(1.0f);
+    back();
+    EXPECT_FALSE(none.IsShown());
+    EXPECT_FALSE(quit->IsShown());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "game/play/AnswerItem.h"
 #include "game/play/FailDialog.h"
 #include "game/play/MainManager.h"
+#include "game/play/TimeCount.h"
+#include "game/settings/SettingDialog.h"
 #include "play/PlayWorld.h"
 
 namespace manna::playtest {
@@ -66,6 +68,27 @@ TEST_F(MainScreenTest, KeysDoNothingUnderADialog) {
     for (AnswerItem* item : Part<AnswerBoard>()->AnswerList) {
         EXPECT_TRUE(item->BtSelf->interactable);
     }
+}
+
+TEST_F(MainScreenTest, EscapeClosesTheTopDialogWhenItCanAndOtherwiseOpensThePauseMenu) {
+    Load("Main");
+    Run(1.0f);
+    Press(SDLK_ESCAPE);
+    SettingDialog* menu = Part<SettingDialog>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->IsShown());
+    Run(1.0f);
+    Press(SDLK_ESCAPE);
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_TRUE(Part<TimeCount>()->IsCounting());
+
+    // The fail dialog has no close: Back leaves it, and opens no pause menu over it.
+    FailDialog* fail = Part<MainManager>()->GetFailDialog();
+    fail->Show(1);
+    Run(1.0f);
+    Press(SDLK_ESCAPE);
+    EXPECT_TRUE(fail->IsShown());
+    EXPECT_FALSE(menu->IsShown());
 }
 
 TEST_F(MainScreenTest, AVisitStartsAtQuestionOneWithoutALeftoverChapterEnd) {

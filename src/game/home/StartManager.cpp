@@ -23,10 +23,12 @@
 #include "game/core/Country.h"
 #include "game/core/DataManager.h"
 #include "game/core/DialogBase.h"
+#include "game/core/DialogStack.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameUi.h"
 #include "game/core/LanguageManager.h"
+#include "game/core/QuitDialog.h"
 #include "game/core/SdkManager.h"
 #include "game/core/TipsFloatDialog.h"
 #include "game/home/NoLevelDialog.h"
@@ -389,18 +391,25 @@ void StartManager::OnApplicationPause(bool paused) {
 }
 
 bool StartManager::OnKey(const KeyEvent& key) {
-    if (key.repeat || !HomePart->IsVisible() || DialogBase::AnyShown(*GetNode())) {
+    if (key.repeat) {
+        return false;
+    }
+    if (key.key == SDLK_ESCAPE) {
+        // Back goes to the top dialog; with none open it asks whether to leave the game.
+        if (!DialogStack::Of(*GetNode()).Back() && HomePart->IsVisible()) {
+            if (QuitDialog* quit = CoreDialogs::FindOrCreate<QuitDialog>(*GetNode())) {
+                quit->Show();
+            }
+        }
+        return true;
+    }
+    if (!HomePart->IsVisible() || DialogBase::AnyShown(*GetNode())) {
         return false;
     }
     switch (key.key) {
         case SDLK_RETURN:
             if (BtPlay->interactable) {
                 BtPlay->Click();
-            }
-            return true;
-        case SDLK_ESCAPE:
-            if (ScreenPart<GameHead>() && ScreenPart<GameHead>()->BtSetting->interactable) {
-                ScreenPart<GameHead>()->OnClickBtSetting();
             }
             return true;
         case SDLK_F9:
