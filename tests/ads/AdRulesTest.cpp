@@ -82,8 +82,8 @@ TEST_F(AdRulesTest, VideoReasonsCarryTheirPlacementNames) {
         EXPECT_EQ(AdPlacement::PlacementName(static_cast<VideoType>(c.type)), c.name) << c.type;
     }
     fake.rewardedReady = true;
-    EXPECT_TRUE(placement.ShowRewardVideo(VideoType::NoDrop, nullptr, nullptr));
-    EXPECT_TRUE(placement.ShowRewardVideo(static_cast<VideoType>(13), nullptr, nullptr));
+    EXPECT_TRUE(placement.ShowRewardVideo(VideoType::NoDrop, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(placement.ShowRewardVideo(static_cast<VideoType>(13), nullptr, nullptr, nullptr));
     EXPECT_THAT(fake.shown, ElementsAre("Props_ads", ""));
 }
 
@@ -98,15 +98,15 @@ TEST_F(AdRulesTest, APaidVideoCountsAsAWatchedVideoTaskThenPays) {
     EnumEventSystem::RegisterEvent(TaskEvent::TaskDone,
                                    EventListener::Bind(&listener, &TaskListener::On));
     fake.rewardedReady = true;
-    bool failed = false;
     ASSERT_TRUE(placement.ShowRewardVideo(
-        VideoType::Shop, [&] { order.push_back("paid"); }, [&] { failed = true; }));
+        VideoType::Shop, [&] { order.push_back("paid"); }, [&] { order.push_back("failed"); },
+        [&] { order.push_back("cancelled"); }));
     EXPECT_THAT(order, IsEmpty());
     fake.rewarded.displayed({});
     fake.rewarded.receivedReward({});
     fake.rewarded.hidden({});
+    // The hide after the reward does not also cancel.
     EXPECT_THAT(order, ElementsAre("task 203", "paid"));
-    EXPECT_FALSE(failed);
     EXPECT_EQ(sdk.RewardADSDisplayCount(), 1);
     EXPECT_EQ(sdk.RewardADSReceivedCount(), 1);
     EXPECT_EQ(store.GetInt(SdkManager::kRewardRecvCountKey, 0), 1);
@@ -115,22 +115,62 @@ TEST_F(AdRulesTest, APaidVideoCountsAsAWatchedVideoTaskThenPays) {
 TEST_F(AdRulesTest, NoVideoReadyTipsFailsAndLoads) {
     int loads = fake.rewardedLoads;
     bool failed = false;
-    EXPECT_FALSE(placement.ShowRewardVideo(VideoType::Shop, nullptr, [&] { failed = true; }));
+    EXPECT_FALSE(placement.ShowRewardVideo(
+        VideoType::Shop, nullptr, [&] { failed = true; }, nullptr));
     EXPECT_TRUE(failed);
     EXPECT_EQ(tips.size(), 1u);
     EXPECT_EQ(fake.rewardedLoads, loads + 1);
     EXPECT_THAT(fake.shown, IsEmpty());
 }
 
-TEST_F(AdRulesTest, AVideoClosedEarlyNeitherPaysNorFails) {
-    fake.rewardedReady = true;
-    int calls = 0;
-    placement.ShowRewardVideo(
-        VideoType::Shop, [&] { ++calls; }, [&] { ++calls; });
+TEST_F(AdRulesTest, AShownVideoEndsOnceAsPaidFailedOrCancelledAndTheNextOneCanBeAsked) {
+    enum class Sdk { Reward, Close, FailToDisplay };
+    struct Case {
+        const char* name;
+        Sdk sdk;
+        const char* ending;
+    };
+    for (Case c : {Case{"watched to its reward", Sdk::Reward, "paid"},
+                   Case{"closed early", Sdk::Close, "cancelled"},
+                   Case{"failed to display", Sdk::FailToDisplay, "failed"}}) {
+        SCOPED_TRACE(c.name);
+        fake.rewardedReady = true;
+        std::vector<std::string> endings;
+        const int received = sdk.RewardADSReceivedCount();
+        const int loads = fake.rewardedLoads;
+        ASSERT_TRUE(placement.ShowRewardVideo(
+            VideoType::Wheel, [&] { endings.push_back("paid"); },
+            [&] { endings.push_back("failed"); }, [&] { endings.push_back("cancelled"); }));
+        if (c.sdk == Sdk::FailToDisplay) {
+            fake.rewarded.failedToDisplay({});
+        } else {
+            fake.rewarded.displayed({});
+            if (c.sdk == Sdk::Reward) {
+                fake.rewarded.receivedReward({});
+            }
+            fake.rewarded.hidden({});
+        }
+        fake.rewarded.hidden({});  // a stray second hide ends nothing more
+        EXPECT_THAT(endings, ElementsAre(c.ending));
+        EXPECT_EQ(sdk.RewardADSReceivedCount(), received + (c.sdk == Sdk::Reward ? 1 : 0));
+        EXPECT_GT(fake.rewardedLoads, loads);  // the next video is loading
+    }
+
+    // The next request may come from inside an ending; it gets its own ending.
+    std::vector<std::string> endings;
+    placement.ShowRewardVideo(VideoType::Dialy, nullptr, nullptr, [&] {
+        endings.push_back("cancelled");
+        placement.ShowRewardVideo(
+            VideoType::Dialy, [&] { endings.push_back("paid again"); }, nullptr,
+            [&] { endings.push_back("cancelled again"); });
+    });
     fake.rewarded.displayed({});
     fake.rewarded.hidden({});
-    EXPECT_EQ(calls, 0);
-    EXPECT_EQ(sdk.RewardADSReceivedCount(), 0);
+    EXPECT_THAT(endings, ElementsAre("cancelled"));
+    fake.rewarded.displayed({});
+    fake.rewarded.receivedReward({});
+    fake.rewarded.hidden({});
+    EXPECT_THAT(endings, ElementsAre("cancelled", "paid again"));
 }
 
 TEST_F(AdRulesTest, EveryFifthNoAdsVideoAddsADayExtendingTimeStillRunning) {
@@ -163,7 +203,7 @@ TEST_F(AdRulesTest, NoAdsTimeRefusesInterstitialsAndTheBannerButNotVideos) {
     EXPECT_FALSE(placement.ShowAdInterstitial([&] { closed = true; }, nullptr, "chaping"));
     placement.ShowBanner();
     EXPECT_FALSE(fake.bannerVisible);
-    EXPECT_TRUE(placement.ShowRewardVideo(VideoType::Shop, nullptr, nullptr));
+    EXPECT_TRUE(placement.ShowRewardVideo(VideoType::Shop, nullptr, nullptr, nullptr));
     EXPECT_THAT(fake.shown, ElementsAre("shopback"));
 
     clock.Advance(61);

@@ -22,7 +22,8 @@ using ::testing::IsEmpty;
 // Records the interstitial placements asked for.
 struct RecordingAds : AdGateway {
     std::vector<std::string> interstitials;
-    bool ShowRewardVideo(VideoType, std::function<void()>, std::function<void()>) override {
+    bool ShowRewardVideo(VideoType, std::function<void()>, std::function<void()>,
+                         std::function<void()>) override {
         return false;
     }
     bool ShowAdInterstitial(std::function<void()>, std::function<void()>,

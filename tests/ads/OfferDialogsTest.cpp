@@ -37,6 +37,7 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/SimulatedAnalyticsSdk.h"
+#include "support/GameWorld.h"
 #include "support/HeadlessSteps.h"
 
 namespace manna {
@@ -49,35 +50,12 @@ using ::testing::Not;
 
 const char* const kAssets = MANNA_TEST_DATA_DIR "/../../assets";
 
-// Videos are held until the test pays them; with ready false none can be shown. The no-ads
-// count follows the rule of the real service: every fifth video adds a day.
-class FakeAds : public AdGateway {
+// The shared fake ad service (videos held until the test ends them) with the no-ads count
+// of the real service: every fifth video adds a day.
+class FakeAds : public gametest::FakeAds {
 public:
     explicit FakeAds(const Clock& clock) : clock_(clock), noAdsTime(clock.Now()) {}
 
-    bool ShowRewardVideo(VideoType type, std::function<void()> overEvent,
-                         std::function<void()> failEvent) override {
-        requests.push_back(type);
-        if (!ready) {
-            if (failEvent) {
-                failEvent();
-            }
-            return false;
-        }
-        paid = std::move(overEvent);
-        return true;
-    }
-    void Pay() {
-        ASSERT_TRUE(paid) << "no video is playing";
-        std::function<void()> overEvent = std::move(paid);
-        paid = nullptr;
-        overEvent();
-    }
-    bool ShowAdInterstitial(std::function<void()>, std::function<void()>,
-                            const std::string&) override {
-        return false;
-    }
-    void ShowBanner() override {}
     bool IsNoAds() const override { return noAdsTime > clock_.Now(); }
     int GetAdsWatchCount() const override { return watchCount; }
     bool AddAdsWatchCount() override {
@@ -88,12 +66,7 @@ public:
         return true;
     }
     DateTime GetNoAdsTime() const override { return noAdsTime; }
-    int GetDropAdCount(int) override { return 3; }
-    void MinusDropAdCount(int) override {}
 
-    bool ready = true;
-    std::vector<VideoType> requests;
-    std::function<void()> paid;
     int watchCount = 0;
 
 private:
@@ -187,7 +160,7 @@ TEST_F(OfferDialogsTest, FreeDiamondStoresTheOptionAsTickedAtThePaidVideo) {
          {Case{"ticked by default", 0, 1}, Case{"unticked", 1, 0}, Case{"ticked again", 2, 1}}) {
         SCOPED_TRACE(c.name);
         pauses.values.clear();
-        ads.requests.clear();
+        ads.videos.clear();
         store.DeleteKey(DataManager::kIsShowVideoDialogKey);
         int diamonds = data.Diamond();
         int refreshes = header.refreshes;
@@ -204,7 +177,7 @@ TEST_F(OfferDialogsTest, FreeDiamondStoresTheOptionAsTickedAtThePaidVideo) {
         EXPECT_EQ(dialog.ChooseObject->IsActiveSelf(), c.stored == 1);
 
         Tap(dialog.BtVideo);
-        ASSERT_THAT(ads.requests, ElementsAre(VideoType::Changzhu));
+        ASSERT_THAT(ads.videos, ElementsAre(VideoType::Changzhu));
         ads.Pay();
         EXPECT_EQ(store.GetInt(DataManager::kIsShowVideoDialogKey, -1), c.stored);
         EXPECT_EQ(data.Diamond(), diamonds + FreeDiamondDialog::kVideoDiamonds);
@@ -217,17 +190,17 @@ TEST_F(OfferDialogsTest, FreeDiamondStoresTheOptionAsTickedAtThePaidVideo) {
     }
 }
 
-TEST_F(OfferDialogsTest, FreeDiamondTwoQuickTapsRequestOneVideoAndAMissingVideoAllowsARetry) {
+TEST_F(OfferDialogsTest, FreeDiamondTwoQuickTapsRequestOneVideoAndAnUnpaidOneAllowsARetry) {
     FreeDiamondDialog& dialog = Dialog<FreeDiamondDialog>();
     dialog.Show();
     Run(1.0f);
     Tap(dialog.BtVideo);
     Tap(dialog.BtVideo);
-    EXPECT_EQ(ads.requests.size(), 1u);
+    EXPECT_EQ(ads.videos.size(), 1u);
     // Still blocked after the payment, until shown again.
     ads.Pay();
     Tap(dialog.BtVideo);
-    EXPECT_EQ(ads.requests.size(), 1u);
+    EXPECT_EQ(ads.videos.size(), 1u);
     Run(1.0f);
 
     dialog.Show();
@@ -238,7 +211,15 @@ TEST_F(OfferDialogsTest, FreeDiamondTwoQuickTapsRequestOneVideoAndAMissingVideoA
     EXPECT_TRUE(dialog.IsShown());
     ads.ready = true;
     Tap(dialog.BtVideo);
-    EXPECT_EQ(ads.requests.size(), 3u);
+    EXPECT_EQ(ads.videos.size(), 3u);
+    // Closed early: no diamonds, and the button takes the next tap.
+    int diamonds = data.Diamond();
+    ads.Close();
+    EXPECT_FALSE(dialog.isClick);
+    EXPECT_EQ(data.Diamond(), diamonds);
+    Tap(dialog.BtVideo);
+    EXPECT_EQ(ads.videos.size(), 4u);
+    ads.Close();
 
     // Closing resumes play once.
     Tap(dialog.BtClose);
@@ -278,7 +259,7 @@ TEST_F(OfferDialogsTest, RewardVideoNamesItsDiamondsPaysThemAndFliesThemToTheBal
     EXPECT_TRUE(dialog.BtWatch->interactable);
     ads.ready = true;
     Tap(dialog.BtWatch);
-    EXPECT_THAT(ads.requests, ElementsAre(VideoType::Shop, VideoType::Shop));
+    EXPECT_THAT(ads.videos, ElementsAre(VideoType::Shop, VideoType::Shop));
     EXPECT_THAT(Events(), ElementsAre("shop:click:video", "shop:click:video"));
 
     ads.Pay();
@@ -298,7 +279,7 @@ TEST_F(OfferDialogsTest, RewardVideoNamesItsDiamondsPaysThemAndFliesThemToTheBal
     EXPECT_THAT(dialog.TextExplain->text, HasSubstr("80"));
     Run(1.0f);
     Tap(dialog.BtWatch);
-    EXPECT_EQ(ads.requests.back(), VideoType::Wheel);
+    EXPECT_EQ(ads.videos.back(), VideoType::Wheel);
     Tap(dialog.BtClose);
     EXPECT_FALSE(dialog.IsShown());
     EXPECT_EQ(closed, 1);
@@ -319,7 +300,7 @@ TEST_F(OfferDialogsTest, NoAdsFifthVideoResetsTheCountAndShowsADayThatCountsDown
     Run(1.0f);
 
     Tap(dialog.BtVideo);
-    ASSERT_THAT(ads.requests, ElementsAre(VideoType::NoAds));
+    ASSERT_THAT(ads.videos, ElementsAre(VideoType::NoAds));
     ads.Pay();
     EXPECT_EQ(dialog.VideoCountText2->text, "0/5");
     EXPECT_EQ(dialog.TimeText->text, "24H0M");
@@ -350,6 +331,42 @@ TEST_F(OfferDialogsTest, NoAdsWithoutAVideoFloatsTheTipAndStaysOpen) {
     EXPECT_EQ(tip.TipText->text, language.GetTextByKey("ad_1", "????"));
     EXPECT_TRUE(dialog.IsShown());
     EXPECT_EQ(dialog.VideoCountText2->text, "0/5");
+}
+
+TEST_F(OfferDialogsTest, AnOfferVideoClosedEarlyPaysNothingAndTheOfferAsksAgain) {
+    RewardVideoDialog& offer = Dialog<RewardVideoDialog>();
+    NoAdsDialog& noAds = Dialog<NoAdsDialog>();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        DialogBase* dialog;
+        Button* video;
+        std::function<bool()> paid;
+    };
+    const int diamonds = data.Diamond();
+    const Case cases[] = {
+        {"video for diamonds", [&] { offer.Show(VideoType::Shop, 50); }, &offer, offer.BtWatch,
+         [&] { return data.Diamond() != diamonds; }},
+        {"no ads", [&] { noAds.ShowAdsControlPanel(); }, &noAds, noAds.BtVideo,
+         [&] { return noAds.VideoCountText2->text != "0/5"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads.videos.clear();
+        c.open();
+        Run(1.0f);
+        Tap(c.video);
+        ASSERT_EQ(ads.videos.size(), 1u);
+        ads.Close();
+        EXPECT_FALSE(c.paid());
+        EXPECT_TRUE(c.dialog->IsShown());
+        EXPECT_TRUE(c.video->interactable);
+        Tap(c.video);
+        ASSERT_EQ(ads.videos.size(), 2u);
+        ads.Pay();
+        EXPECT_TRUE(c.paid());
+        c.dialog->Hide();
+    }
 }
 
 TEST(NoAdsTimeTest, ShowsHoursAndMinutesWhileAnyTimeIsLeft) {

@@ -32,6 +32,7 @@
 #include "platform/FakeClock.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/SimulatedAnalyticsSdk.h"
+#include "support/GameWorld.h"
 
 namespace manna {
 namespace {
@@ -191,6 +192,54 @@ TEST_F(DialogTest, TheEntranceFadesTheBackgroundPopsTheBodyAndThenRunsShowEventO
     TipsFloatDialog& floating = Create<TipsFloatDialog>();
     floating.ShowPanelEvent([&] { ++shown; });
     EXPECT_EQ(shown, 2);
+}
+
+// A dialog that asks for videos the way every video offer does.
+class VideoAskingDialog : public QuitDialog {
+public:
+    using DialogBase::IsVideoPending;
+    using DialogBase::RequestVideo;
+};
+
+TEST_F(DialogTest, EachVideoEndingEndsTheRequestAndRunsItsOwnHandlerOnlyWhileTheDialogLives) {
+    gametest::FakeAds ads;
+    data.ads = &ads;
+    using Ending = void (gametest::FakeAds::*)();
+    struct Case {
+        const char* name;
+        Ending end;
+    };
+    const Case cases[] = {{"paid", &gametest::FakeAds::Pay},
+                          {"failed", &gametest::FakeAds::Fail},
+                          {"cancelled", &gametest::FakeAds::Close}};
+    auto& dialog = Create<VideoAskingDialog>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> ran;
+        ASSERT_TRUE(dialog.RequestVideo(
+            VideoType::Shop, [&] { ran.push_back("paid"); }, [&] { ran.push_back("failed"); },
+            [&] { ran.push_back("cancelled"); }));
+        EXPECT_TRUE(dialog.IsVideoPending());
+        EXPECT_FALSE(dialog.RequestVideo(VideoType::Shop, nullptr)) << "one request at a time";
+        (ads.*c.end)();
+        EXPECT_FALSE(dialog.IsVideoPending());
+        EXPECT_THAT(ran, ElementsAre(c.name));
+    }
+    EXPECT_EQ(ads.videos.size(), 3u);
+
+    // Gone before its video ends: nothing runs, whichever the ending.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("gone, ") + c.name);
+        auto& gone = Create<VideoAskingDialog>();
+        int ran = 0;
+        auto count = [&ran] { ++ran; };
+        ASSERT_TRUE(gone.RequestVideo(VideoType::Shop, count, count, count));
+        gone.GetNode()->Destroy();
+        Node::CollectGarbage();
+        (ads.*c.end)();
+        EXPECT_EQ(ran, 0);
+    }
+    data.ads = nullptr;
 }
 
 TEST_F(DialogTest, TipsDialogShowsTheMessageAndItsCloseButtonHidesIt) {

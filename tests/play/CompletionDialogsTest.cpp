@@ -217,6 +217,11 @@ TEST_F(CompletionWorld, VideoOfTheAlternativeFlowPaysFiftyAndGoes) {
     Tap(dialog.BtVideo);
     ASSERT_EQ(ads.videos, std::vector<VideoType>{VideoType::Changzhu});
     EXPECT_TRUE(HasEvent("settlement:click:ZDKvideo"));
+    // Closed early: nothing, and the button asks again.
+    ads.Close();
+    EXPECT_EQ(data.Diamond(), 100);
+    Tap(dialog.BtVideo);
+    ASSERT_EQ(ads.videos.size(), 2u);
     ads.Pay();
     EXPECT_EQ(data.Diamond(), 150);
     EXPECT_FALSE(dialog.BtVideo->interactable);
@@ -291,20 +296,33 @@ TEST_F(CompletionWorld, ChapterRewardVideoPaysEightyInstead) {
     EXPECT_EQ(data.Diamond(), 180);
 }
 
-TEST_F(CompletionWorld, FailedChapterVideoPaysNothingAndReenablesBoth) {
-    auto& reward = Dialog<ChapterRewardDialog>();
-    data.SetDiamond(100);
-    reward.Show();
-    Run(1.1f);
-    Tap(reward.BtVideo);
-    EXPECT_FALSE(reward.BtVideo->interactable);
-    ads.Fail();
-    EXPECT_EQ(data.Diamond(), 100);
-    EXPECT_TRUE(reward.BtVideo->interactable);
-    EXPECT_TRUE(reward.BtNo->interactable);
-    EXPECT_TRUE(reward.IsShown());
-    Tap(reward.BtNo);
-    EXPECT_EQ(data.Diamond(), 120);
+TEST_F(CompletionWorld, AChapterVideoNotPaidPaysNothingAndReenablesBoth) {
+    for (auto end : {&FakeAds::Fail, &FakeAds::Close}) {
+        SCOPED_TRACE(end == &FakeAds::Fail ? "failed" : "closed early");
+        auto& reward = Dialog<ChapterRewardDialog>();
+        data.SetDiamond(100);
+        ads.videos.clear();
+        reward.Show();
+        Run(1.1f);
+        Tap(reward.BtVideo);
+        EXPECT_FALSE(reward.BtVideo->interactable);
+        EXPECT_FALSE(reward.BtNo->interactable);
+        (ads.*end)();
+        EXPECT_EQ(data.Diamond(), 100);
+        EXPECT_TRUE(reward.BtVideo->interactable);
+        EXPECT_TRUE(reward.BtNo->interactable);
+        EXPECT_TRUE(reward.IsShown());
+        // Another video may be asked for; the plain twenty still take the player on.
+        Tap(reward.BtVideo);
+        EXPECT_EQ(ads.videos.size(), 2u);
+        ads.Close();
+        Tap(reward.BtNo);
+        EXPECT_EQ(data.Diamond(), 120);
+        Run(1.2f);
+        EXPECT_FALSE(reward.IsShown());
+        EXPECT_TRUE(Dialog<LevelCompleteDialog>().IsShown());
+        Dialog<LevelCompleteDialog>().Hide();
+    }
 }
 
 TEST_F(CompletionWorld, AlternativeFlowShowsAnInterstitialAfterTheTwenty) {

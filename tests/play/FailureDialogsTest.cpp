@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -193,6 +194,46 @@ TEST_F(FailureDialogsTest, RecoveryVideoKeepsCountingAndPaysWithTheQuestion) {
     ads.Pay();
     EXPECT_FALSE(fail.IsShown());
     EXPECT_FALSE(recovery.IsShown());
+}
+
+TEST_F(FailureDialogsTest, AVideoClosedEarlyPaysNothingAndTheOfferAsksAgain) {
+    SetCursor(1, 4);
+    int actions = 0;
+    NoPropDialog& noProp = Dialog<NoPropDialog>();
+    RecoveryDialog& recovery = Dialog<RecoveryDialog>();
+    FailDialog& fail = Dialog<FailDialog>();
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+        DialogBase* dialog;
+        Button* video;
+        VideoType type;
+        std::function<bool()> paid;
+    };
+    // The skip loads the next level when paid, so it comes last.
+    const Case cases[] = {
+        {"no-prop video", [&] { noProp.Show(1002, [&] { ++actions; }); }, &noProp, noProp.BtVideo,
+         VideoType::NoDrop, [&] { return actions > 0; }},
+        {"recovery", [&] { recovery.Show(); }, &recovery, recovery.BtRecovery, VideoType::Life,
+         [&] { return !recovery.IsShown(); }},
+        {"fail dialog skip", [&] { fail.Show(FailDialog::kFormSkip); }, &fail, fail.BtSkip,
+         VideoType::PassLevel, [&] { return data.CurrentLevel() != 4; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads.videos.clear();
+        c.open();
+        Run(2.0f);
+        Tap(c.video);
+        ASSERT_THAT(ads.videos, ElementsAre(c.type));
+        ads.Close();
+        EXPECT_FALSE(c.paid());
+        EXPECT_TRUE(c.dialog->IsShown());
+        Tap(c.video);
+        ASSERT_EQ(ads.videos.size(), 2u) << "the closed video still blocks the button";
+        ads.Pay();
+        EXPECT_TRUE(c.paid());
+    }
 }
 
 TEST_F(FailureDialogsTest, NoPropTextsFollowTheProp) {

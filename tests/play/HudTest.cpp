@@ -309,12 +309,14 @@ TEST_F(HudTest, FreeDiamondVideoOffersTheDialogFirstThenPaysFiftyThroughTheRewar
     Run(1.0f);  // the diamonds fly home
     EXPECT_THAT(PauseValues(pauses), ElementsAre(1, 1, 0));
 
-    // A video that does not complete pays nothing and resumes play.
-    pauses.payloads.clear();
-    bar->OnClickBtAd();
-    ads.Fail();
-    EXPECT_EQ(data.Diamond(), 50);
-    EXPECT_THAT(PauseValues(pauses), ElementsAre(1, 0));
+    // A video that fails or is closed early pays nothing and resumes play.
+    for (auto end : {&FakeAds::Fail, &FakeAds::Close}) {
+        pauses.payloads.clear();
+        bar->OnClickBtAd();
+        (ads.*end)();
+        EXPECT_EQ(data.Diamond(), 50);
+        EXPECT_THAT(PauseValues(pauses), ElementsAre(1, 0));
+    }
 }
 
 TEST_F(HudTest, HeaderSlidesInShowsLevelAndBalanceAndAnswersItsButtons) {

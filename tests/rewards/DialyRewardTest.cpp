@@ -141,6 +141,61 @@ TEST_F(DialyRewardTest, VideoDoublesTheDayAndAFailedOneLeavesItToClaim) {
     EXPECT_THAT(Events(), Contains("reward:click:ok"));
 }
 
+TEST_F(DialyRewardTest, AVideoNotPaidGivesEveryButtonBackSoThePlayerCanAskAgainOrLeave) {
+    using Ending = void (gametest::FakeAds::*)();
+    struct Case {
+        const char* name;
+        int day;
+        Ending end;
+    };
+    const Case cases[] = {
+        {"ordinary day, failed", 3, &gametest::FakeAds::Fail},
+        {"ordinary day, closed early", 3, &gametest::FakeAds::Close},
+        {"gift day, failed", 4, &gametest::FakeAds::Fail},
+        {"gift day, closed early", 4, &gametest::FakeAds::Close},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Claimed(c.day - 1);
+        ads.videos.clear();
+        hidden = 0;
+        const int before = data.Diamond();
+        const int hints = data.PropHint();
+        DialyRewardDialog& dialog = Open();
+        Button* video = dialog.BtVideo;
+        if (dialog.CollectGiftPart->IsVisible()) {
+            Tap(dialog.BtCollect);
+            Run(5.0f);  // the goods are out, both buttons are shown
+            video = dialog.BtGiftVideo;
+        }
+        Tap(video);
+        ASSERT_EQ(ads.videos.size(), 1u);
+        EXPECT_FALSE(dialog.BtClose->interactable);
+        (ads.*c.end)();
+        Run(1.0f);
+        EXPECT_EQ(data.Diamond(), before);
+        EXPECT_EQ(data.PropHint(), hints);
+        EXPECT_EQ(data.DialyRewarded(), c.day - 1);
+        for (Button* button :
+             {dialog.BtVideo, dialog.BtNo, dialog.BtClose, dialog.BtGiftVideo, dialog.BtGiftNo}) {
+            EXPECT_TRUE(button->interactable) << button->GetNode()->Name();
+        }
+
+        // Another video may be asked for, and the page's way out still works: Close on an
+        // ordinary day, the plain gift on the gift page (it covers Close).
+        Tap(video);
+        EXPECT_EQ(ads.videos.size(), 2u);
+        ads.Close();
+        const bool gift = video == dialog.BtGiftVideo;
+        Tap(gift ? dialog.BtGiftNo : dialog.BtClose);
+        Run(1.5f);
+        EXPECT_FALSE(dialog.IsShown());
+        EXPECT_EQ(hidden, 1);
+        EXPECT_EQ(data.PropHint(), hints + (gift ? 1 : 0));
+        EXPECT_EQ(data.DialyRewarded(), gift ? c.day : c.day - 1);
+    }
+}
+
 TEST_F(DialyRewardTest, DayTwoOfTheFirstWeekGivesTheAvatarInsteadOfDiamonds) {
     Claimed(1);
     DialyRewardDialog& dialog = Open();

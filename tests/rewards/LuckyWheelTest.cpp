@@ -528,31 +528,54 @@ TEST_F(LuckyWheelTest, VideoSpinsAreMarkedAndEndTheVideoOfferForTheDay) {
     EXPECT_TRUE(wheel.ImgVideo->IsActiveSelf());
 }
 
-TEST_F(LuckyWheelTest, AFailedVideoLeavesTheWheelIdle) {
-    data.SetFirstLuckyTrun(1);
-    data.SetDiamond(20);
-    LuckyWheelDialog& wheel = OpenWheel();
-    const int landing = wheel.TrunIndex;
-    const std::vector<GoodsInfo> layout = wheel.Segments();
+TEST_F(LuckyWheelTest, AVideoNotPaidLeavesTheWheelIdleWithBothSpinsOffered) {
+    using Ending = void (gametest::FakeAds::*)();
+    struct Case {
+        const char* name;
+        Ending end;
+    };
+    for (Case c : {Case{"failed", &gametest::FakeAds::Fail},
+                   Case{"closed early", &gametest::FakeAds::Close}}) {
+        SCOPED_TRACE(c.name);
+        data.SetFirstLuckyTrun(1);
+        data.SetDiamond(LuckyWheelDialog::kSpinDiamonds);
+        ads.videos.clear();
+        LuckyWheelDialog& wheel = OpenWheel();
+        const int landing = wheel.TrunIndex;
+        const std::vector<GoodsInfo> layout = wheel.Segments();
 
-    Tap(wheel.FreeButton);
-    ASSERT_EQ(ads.videos.size(), 1u);
-    ads.Fail();
-    Run(kUntilPrize);
-    EXPECT_TRUE(Idle(wheel));
-    EXPECT_EQ(wheel.TrunIndex, landing);
-    EXPECT_EQ(wheel.WheeelPart->rotation, LuckyWheelDialog::kRestRotation);
-    ASSERT_EQ(wheel.Segments().size(), layout.size());
-    for (size_t i = 0; i < layout.size(); ++i) {
-        EXPECT_EQ(wheel.Segments()[i].GoodsNum, layout[i].GoodsNum);
+        Tap(wheel.FreeButton);
+        ASSERT_EQ(ads.videos.size(), 1u);
+        (ads.*c.end)();
+        Run(kUntilPrize);
+        EXPECT_TRUE(Idle(wheel));
+        EXPECT_EQ(wheel.TrunIndex, landing);
+        EXPECT_EQ(wheel.WheeelPart->rotation, LuckyWheelDialog::kRestRotation);
+        ASSERT_EQ(wheel.Segments().size(), layout.size());
+        for (size_t i = 0; i < layout.size(); ++i) {
+            EXPECT_EQ(wheel.Segments()[i].GoodsNum, layout[i].GoodsNum);
+        }
+        EXPECT_EQ(StoredState(), 0);
+        EXPECT_EQ(data.Diamond(), LuckyWheelDialog::kSpinDiamonds);
+
+        // Another video may be asked for, and the diamond spin turns the wheel.
+        Tap(wheel.FreeButton);
+        EXPECT_EQ(ads.videos.size(), 2u);
+        ads.Close();
+        Tap(wheel.SpinButton);
+        EXPECT_TRUE(wheel.IsSpinning());
+        EXPECT_EQ(data.Diamond(), 0);
+        Run(kUntilPrize);
+        ExpectPrizeShown(wheel);
+        Tap(wheel.CloseButton);
+        EXPECT_FALSE(wheel.IsShown());
     }
-    EXPECT_EQ(StoredState(), 0);
 
-    // No fill at all: the same.
+    // No fill at all: idle too, and the next request still works.
+    LuckyWheelDialog& wheel = OpenWheel();
     ads.ready = false;
     Tap(wheel.FreeButton);
     EXPECT_TRUE(Idle(wheel));
-    // And the next request still works.
     ads.ready = true;
     Tap(wheel.FreeButton);
     ads.Pay();

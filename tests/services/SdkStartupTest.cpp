@@ -182,7 +182,7 @@ TEST_F(SdkStartupTest, TrackingAuthorisationRestartsTheAdSdkOnly) {
     struct CountingUnits : AdUnits {
         int inits = 0;
         void InitAdSDK() override { ++inits; }
-        bool ShowAdRewardVideo(const std::string&, std::function<void()>,
+        bool ShowAdRewardVideo(const std::string&, std::function<void()>, std::function<void()>,
                                std::function<void()>) override {
             return false;
         }

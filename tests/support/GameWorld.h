@@ -37,12 +37,13 @@ namespace manna::gametest {
 using teststeps::kFrame;
 inline const char* const kAssets = MANNA_TEST_DATA_DIR "/../../assets";
 
-// Rewarded videos wait until the test pays or fails them; with ready false they fail at
-// once. Interstitials report `interstitialShown` and keep their close and fail actions.
+// Rewarded videos wait until the test pays, fails or closes them early; with ready false they
+// fail at once. Interstitials report `interstitialShown` and keep their close and fail actions.
 class FakeAds : public AdGateway {
 public:
     bool ShowRewardVideo(VideoType type, std::function<void()> overEvent,
-                         std::function<void()> failEvent) override {
+                         std::function<void()> failEvent,
+                         std::function<void()> cancelEvent) override {
         videos.push_back(type);
         if (!ready) {
             if (failEvent) {
@@ -52,25 +53,13 @@ public:
         }
         paid = std::move(overEvent);
         failed = std::move(failEvent);
+        cancelled = std::move(cancelEvent);
         return true;
     }
-    // The pending video was watched to the end / did not complete.
-    void Pay() {
-        ASSERT_TRUE(paid) << "no video is playing";
-        auto fn = std::move(paid);
-        paid = nullptr;
-        failed = nullptr;
-        fn();
-    }
-    void Fail() {
-        ASSERT_TRUE(paid) << "no video is playing";
-        auto fn = std::move(failed);
-        paid = nullptr;
-        failed = nullptr;
-        if (fn) {
-            fn();
-        }
-    }
+    // The pending video was watched to the end / could not be shown / was closed early.
+    void Pay() { End(paid); }
+    void Fail() { End(failed); }
+    void Close() { End(cancelled); }
     bool ShowAdInterstitial(std::function<void()> closeEvent, std::function<void()> failedEvent,
                             const std::string& placeName) override {
         interstitials.push_back(placeName);
@@ -97,10 +86,22 @@ public:
     std::vector<std::string> interstitials;
     std::function<void()> paid;
     std::function<void()> failed;
+    std::function<void()> cancelled;
     std::function<void()> interstitialClose;
     int banners = 0;
     int hintDrops = 3;
     int deleteDrops = 3;
+
+private:
+    // Ends the pending video with one of its endings; the others are dropped with it.
+    void End(std::function<void()>& ending) {
+        ASSERT_TRUE(paid) << "no video is playing";
+        std::function<void()> fn = std::move(ending);
+        paid = failed = cancelled = nullptr;
+        if (fn) {
+            fn();
+        }
+    }
 };
 
 // Records the payloads of one bus key.

@@ -63,14 +63,14 @@ void AdMediation::InitializeRewardedAds() {
     c.displayed = [this](const AdInfo&) { OnRewardedDisplayed(); };
     c.failedToDisplay = [this](const AdInfo&) {
         LoadRewardedAd();
-        if (RewardFailEvent) {
-            RewardFailEvent();
-        }
+        EndRewardRequest(RewardFailEvent);
     };
     c.clicked = [](const AdInfo&) {};
     c.hidden = [this](const AdInfo&) {
         LoadRewardedAd();
         EventManager::SendEvent(EventEnum::AdsClose);
+        // Hidden without its reward: closed early.
+        EndRewardRequest(RewardCancelEvent);
     };
     c.receivedReward = [this](const AdInfo&) { OnRewardReceived(); };
     c.revenuePaid = [this](const AdInfo& info) { ReportRevenue(info, true); };
@@ -129,15 +129,30 @@ void AdMediation::LoadInterstitial() {
 // --- showing -----------------------------------------------------------------------------------
 
 bool AdMediation::ShowAdRewardVideo(const std::string& placeName, std::function<void()> overEvent,
-                                    std::function<void()> failEvent) {
+                                    std::function<void()> failEvent,
+                                    std::function<void()> cancelEvent) {
     if (!ads_.IsRewardedReady(sdk_.reAdUnitId)) {
         LoadRewardedAd();
         return false;
     }
     RewardOverEvent = std::move(overEvent);
     RewardFailEvent = std::move(failEvent);
+    RewardCancelEvent = std::move(cancelEvent);
+    rewardRequestOpen_ = true;
     ads_.ShowRewarded(sdk_.reAdUnitId, placeName);
     return true;
+}
+
+void AdMediation::EndRewardRequest(const std::function<void()>& ending) {
+    if (!rewardRequestOpen_) {
+        return;
+    }
+    rewardRequestOpen_ = false;
+    // A copy runs: the ending may request the next video, which replaces the stored ones.
+    std::function<void()> run = ending;
+    if (run) {
+        run();
+    }
 }
 
 bool AdMediation::ShowAdInterstitial(std::function<void()> closeEvent,
@@ -189,9 +204,7 @@ void AdMediation::OnRewardedDisplayed() {
 }
 
 void AdMediation::OnRewardReceived() {
-    if (RewardOverEvent) {
-        RewardOverEvent();
-    }
+    EndRewardRequest(RewardOverEvent);
     int c = sdk_.RewardADSReceivedCount() + 1;
     sdk_.SetRewardADSReceivedCount(c);
     if (auto d = sdk_.DaysSinceFirstLogin()) {

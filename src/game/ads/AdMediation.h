@@ -34,8 +34,12 @@ public:
     void InitializeBannerAds();
     void LoadRewardedAd();
     void LoadInterstitial();
+    // The request ends once, at its first ending: the reward (paid), a display failure, or the
+    // video hidden before its reward (closed early). The SDK reports a reward before hiding
+    // the video that earned it.
     bool ShowAdRewardVideo(const std::string& placeName, std::function<void()> overEvent,
-                           std::function<void()> failEvent) override;
+                           std::function<void()> failEvent,
+                           std::function<void()> cancelEvent) override;
     bool ShowAdInterstitial(std::function<void()> closeEvent, std::function<void()> failedEvent,
                             const std::string& placeName) override;
     bool ShowAdBanner() override;
@@ -51,6 +55,7 @@ public:
     int retryAttempt = 0;
     std::function<void()> RewardOverEvent;
     std::function<void()> RewardFailEvent;
+    std::function<void()> RewardCancelEvent;
     std::function<void()> InterstitialCloseEvent;
     std::function<void()> InterstitialFailedEvent;
 
@@ -58,6 +63,8 @@ private:
     void OnSdkInitialized();
     void OnRewardedDisplayed();
     void OnRewardReceived();
+    // Runs ending if the rewarded request on screen has not ended yet, and ends it.
+    void EndRewardRequest(const std::function<void()>& ending);
     void OnInterstitialDisplayed();
     // The attribution ad-revenue record, sent for every unit.
     void TrackRevenueRecord(const AdInfo& info);
@@ -72,6 +79,7 @@ private:
     SocialSdk* social_;
     bool bannerCreated_ = false;
     bool bannerWanted_ = false;
+    bool rewardRequestOpen_ = false;  // a shown video has not reached an ending yet
     ActionScope scope_;
 };
 

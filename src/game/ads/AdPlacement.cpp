@@ -60,7 +60,8 @@ std::string AdPlacement::DropCountKey(int propType) {
 // --- videos and interstitials --------------------------------------------------------------------
 
 bool AdPlacement::ShowRewardVideo(VideoType type, std::function<void()> overEvent,
-                                  std::function<void()> failEvent) {
+                                  std::function<void()> failEvent,
+                                  std::function<void()> cancelEvent) {
     auto paid = [overEvent = std::move(overEvent)] {
         EnumEventSystem::SendEvent(TaskEvent::TaskDone,
                                    EventPayload{static_cast<int>(TaskKind::ExtraWatchVideo)});
@@ -68,7 +69,8 @@ bool AdPlacement::ShowRewardVideo(VideoType type, std::function<void()> overEven
             overEvent();
         }
     };
-    if (sdk_.ShowAdRewardVideo(PlacementName(type), std::move(paid), failEvent)) {
+    if (sdk_.ShowAdRewardVideo(PlacementName(type), std::move(paid), failEvent,
+                               std::move(cancelEvent))) {
         return true;
     }
     ShowNoVideoTip();

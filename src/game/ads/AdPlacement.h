@@ -30,7 +30,8 @@ public:
     static std::string DropCountKey(int propType);
 
     bool ShowRewardVideo(VideoType type, std::function<void()> overEvent,
-                         std::function<void()> failEvent) override;
+                         std::function<void()> failEvent,
+                         std::function<void()> cancelEvent) override;
     bool ShowAdInterstitial(std::function<void()> closeEvent, std::function<void()> failedEvent,
                             const std::string& placeName) override;
     void ShowBanner() override;

@@ -61,6 +61,12 @@ void FreeDiamondDialog::OnVideoButtonClick() {
     }
     // The answers come from the ad service, possibly after this dialog is gone.
     OwnerRef alive = scope.Ref();
+    // Not paid (no video, or closed early): the button takes the next tap.
+    auto unpaid = [this, alive] {
+        if (alive.Alive()) {
+            isClick = false;
+        }
+    };
     data->ShowRewardVideo(
         VideoType::Changzhu,
         [this, alive] {
@@ -68,11 +74,7 @@ void FreeDiamondDialog::OnVideoButtonClick() {
                 OnVideoPaid();
             }
         },
-        [this, alive] {
-            if (alive.Alive()) {
-                isClick = false;
-            }
-        });
+        unpaid, unpaid);
 }
 
 void FreeDiamondDialog::OnVideoPaid() {

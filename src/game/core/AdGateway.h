@@ -14,10 +14,12 @@ class AdGateway {
 public:
     virtual ~AdGateway() = default;
 
-    // True when a video started; overEvent runs only once it paid, failEvent when none could
-    // be shown.
+    // True when a video started. Exactly one ending follows a request: overEvent once it was
+    // watched to its reward, failEvent when none could be shown (also on false), cancelEvent
+    // when a shown video was closed before its reward. Each may be empty.
     virtual bool ShowRewardVideo(VideoType type, std::function<void()> overEvent,
-                                 std::function<void()> failEvent) = 0;
+                                 std::function<void()> failEvent,
+                                 std::function<void()> cancelEvent) = 0;
     // True when an interstitial started; closeEvent runs once it closed, failedEvent when a
     // started one failed to display. Nothing runs on false.
     virtual bool ShowAdInterstitial(std::function<void()> closeEvent,

@@ -13,9 +13,12 @@ public:
 
     // Starts (or, after tracking authorisation, restarts) the SDK.
     virtual void InitAdSDK() = 0;
-    // False (and a load starts) when no video is ready; otherwise shows it, true.
+    // False (and a load starts) when no video is ready, and no callback runs; otherwise shows
+    // it, true, and later runs one of overEvent (paid), failEvent (failed to display) or
+    // cancelEvent (hidden before its reward).
     virtual bool ShowAdRewardVideo(const std::string& placeName, std::function<void()> overEvent,
-                                   std::function<void()> failEvent) = 0;
+                                   std::function<void()> failEvent,
+                                   std::function<void()> cancelEvent) = 0;
     // Keeps both callbacks; true when an interstitial was ready and is shown.
     virtual bool ShowAdInterstitial(std::function<void()> closeEvent,
                                     std::function<void()> failedEvent,

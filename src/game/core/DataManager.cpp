@@ -435,9 +435,11 @@ void DataManager::OnFrame(float dt, float unscaledDt) {
 // --- ads ------------------------------------------------------------------------------------
 
 bool DataManager::ShowRewardVideo(VideoType type, std::function<void()> overEvent,
-                                  std::function<void()> failEvent) {
+                                  std::function<void()> failEvent,
+                                  std::function<void()> cancelEvent) {
     if (ads) {
-        return ads->ShowRewardVideo(type, std::move(overEvent), std::move(failEvent));
+        return ads->ShowRewardVideo(type, std::move(overEvent), std::move(failEvent),
+                                    std::move(cancelEvent));
     }
     if (failEvent) {
         failEvent();

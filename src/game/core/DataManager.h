@@ -167,8 +167,11 @@ public:
     // --- ads (the placement rules behind `ads`; without them no ad shows) -------------------
     AdGateway* ads = nullptr;
     static constexpr int WatchVideoCount = 5;  // paid no-ads videos for one day without ads
+    // One ending per request: overEvent (paid), failEvent (no video), cancelEvent (closed
+    // early); see AdGateway.
     bool ShowRewardVideo(VideoType type, std::function<void()> overEvent = nullptr,
-                         std::function<void()> failEvent = nullptr);
+                         std::function<void()> failEvent = nullptr,
+                         std::function<void()> cancelEvent = nullptr);
     bool ShowAdInterstitial(std::function<void()> closeEvent, std::function<void()> failedEvent,
                             const std::string& placeName);
     void ShowBanner();

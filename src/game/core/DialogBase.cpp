@@ -169,7 +169,7 @@ void DialogBase::SetPlayPaused(bool paused) {
 }
 
 bool DialogBase::RequestVideo(VideoType type, std::function<void()> paid,
-                              std::function<void()> failed) {
+                              std::function<void()> failed, std::function<void()> cancelled) {
     if (m_bVideoPending) {
         return false;
     }
@@ -181,24 +181,18 @@ bool DialogBase::RequestVideo(VideoType type, std::function<void()> paid,
     m_bVideoPending = true;
     // The ad service answers later, possibly after this dialog is gone.
     OwnerRef alive = scope.Ref();
-    bool shown = data->ShowRewardVideo(
-        type,
-        [this, alive, paid = std::move(paid)] {
+    auto ending = [this, alive](std::function<void()> handler) {
+        return [this, alive, handler = std::move(handler)] {
             if (alive.Alive()) {
                 m_bVideoPending = false;
-                if (paid) {
-                    paid();
+                if (handler) {
+                    handler();
                 }
             }
-        },
-        [this, alive, failed = std::move(failed)] {
-            if (alive.Alive()) {
-                m_bVideoPending = false;
-                if (failed) {
-                    failed();
-                }
-            }
-        });
+        };
+    };
+    bool shown = data->ShowRewardVideo(type, ending(std::move(paid)), ending(std::move(failed)),
+                                       ending(std::move(cancelled)));
     if (!shown) {
         m_bVideoPending = false;  // refused without an answer: the next tap may ask again
     }

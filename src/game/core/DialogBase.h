@@ -85,10 +85,11 @@ protected:
     // Tells the play screen to stop (true) or resume its countdown, once per change.
     void SetPlayPaused(bool paused);
     // Requests a rewarded video for this dialog. While one is pending another request asks
-    // for nothing (false); the answers are dropped once the dialog is gone. paid runs when
-    // the video was watched to its reward, failed when it was not.
-    bool RequestVideo(VideoType type, std::function<void()> paid,
-                      std::function<void()> failed = {});
+    // for nothing (false); the answers are dropped once the dialog is gone. Every ending
+    // clears the pending request, then runs its handler: paid when the video was watched to
+    // its reward, failed when none could be shown, cancelled when it was closed early.
+    bool RequestVideo(VideoType type, std::function<void()> paid, std::function<void()> failed = {},
+                      std::function<void()> cancelled = {});
     bool IsVideoPending() const { return m_bVideoPending; }
 
 private:

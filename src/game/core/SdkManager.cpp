@@ -226,9 +226,10 @@ void SdkManager::InitAdSDK() {
 }
 
 bool SdkManager::ShowAdRewardVideo(const std::string& placeName, std::function<void()> overEvent,
-                                   std::function<void()> failEvent) {
-    return adUnits &&
-           adUnits->ShowAdRewardVideo(placeName, std::move(overEvent), std::move(failEvent));
+                                   std::function<void()> failEvent,
+                                   std::function<void()> cancelEvent) {
+    return adUnits && adUnits->ShowAdRewardVideo(placeName, std::move(overEvent),
+                                                 std::move(failEvent), std::move(cancelEvent));
 }
 
 bool SdkManager::ShowAdInterstitial(std::function<void()> closeEvent,

@@ -113,7 +113,7 @@ public:
     AdUnits* adUnits = nullptr;
     void InitAdSDK();
     bool ShowAdRewardVideo(const std::string& placeName, std::function<void()> overEvent,
-                           std::function<void()> failEvent);
+                           std::function<void()> failEvent, std::function<void()> cancelEvent);
     bool ShowAdInterstitial(std::function<void()> closeEvent, std::function<void()> failedEvent,
                             const std::string& placeName);
     bool ShowAdBanner();

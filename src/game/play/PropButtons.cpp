@@ -164,6 +164,12 @@ void PropButtons::OnClickBtAd() {
     SendPlayPause(1);
     // The ad service answers later, possibly after this screen is gone.
     OwnerRef alive = scope.Ref();
+    // Not paid (no video, or closed early): no dialog will resume play, so resume it here.
+    auto resume = [alive] {
+        if (alive.Alive()) {
+            SendPlayPause(0);
+        }
+    };
     data->ShowRewardVideo(
         VideoType::Changzhu,
         [this, alive] {
@@ -171,12 +177,7 @@ void PropButtons::OnClickBtAd() {
                 OnAdVideoPaid();
             }
         },
-        [alive] {
-            // Nothing was paid and no dialog will resume play: resume it here.
-            if (alive.Alive()) {
-                SendPlayPause(0);
-            }
-        });
+        resume, resume);
 }
 
 void PropButtons::OnAdVideoPaid() {

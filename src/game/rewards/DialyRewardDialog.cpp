@@ -371,7 +371,8 @@ void DialyRewardDialog::OnClickBtVideo() {
     GameUi::LogEvent("reward:click:video");
     SetButtonEnable(false);
     if (!RequestVideo(
-            VideoType::Dialy, [this] { VideoFinished(); }, [this] { VideoFailed(); })) {
+            VideoType::Dialy, [this] { VideoFinished(); }, [this] { VideoFailed(); },
+            [this] { VideoFailed(); })) {
         VideoFailed();
     }
 }
@@ -582,7 +583,8 @@ void DialyRewardDialog::OnClickBtGiftVideo() {
     GameUi::PlayClick();
     SetButtonEnable(false);
     if (!RequestVideo(
-            VideoType::Dialy, [this] { OnGiftVideoPaid(); }, [this] { VideoFailed(); })) {
+            VideoType::Dialy, [this] { OnGiftVideoPaid(); }, [this] { VideoFailed(); },
+            [this] { VideoFailed(); })) {
         VideoFailed();
     }
 }

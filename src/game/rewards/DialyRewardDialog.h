@@ -116,6 +116,8 @@ public:
     // Marks the day just claimed: diamonds and frame go, the shadow comes, the tick pops.
     void ShowClaimCheck();
     void VideoFinished();
+    // A video that could not be shown or was closed early: nothing is paid, the buttons come
+    // back.
     void VideoFailed();
 
     // Today's item index (DialyRewarded within 0..6) and whether today opens a gift page.
