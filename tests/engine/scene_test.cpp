@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/ScreenContext.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -137,6 +138,66 @@ TEST_F(SceneManagerTest, UnloadDestroysTheSceneAtOnce) {
     EXPECT_EQ(scenes_.Current(), nullptr);
     EXPECT_EQ(scenes_.CurrentName(), "");
     EXPECT_FALSE(scenes_.HasPending());
+}
+
+}  // namespace
+}  // namespace manna
+
+namespace manna {
+namespace {
+
+// Parts of a screen for the context: a board and the screen's own interface.
+class Board : public Behaviour {};
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual int Id() const = 0;
+};
+class Screen : public Behaviour, public Host {
+public:
+    int Id() const override { return 7; }
+};
+class FakeHost : public Host {
+public:
+    int Id() const override { return 9; }
+};
+
+TEST(ScreenContextTest, PartsFindEachOtherWithinTheirOwnScreenOnly) {
+    std::unique_ptr<Node> first = std::make_unique<Node>("First");
+    std::unique_ptr<Node> second = std::make_unique<Node>("Second");
+    ScreenContext& context = first->Add<ScreenContext>();
+    second->Add<ScreenContext>();
+    Screen& screen = first->Add<Screen>();
+    Node& boardNode = first->CreateChild("Canvas").CreateChild("Board");
+    Board& board = boardNode.Add<Board>();
+    second->CreateChild("Board").Add<Board>();
+
+    EXPECT_EQ(ScreenContext::Of(boardNode), &context);
+    EXPECT_EQ(board.Screen(), &context);
+    EXPECT_EQ(board.ScreenPart<Board>(), &board) << "not the other screen's board";
+    ASSERT_NE(board.ScreenPart<Host>(), nullptr) << "found by an interface it implements";
+    EXPECT_EQ(board.ScreenPart<Host>()->Id(), 7);
+    EXPECT_EQ(&screen, board.ScreenPart<Screen>());
+
+    // A part made later is found; a destroyed one reads as null at once.
+    Node& late = first->CreateChild("Late");
+    struct Late : Behaviour {};
+    Late& part = late.Add<Late>();
+    EXPECT_EQ(board.ScreenPart<Late>(), &part);
+    late.Destroy();
+    EXPECT_EQ(board.ScreenPart<Late>(), nullptr);
+
+    // A provided stand-in takes precedence for as long as its owner lives.
+    auto owner = std::make_unique<Node>("Owner");
+    FakeHost fake;
+    context.Provide<Host>(fake, *owner);
+    EXPECT_EQ(board.ScreenPart<Host>()->Id(), 9);
+    owner.reset();
+    EXPECT_EQ(board.ScreenPart<Host>()->Id(), 7);
+
+    Node loose("Loose");
+    EXPECT_EQ(ScreenContext::Of(loose), nullptr);
+    Node::CollectGarbage();
 }
 
 }  // namespace

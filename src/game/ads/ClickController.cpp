@@ -15,14 +15,11 @@ ClickController::ClickController(DataManager& data)
     : data_(data), presses_(InputRouter::PressCount()) {
     Instance = this;
     auto listener = EventListener::Bind(this, &ClickController::OnAdsEvent).OwnedBy(scope_);
-    EventManager::RegisterEvent(EventEnum::AdsPlay, listener);
-    EventManager::RegisterEvent(EventEnum::AdsClose, listener);
+    adsPlaySub_ = EventManager::Subscribe(EventEnum::AdsPlay, listener);
+    adsCloseSub_ = EventManager::Subscribe(EventEnum::AdsClose, listener);
 }
 
 ClickController::~ClickController() {
-    auto listener = EventListener::Bind(this, &ClickController::OnAdsEvent);
-    EventManager::UnRegisterEvent(EventEnum::AdsPlay, listener);
-    EventManager::UnRegisterEvent(EventEnum::AdsClose, listener);
     if (Instance == this) {
         Instance = nullptr;
     }

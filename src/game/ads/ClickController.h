@@ -6,6 +6,7 @@
 #include "engine/FrameListener.h"
 #include "engine/Lifetime.h"
 #include "game/core/EventListener.h"
+#include "game/core/Subscription.h"
 
 namespace manna {
 
@@ -43,6 +44,8 @@ private:
 
     DataManager& data_;
     ActionScope scope_;
+    Subscription adsPlaySub_;
+    Subscription adsCloseSub_;
     uint64_t presses_ = 0;
 };
 

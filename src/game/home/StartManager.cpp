@@ -107,7 +107,7 @@ void StartManager::Start() {
     if (SdkManager::instance) {
         SdkManager::instance->InitSdk();
     }
-    EnumEventSystem::RegisterEvent(
+    m_levelAssetSub = EnumEventSystem::Subscribe(
         EnumEvent::LevelAsset,
         EventListener::Bind(this, &StartManager::OnLevelAsset).OwnedBy(scope.Ref()));
     BtPlay->onClick = [this] { OnClickBtPlay(); };

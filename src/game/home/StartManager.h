@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "game/core/EventListener.h"
+#include "game/core/Subscription.h"
 
 namespace manna {
 
@@ -103,6 +104,7 @@ public:
 
 private:
     void SetLevelText();
+    Subscription m_levelAssetSub;
 };
 
 }  // namespace manna

@@ -61,8 +61,8 @@ void BtProp::Bind(LayoutBinder& screen) {
 
 void BtProp::Start() {
     BtSelf->onClick = [this] { OnClickBtProp(); };
-    EnumEventSystem::RegisterEvent(EnumEvent::Prop,
-                                   EventListener::Bind(this, &BtProp::OnProp).OwnedBy(scope.Ref()));
+    m_propSub = EnumEventSystem::Subscribe(
+        EnumEvent::Prop, EventListener::Bind(this, &BtProp::OnProp).OwnedBy(scope.Ref()));
     InitUI();
 }
 

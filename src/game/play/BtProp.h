@@ -4,6 +4,7 @@
 
 #include "engine/Behaviour.h"
 #include "game/core/EventListener.h"
+#include "game/core/Subscription.h"
 
 namespace manna {
 
@@ -40,6 +41,9 @@ public:
     void OnClickBtProp();
 
     void OnProp(int key, EventPayload* param);
+
+private:
+    Subscription m_propSub;
 };
 
 }  // namespace manna

@@ -92,7 +92,8 @@ void ChapterRewardDialog::Show(bool afterSkip) {
     }
     ShowPanelEvent();
     ShowBalance();
-    EnumEventSystem::RegisterEvent(
+    // Shown: the balance follows diamond changes until the dialog hides.
+    m_diamondSub = EnumEventSystem::Subscribe(
         EnumEvent::Diamond,
         EventListener::Bind(this, &ChapterRewardDialog::OnDiamondChange).OwnedBy(scope.Ref()));
 
@@ -150,8 +151,7 @@ void ChapterRewardDialog::PlayNextChapter() {
 }
 
 void ChapterRewardDialog::Hide() {
-    EnumEventSystem::UnRegisterEvent(
-        EnumEvent::Diamond, EventListener::Bind(this, &ChapterRewardDialog::OnDiamondChange));
+    m_diamondSub.Cancel();
     if (BreathObject* breath = BtVideo->GetNode()->Get<BreathObject>()) {
         breath->StopBreath();
     }

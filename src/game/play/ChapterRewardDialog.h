@@ -5,6 +5,7 @@
 
 #include "game/core/DialogBase.h"
 #include "game/core/EventListener.h"
+#include "game/core/Subscription.h"
 
 namespace manna {
 
@@ -80,6 +81,7 @@ private:
     bool m_bAfterSkip = false;
     // Counts the openings, so work left from an earlier one does nothing.
     int m_nOpening = 0;
+    Subscription m_diamondSub;
 };
 
 }  // namespace manna

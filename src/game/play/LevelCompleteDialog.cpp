@@ -82,7 +82,8 @@ void LevelCompleteDialog::Show(bool bNext) {
     m_goldFly->GetNode()->SetActive(false);
     ShowBalance();
     ShowPanelEvent();
-    EnumEventSystem::RegisterEvent(
+    // Shown: the balance follows diamond changes until the dialog hides.
+    m_diamondSub = EnumEventSystem::Subscribe(
         EnumEvent::Diamond,
         EventListener::Bind(this, &LevelCompleteDialog::OnDiamondChange).OwnedBy(scope.Ref()));
 
@@ -264,8 +265,7 @@ void LevelCompleteDialog::OnClickBtVideo() {
 }
 
 void LevelCompleteDialog::Hide() {
-    EnumEventSystem::UnRegisterEvent(
-        EnumEvent::Diamond, EventListener::Bind(this, &LevelCompleteDialog::OnDiamondChange));
+    m_diamondSub.Cancel();
     StopVideoBreath();
     DialogBase::Hide();
 }

@@ -6,6 +6,7 @@
 
 #include "game/core/DialogBase.h"
 #include "game/core/EventListener.h"
+#include "game/core/Subscription.h"
 
 namespace manna {
 
@@ -83,6 +84,7 @@ private:
     int m_nLevel = 0;    // the level recapped, whose piece is added
     float m_fNextX = 0;  // designed place of Next, beside the video button
     bool m_bLeaving = false;
+    Subscription m_diamondSub;
 };
 
 }  // namespace manna
