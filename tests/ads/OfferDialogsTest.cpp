@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/ScreenContext.h"
 #include "engine/Text.h"
 #include "game/ads/AdsDialogs.h"
 #include "game/ads/FreeDiamondDialog.h"
@@ -103,19 +104,22 @@ protected:
         language.Start({});
         data.ads = &ads;
         NoAdsDialog::clock = &clock;
-        HeaderView::current = &header;
         EnumEventSystem::RegisterEvent(EnumEvent::PlayPause,
                                        EventListener::Bind(&pauses, &PauseRecorder::OnPause));
-        engine.Scenes().Register("Start",
-                                 [](std::string&) { return std::make_unique<Node>("Start"); });
+        engine.Scenes().Register("Start", [](std::string&) {
+            auto root = std::make_unique<Node>("Start");
+            root->Add<ScreenContext>();
+            return root;
+        });
         engine.Scenes().Load("Start");
         engine.Scenes().ApplyPending();
+        ScreenContext::Of(*engine.Scenes().Current())
+            ->Provide<HeaderView>(header, *engine.Scenes().Current());
     }
     ~OfferDialogsTest() override {
         engine.Scenes().Unload();
         Node::CollectGarbage();
         EnumEventSystem::Instance().Clear();
-        HeaderView::current = nullptr;
         NoAdsDialog::clock = nullptr;
         Log::SetStderr(true);
     }

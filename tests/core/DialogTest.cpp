@@ -11,6 +11,7 @@
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/Scheduler.h"
+#include "engine/ScreenContext.h"
 #include "engine/Text.h"
 #include "engine/TweenSystem.h"
 #include "game/core/BreathObject.h"
@@ -69,7 +70,7 @@ protected:
         CoreDialogs::RegisterLayoutComponents();
         LanguageManager::RegisterLayoutComponents();
         language.Start({});
-        HeaderView::current = &header;
+        scene->Add<ScreenContext>().Provide<HeaderView>(header, *scene);
         EnumEventSystem::RegisterEvent(EnumEvent::PlayPause,
                                        EventListener::Bind(&pauses, &PauseRecorder::OnPause));
     }

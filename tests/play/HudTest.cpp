@@ -324,7 +324,7 @@ TEST_F(HudTest, HeaderSlidesInShowsLevelAndBalanceAndAnswersItsButtons) {
     GameHead* head = Place<GameHead>("GameHead");
     ASSERT_TRUE(head);
     EXPECT_EQ(Part<GameHead>(), head);
-    EXPECT_EQ(HeaderView::current, head);
+    EXPECT_EQ(Part<HeaderView>(), head);
     EXPECT_EQ(Scene().FindPath(RightDiamond::kHeaderDiamondPath), head->Diamond);
     // At the top of the canvas, waiting above it.
     EXPECT_FLOAT_EQ(head->GetNode()->position.y, kCanvasHeight / 2 - 60);

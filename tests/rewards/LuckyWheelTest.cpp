@@ -63,9 +63,9 @@ class LuckyWheelTest : public gametest::GameWorld {
 protected:
     LuckyWheelTest() {
         Random::instance = &random;
-        HeaderView::current = &header;
         NewManager();
         Load("Plain");
+        ScreenContext::Of(Scene())->Provide<HeaderView>(header, Scene());
     }
     ~LuckyWheelTest() override {
         if (Random::instance == &random) {

@@ -131,7 +131,6 @@ protected:
         engine.Scenes().Unload();
         Node::CollectGarbage();
         EnumEventSystem::Instance().Clear();
-        HeaderView::current = nullptr;
         Log::SetStderr(true);
     }
 

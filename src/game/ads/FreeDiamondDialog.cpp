@@ -88,9 +88,7 @@ void FreeDiamondDialog::OnVideoPaid() {
     DiamondFly->InitFlyGoldShow(DiamondImage->WorldPosition(), TargetDiamond->WorldPosition(),
                                 [this] {
                                     Hide();
-                                    if (HeaderView::current) {
-                                        HeaderView::current->Refresh();
-                                    }
+                                    RefreshHeader();
                                 });
 }
 

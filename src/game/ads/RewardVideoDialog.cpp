@@ -85,9 +85,7 @@ void RewardVideoDialog::Hide() {
     bool wasShown = IsShown();
     DialogBase::Hide();
     SetPlayPaused(false);
-    if (HeaderView::current) {
-        HeaderView::current->Refresh();
-    }
+    RefreshHeader();
     if (wasShown && m_closeEvent) {
         // Taken out first: the event may open this dialog again with a new one.
         std::function<void()> closeEvent = std::move(m_closeEvent);

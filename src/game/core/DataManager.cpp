@@ -273,8 +273,8 @@ bool DataManager::ConsumeProp(int type) {
         return false;
     }
     AddDiamond(-cost);
-    if (HeaderView::current) {
-        HeaderView::current->Refresh();
+    if (HeaderView* header = HeaderView::OfCurrentScene()) {
+        header->Refresh();
     }
     return true;
 }

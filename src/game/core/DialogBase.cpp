@@ -8,6 +8,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/DialogStack.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/HeaderView.h"
 
 namespace manna {
 
@@ -158,6 +159,12 @@ void DialogBase::After(float seconds, std::function<void()> fn) {
         return;
     }
     Scheduler::instance->Delay(scope, seconds, std::move(fn));
+}
+
+void DialogBase::RefreshHeader() {
+    if (HeaderView* header = ScreenPart<HeaderView>()) {
+        header->Refresh();
+    }
 }
 
 void DialogBase::SetPlayPaused(bool paused) {

@@ -84,6 +84,8 @@ protected:
     void After(float seconds, std::function<void()> fn);
     // Tells the play screen to stop (true) or resume its countdown, once per change.
     void SetPlayPaused(bool paused);
+    // Shows the new balance in the screen's header, when the screen has one.
+    void RefreshHeader();
     // Requests a rewarded video for this dialog. While one is pending another request asks
     // for nothing (false); the answers are dropped once the dialog is gone. Every ending
     // clears the pending request, then runs its handler: paid when the video was watched to

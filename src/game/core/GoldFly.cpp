@@ -91,14 +91,14 @@ void GoldFly::InitFlyGoldShow(Vec2 startWorld, Vec2 endWorld, std::function<void
         fly.Insert(0, Tween::ScaleTo(gold->Handle(), 1.0f, t));
         fly.Insert(0, Tween::PathThrough(gold->Handle(), std::move(path), t));
     }
-    fly.InsertCallback(kParticleOnAt, [] {
-        if (HeaderView::current) {
-            HeaderView::current->SetParticleState(true);
+    fly.InsertCallback(kParticleOnAt, [this] {
+        if (HeaderView* header = ScreenPart<HeaderView>()) {
+            header->SetParticleState(true);
         }
     });
-    fly.InsertCallback(kArriveAt, [endEvent = std::move(endEvent)] {
-        if (HeaderView::current) {
-            HeaderView::current->SetParticleState(false);
+    fly.InsertCallback(kArriveAt, [this, endEvent = std::move(endEvent)] {
+        if (HeaderView* header = ScreenPart<HeaderView>()) {
+            header->SetParticleState(false);
         }
         if (AudioManager::instance) {
             AudioManager::instance->PlayAudioEffect(AudioEffect::Diamond);

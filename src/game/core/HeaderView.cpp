@@ -1,13 +1,16 @@
 #include "game/core/HeaderView.h"
 
+#include "engine/Node.h"
+#include "engine/SceneManager.h"
+#include "engine/ScreenContext.h"
+
 namespace manna {
 
-HeaderView* HeaderView::current = nullptr;
-
-HeaderView::~HeaderView() {
-    if (current == this) {
-        current = nullptr;
-    }
+HeaderView* HeaderView::OfCurrentScene() {
+    SceneManager* scenes = SceneManager::instance;
+    Node* scene = scenes ? scenes->Current() : nullptr;
+    ScreenContext* screen = scene ? ScreenContext::Of(*scene) : nullptr;
+    return screen ? screen->Get<HeaderView>() : nullptr;
 }
 
 }  // namespace manna

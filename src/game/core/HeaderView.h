@@ -2,14 +2,16 @@
 
 namespace manna {
 
-// The diamond header of a play screen, as the common dialogs see it: they refresh it after a
-// grant and light its particle effect while diamonds fly in. The screen that shows a header
-// sets `current` while it lives; null when the screen has none.
+// The diamond header of a screen, as the common dialogs see it: they refresh it after a grant
+// and light its particle effect while diamonds fly in. Parts of a screen find it through their
+// screen context (ScreenPart<HeaderView>()); a screen without one has none.
 class HeaderView {
 public:
-    static HeaderView* current;
+    // The header of the scene being shown, for code outside the screens (the player store
+    // after a payment); null when it has none.
+    static HeaderView* OfCurrentScene();
 
-    virtual ~HeaderView();
+    virtual ~HeaderView() = default;
     // Shows the balance again and tells the screen that props and diamonds changed.
     virtual void Refresh() = 0;
     virtual void SetParticleState(bool on) = 0;

@@ -129,9 +129,7 @@ void RewardDialog::OnClickBtClose() {
 void RewardDialog::Hide() {
     DialogBase::Hide();
     SetPlayPaused(false);
-    if (HeaderView::current) {
-        HeaderView::current->Refresh();
-    }
+    RefreshHeader();
 }
 
 void RewardDialog::ShowRow(Node* row, Text* count, int num) {

@@ -170,9 +170,7 @@ void ChapterRewardDialog::FlyDiamonds(int n, bool isVideo) {
     m_goldFly->InitFlyGoldShow(ImgDiamond->WorldPosition(), ShopDiamond->WorldPosition(),
                                [this, isVideo] {
                                    ShowBalance();
-                                   if (HeaderView::current) {
-                                       HeaderView::current->Refresh();
-                                   }
+                                   RefreshHeader();
                                    AfterFly(isVideo);
                                });
 }

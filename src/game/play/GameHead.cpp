@@ -23,12 +23,6 @@ constexpr int kLevelTextId = 0;
 
 }  // namespace
 
-GameHead::~GameHead() {
-    if (HeaderView::current == this) {
-        HeaderView::current = nullptr;
-    }
-}
-
 void GameHead::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, Container);
     MANNA_BIND(binder, TextDiamond);
@@ -40,7 +34,6 @@ void GameHead::Bind(LayoutBinder& binder) {
 }
 
 void GameHead::Start() {
-    HeaderView::current = this;
     BtSetting->onClick = [this] { OnClickBtSetting(); };
     BtDiamond->onClick = [this] { OnClickBtDiamond(); };
     // Waits above the screen until Show.

@@ -42,7 +42,6 @@ public:
     // screens set their own.
     std::string settingEventName = "level:click:pause";
 
-    ~GameHead() override;
     void Bind(LayoutBinder& binder);
     void Start();
 

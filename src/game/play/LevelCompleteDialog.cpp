@@ -253,9 +253,7 @@ void LevelCompleteDialog::OnClickBtVideo() {
         data->AddDiamond(kVideoDiamonds);
         m_goldFly->InitFlyGoldShow(VideoDiamond->WorldPosition(), HeadDiamond->WorldPosition(),
                                    [this] {
-                                       if (HeaderView::current) {
-                                           HeaderView::current->Refresh();
-                                       }
+                                       RefreshHeader();
                                        ShowBalance();
                                        m_goldFly->GetNode()->SetActive(false);
                                        StopVideoBreath();

@@ -98,14 +98,14 @@ void RightDiamond::Show(Vec2 world) {
             Node* end = HeaderDiamond();
             if (!end) {
                 Log::Error("RightDiamond:Show", "no header diamond to fly to");
-                if (HeaderView::current) {
-                    HeaderView::current->Refresh();
+                if (HeaderView* header = ScreenPart<HeaderView>()) {
+                    header->Refresh();
                 }
                 return;
             }
             m_goldFly->InitFlyGoldShow(at, end->WorldPosition(), [this] {
-                if (HeaderView::current) {
-                    HeaderView::current->Refresh();
+                if (HeaderView* header = ScreenPart<HeaderView>()) {
+                    header->Refresh();
                 }
                 m_goldFly->GetNode()->SetActive(false);
             });

@@ -63,12 +63,6 @@ void LogAssetAdd(PropType type, int num) {
     }
 }
 
-void RefreshHeader() {
-    if (HeaderView::current) {
-        HeaderView::current->Refresh();
-    }
-}
-
 void StopBreath(Button* button) {
     if (BreathObject* breath = button->GetNode()->Get<BreathObject>()) {
         breath->StopBreath();

@@ -28,12 +28,6 @@ constexpr const char* kDefaultSprites[] = {"icons/diamond.svg", "icons/extra_tim
                                            "icons/hint.svg"};
 constexpr const char* kDeleteSprite = "icons/delete.svg";
 
-void RefreshHeader() {
-    if (HeaderView::current) {
-        HeaderView::current->Refresh();
-    }
-}
-
 void LogAssetAdd(int goodsId, int num) {
     if (SdkManager::instance) {
         SdkManager::instance->LogEvent("asset:add", std::to_string(goodsId), num);
