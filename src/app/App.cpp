@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <SDL_keycode.h>
-
 #include <chrono>
 
 #include "engine/Engine.h"
@@ -187,7 +185,7 @@ void App::CreateManagers() {
     if (DebugConsole* console = bootstrap_->Console()) {
         engine_->AddFrameListener(console);
         engine_->onUnhandledKey = [console](const KeyEvent& key) {
-            if (key.key == SDLK_F12 && !key.repeat) {
+            if (key.key == Key::F12 && !key.repeat) {
                 console->Toggle();
             }
         };

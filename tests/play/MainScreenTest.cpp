@@ -1,5 +1,4 @@
 // The play screen itself: the desktop keys and what a fresh visit starts from.
-#include <SDL_keycode.h>
 
 #include <algorithm>
 
@@ -15,7 +14,7 @@ namespace {
 
 class MainScreenTest : public PlayWorld {
 protected:
-    void Press(int key) { engine.Key(KeyEvent{key, false, false, false}); }
+    void Press(Key key) { engine.Key(KeyEvent{key, false, false, false}); }
     // The shown answer buttons from the top of the screen.
     std::vector<AnswerItem*> TopDown() {
         std::vector<AnswerItem*> shown;
@@ -39,16 +38,16 @@ TEST_F(MainScreenTest, NumberKeysAnswerInScreenOrderAndHAndDUseTheProps) {
     auto right =
         std::find_if(shown.begin(), shown.end(), [](AnswerItem* i) { return i->IsRight(); });
     data.SetPropDeleteAnswer(1);
-    Press(SDLK_d);
+    Press(Key::D);
     EXPECT_EQ(data.PropDeleteAnswer(), 0);
-    Press(SDLK_1 + static_cast<int>(right - shown.begin()));
+    Press(DigitKey(1 + static_cast<int>(right - shown.begin())));
     Run(AnswerItem::kRevealTotal + 0.1f);
     EXPECT_EQ(data.CurrentOrder(), 1) << "the right answer was given";
     EXPECT_EQ(MainManager::instance->m_nOrder, 2);
 
     data.SetPropHint(1);
     Run(1.0f);
-    Press(SDLK_h);
+    Press(Key::H);
     EXPECT_EQ(data.PropHint(), 0);
     Run(AnswerItem::kRevealTotal + 0.1f);
     EXPECT_EQ(MainManager::instance->m_nOrder, 3);
@@ -60,7 +59,7 @@ TEST_F(MainScreenTest, KeysDoNothingUnderADialog) {
     FailDialog* fail = MainManager::instance->GetFailDialog();
     ASSERT_NE(fail, nullptr);
     fail->Show(1);
-    for (int key : {SDLK_1, SDLK_2, SDLK_3, SDLK_4}) {
+    for (Key key : {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4}) {
         Press(key);
     }
     for (AnswerItem* item : AnswerBoard::instance->AnswerList) {

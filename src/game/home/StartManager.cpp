@@ -1,7 +1,5 @@
 #include "game/home/StartManager.h"
 
-#include <SDL_keycode.h>
-
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -400,17 +398,17 @@ bool StartManager::OnKey(const KeyEvent& key) {
         return false;
     }
     switch (key.key) {
-        case SDLK_RETURN:
+        case Key::Enter:
             if (BtPlay->interactable) {
                 BtPlay->Click();
             }
             return true;
-        case SDLK_ESCAPE:
+        case Key::Escape:
             if (GameHead::instance && GameHead::instance->BtSetting->interactable) {
                 GameHead::instance->OnClickBtSetting();
             }
             return true;
-        case SDLK_F9:
+        case Key::F9:
             // The developer test dialog, in debug builds of the services only.
             if (SdkManager::instance && SdkManager::instance->IsDebug) {
                 OnClickTestButton();

@@ -1,7 +1,5 @@
 #include "game/play/MainManager.h"
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -366,7 +364,7 @@ bool MainManager::OnKey(const KeyEvent& key) {
     if (key.repeat) {
         return false;
     }
-    if (key.key == SDLK_ESCAPE) {
+    if (key.key == Key::Escape) {
         if (!DialogBase::AnyShown(*GetNode()) && GameHead::instance) {
             GameHead::instance->OnClickBtSetting();
             return true;
@@ -376,7 +374,7 @@ bool MainManager::OnKey(const KeyEvent& key) {
     if (DialogBase::AnyShown(*GetNode())) {
         return false;
     }
-    if (key.key >= SDLK_1 && key.key <= SDLK_4 && AnswerBoard::instance) {
+    if (int digit = DigitOf(key.key); digit >= 1 && digit <= 4 && AnswerBoard::instance) {
         // The buttons in screen order, from the top.
         std::vector<AnswerItem*> shown;
         for (AnswerItem* item : AnswerBoard::instance->AnswerList) {
@@ -387,7 +385,7 @@ bool MainManager::OnKey(const KeyEvent& key) {
         std::sort(shown.begin(), shown.end(), [](AnswerItem* a, AnswerItem* b) {
             return a->GetNode()->CanvasPosition().y > b->GetNode()->CanvasPosition().y;
         });
-        size_t index = static_cast<size_t>(key.key - SDLK_1);
+        size_t index = static_cast<size_t>(digit - 1);
         if (index < shown.size() && !HiddenByGuide(shown[index]->GetNode())) {
             shown[index]->BtSelf->Click();
             return true;
@@ -396,9 +394,9 @@ bool MainManager::OnKey(const KeyEvent& key) {
     }
     PropButtons* props = PropButtons::instance;
     BtProp* prop = nullptr;
-    if (props && key.key == SDLK_h) {
+    if (props && key.key == Key::H) {
         prop = props->BtPropHint;
-    } else if (props && key.key == SDLK_d) {
+    } else if (props && key.key == Key::D) {
         prop = props->BtPropDelete;
     }
     if (prop && prop->GetNode()->IsVisible() && prop->BtSelf && prop->BtSelf->interactable &&
