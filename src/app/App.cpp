@@ -12,7 +12,6 @@
 #include "game/ads/AdPlacement.h"
 #include "game/ads/AdsDialogs.h"
 #include "game/ads/ClickController.h"
-#include "game/ads/NoAdsDialog.h"
 #include "game/ads/TestAdOverlay.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CoreDialogs.h"
@@ -130,7 +129,7 @@ void App::OpenDataDir() {
     dataDirWritable_ = FileSystem::MakeDirs(dir) && FileSystem::IsWritableDir(dir);
     if (dataDirWritable_) {
         Log::OpenFile(dir / kLogFile);
-        store_ = SqliteKeyValueStore::Open(dir / kStoreFile);
+        store_ = SqliteKeyValueStore::Open(dir / kStoreFile, *clock_);
     } else {
         Log::Error("App:DataDir",
                    dir.string() + ": not a writable directory; progress will not be saved");
@@ -219,8 +218,6 @@ void App::CreateManagers() {
     RewardsScreens::RegisterLayoutComponents();
     RewardsScreens::RegisterOpeners();
     HomeScreens::RegisterOpeners();
-    // The no-ads countdown reads the game's clock (the fake one in scenarios).
-    NoAdsDialog::clock = clock_;
 }
 
 void App::DestroyManagers() {
@@ -234,7 +231,6 @@ void App::DestroyManagers() {
             engine_->RemoveFrameListener(bootstrap_->Console());
         }
     }
-    NoAdsDialog::clock = nullptr;
     testAds_.reset();
     if (UrlOpener::instance == urlOpener_.get()) {
         UrlOpener::instance = nullptr;

@@ -119,7 +119,7 @@ bool AppScenarioHost::SetKv(const std::string& key, const KeyValueStore::StoredV
         write(app_->Store());
         return true;
     }
-    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile);
+    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile, clock_);
     if (!store->IsPersistent()) {
         error = "the store in " + dataDir_.string() + " cannot be written";
         return false;
@@ -132,7 +132,7 @@ std::optional<KeyValueStore::StoredValue> AppScenarioHost::GetKv(const std::stri
     if (app_) {
         return app_->Store().Get(key);
     }
-    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile);
+    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile, clock_);
     return store->Get(key);
 }
 

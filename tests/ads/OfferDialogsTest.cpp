@@ -129,7 +129,6 @@ protected:
         LanguageManager::RegisterLayoutComponents();
         language.Start({});
         data.ads = &ads;
-        NoAdsDialog::clock = &clock;
         HeaderView::current = &header;
         EnumEventSystem::RegisterEvent(EnumEvent::PlayPause,
                                        EventListener::Bind(&pauses, &PauseRecorder::OnPause));
@@ -143,7 +142,6 @@ protected:
         Node::CollectGarbage();
         EnumEventSystem::Instance().Clear();
         HeaderView::current = nullptr;
-        NoAdsDialog::clock = nullptr;
         Log::SetStderr(true);
     }
 

@@ -146,7 +146,7 @@ void StartManager::Start() {
     WheelFreeText->text = GameUi::TextByKey("wheel_1");
     TextWheel->text = GameUi::TextByKey("wheel_2");
     TextNoAds->text = GameUi::TextByKey(NoAdsDialog::kTitleTextKey);
-    if (!LoadingSprites.empty() && Random::instance) {
+    if (!LoadingSprites.empty()) {
         int pick = Random::instance->Range(0, static_cast<int>(LoadingSprites.size()));
         LoadingImage->sprite = LoadingSprites[static_cast<size_t>(pick)];
     }
