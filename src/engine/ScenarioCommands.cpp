@@ -66,16 +66,19 @@ ScenarioResult ScenarioCommands::Parse(const std::string& line, std::string& ver
     std::string first = NextWord(rest);
     std::string afterSecond = rest;
     std::string second = NextWord(afterSecond);
-    const Command* command = nullptr;
-    if (!second.empty() && (command = Find(first + " " + second))) {
-        verb = first + " " + second;
+    // A two-word verb first, so "expect text" is not taken for a verb "expect".
+    verb = first + " " + second;
+    const Command* command = second.empty() ? nullptr : Find(verb);
+    if (command) {
         rest = afterSecond;
-    } else if ((command = Find(first))) {
-        verb = first;
-    } else if (std::string usage = GroupUsage(first); !usage.empty()) {
-        return ScenarioResult::Malformed("usage: " + usage);
     } else {
-        return ScenarioResult::Malformed("unknown command '" + first + "'");
+        verb = first;
+        command = Find(verb);
+    }
+    if (!command) {
+        std::string usage = GroupUsage(first);
+        return ScenarioResult::Malformed(usage.empty() ? "unknown command '" + first + "'"
+                                                       : "usage: " + usage);
     }
     ScenarioResult parsed = command->parse(rest, args);
     if (parsed.kind == ScenarioResult::Kind::Malformed && parsed.message.empty()) {

@@ -36,6 +36,7 @@ public:
     // Parses a script into commands; the first line that does not parse gives its result.
     ScenarioResult Parse(const std::string& script, std::vector<Command>& out) const;
 
+    // The verb table: the engine's verbs and the host's. A test may add its own.
     ScenarioCommands& Commands() { return commands_; }
 
 private:
