@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "game/content/EDTCommon.h"
+#include "platform/Random.h"
 
 namespace {
 
 using manna::EDTCommon;
+using manna::Random;
 
 std::string Plain(size_t size) {
     std::string plain(size, '\0');
@@ -33,7 +35,9 @@ void BM_MemcpyPack(benchmark::State& state) {
 
 void BM_DecodePack(benchmark::State& state) {
     std::string plain = Plain(static_cast<size_t>(state.range(0)));
-    std::string scrambled = EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), 5);
+    Random random;
+    std::string scrambled =
+        EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), 5, random);
     for (auto _ : state) {
         std::string decoded =
             EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view(scrambled));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/SqliteKeyValueStore.h"
+#include "platform/SystemClock.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ public:
         if (mkdtemp(pattern.data()) != nullptr) {
             dir_ = pattern;
         }
-        store_ = SqliteKeyValueStore::Open(dir_ / "store.db");
+        store_ = SqliteKeyValueStore::Open(dir_ / "store.db", clock_);
         for (int i = 0; i < 500; ++i) {
             keys_.push_back("Level_" + std::to_string(i) + "_Stars");
             store_->SetInt(keys_.back(), i % 4);
@@ -42,6 +43,7 @@ public:
 
 private:
     std::filesystem::path dir_;
+    manna::SystemClock clock_;
     std::unique_ptr<SqliteKeyValueStore> store_;
     std::vector<std::string> keys_;
 };

@@ -1,7 +1,5 @@
 #include "app/App.h"
 
-#include <SDL_keycode.h>
-
 #include <chrono>
 
 #include "engine/Engine.h"
@@ -14,7 +12,6 @@
 #include "game/ads/AdPlacement.h"
 #include "game/ads/AdsDialogs.h"
 #include "game/ads/ClickController.h"
-#include "game/ads/NoAdsDialog.h"
 #include "game/ads/TestAdOverlay.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CoreDialogs.h"
@@ -132,7 +129,7 @@ void App::OpenDataDir() {
     dataDirWritable_ = FileSystem::MakeDirs(dir) && FileSystem::IsWritableDir(dir);
     if (dataDirWritable_) {
         Log::OpenFile(dir / kLogFile);
-        store_ = SqliteKeyValueStore::Open(dir / kStoreFile);
+        store_ = SqliteKeyValueStore::Open(dir / kStoreFile, *clock_);
     } else {
         Log::Error("App:DataDir",
                    dir.string() + ": not a writable directory; progress will not be saved");
@@ -187,7 +184,7 @@ void App::CreateManagers() {
     if (DebugConsole* console = bootstrap_->Console()) {
         engine_->AddFrameListener(console);
         engine_->onUnhandledKey = [console](const KeyEvent& key) {
-            if (key.key == SDLK_F12 && !key.repeat) {
+            if (key.key == Key::F12 && !key.repeat) {
                 console->Toggle();
             }
         };
@@ -221,8 +218,6 @@ void App::CreateManagers() {
     RewardsScreens::RegisterLayoutComponents();
     RewardsScreens::RegisterOpeners();
     HomeScreens::RegisterOpeners();
-    // The no-ads countdown reads the game's clock (the fake one in scenarios).
-    NoAdsDialog::clock = clock_;
 }
 
 void App::DestroyManagers() {
@@ -236,7 +231,6 @@ void App::DestroyManagers() {
             engine_->RemoveFrameListener(bootstrap_->Console());
         }
     }
-    NoAdsDialog::clock = nullptr;
     testAds_.reset();
     if (UrlOpener::instance == urlOpener_.get()) {
         UrlOpener::instance = nullptr;

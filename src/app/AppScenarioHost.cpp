@@ -4,11 +4,11 @@
 
 #include "app/App.h"
 #include "engine/Engine.h"
+#include "engine/ScenarioCommands.h"
 #include "engine/SceneManager.h"
-#include "engine/ScreenContext.h"
-#include "game/core/DialogOpeners.h"
-#include "game/play/AnswerBoard.h"
-#include "game/play/AnswerItem.h"
+#include "game/ads/AdsDialogs.h"
+#include "game/core/CoreDialogs.h"
+#include "game/play/PlayScreens.h"
 #include "platform/FileSystem.h"
 #include "platform/KeyValueStore.h"
 #include "platform/NetworkMonitor.h"
@@ -119,7 +119,7 @@ bool AppScenarioHost::SetKv(const std::string& key, const KeyValueStore::StoredV
         write(app_->Store());
         return true;
     }
-    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile);
+    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile, clock_);
     if (!store->IsPersistent()) {
         error = "the store in " + dataDir_.string() + " cannot be written";
         return false;
@@ -132,7 +132,7 @@ std::optional<KeyValueStore::StoredValue> AppScenarioHost::GetKv(const std::stri
     if (app_) {
         return app_->Store().Get(key);
     }
-    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile);
+    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile, clock_);
     return store->Get(key);
 }
 
@@ -151,51 +151,28 @@ void AppScenarioHost::SetNetwork(bool available) {
     }
 }
 
-std::string AppScenarioHost::Ads(const std::string& outcome, int count) {
-    auto parsed = SimulatedAdSdk::ParseOutcome(outcome);
-    if (!parsed) {
-        return "unknown ad outcome '" + outcome + "' (reward, fail, close or nofill)";
-    }
-    if (app_) {
-        app_->Ads().Script(*parsed, count);
-    } else {
-        adScript_.emplace_back(*parsed, count);
-    }
-    return "";
+void AppScenarioHost::RegisterCommands(ScenarioCommands& commands) {
+    CoreDialogs::RegisterScenarioVerbs(commands);
+    PlayScreens::RegisterScenarioVerbs(commands);
+    AdsDialogs::RegisterScenarioVerbs(commands, *this);
+    // Services that are not built yet, until their features register these verbs.
+    commands.AddNotAvailable("social", "social login");
+    commands.AddNotAvailable("content-server", "the content server");
 }
 
-std::string AppScenarioHost::AdsLength(float seconds) {
+void AppScenarioHost::ScriptAds(SimulatedAdSdk::Outcome outcome, int count) {
+    if (app_) {
+        app_->Ads().Script(outcome, count);
+    } else {
+        adScript_.emplace_back(outcome, count);
+    }
+}
+
+void AppScenarioHost::SetAdLength(float seconds) {
     adLength_ = seconds;
     if (app_) {
         app_->Ads().adLength = seconds;
     }
-    return "";
-}
-
-std::string AppScenarioHost::ShowDialog(const std::string& name,
-                                        const std::vector<std::string>& args) {
-    Node* root = SceneRoot();
-    if (!root) {
-        return "no scene is loaded";
-    }
-    return DialogOpeners::Open(name, *root, args);
-}
-
-std::string AppScenarioHost::FindAnswer(bool right, Node*& out) {
-    out = nullptr;
-    Node* root = SceneRoot();
-    ScreenContext* screen = root ? ScreenContext::Of(*root) : nullptr;
-    AnswerBoard* board = screen ? screen->Get<AnswerBoard>() : nullptr;
-    if (!board) {
-        return "no answer board on this screen";
-    }
-    for (AnswerItem* item : board->AnswerList) {
-        if (item->GetNode()->IsActiveInHierarchy() && item->IsRight() == right) {
-            out = item->GetNode();
-            return "";
-        }
-    }
-    return std::string("no ") + (right ? "right" : "wrong") + " answer is shown";
 }
 
 }  // namespace manna

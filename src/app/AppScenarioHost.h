@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/ScenarioHost.h"
+#include "game/ads/ScriptedAds.h"
 #include "platform/EventJournal.h"
 #include "platform/FakeClock.h"
 #include "platform/SimulatedAdSdk.h"
@@ -18,8 +19,8 @@ class App;
 
 // Runs the real game headless for the scenario runner: a fake clock that game time advances,
 // the real store in a data directory (a fresh temporary one unless given), the event journal
-// kept across restarts.
-class AppScenarioHost : public ScenarioHost {
+// and the ad script kept across restarts.
+class AppScenarioHost : public ScenarioHost, public ScriptedAds {
 public:
     // dataDir empty = a fresh temporary directory, removed again when the host goes.
     AppScenarioHost(std::filesystem::path dataDir, std::filesystem::path assetsDir = {});
@@ -40,10 +41,11 @@ public:
     void ClearEvents() override { journal_->Clear(); }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
     void SetNetwork(bool available) override;
-    std::string Ads(const std::string& outcome, int count) override;
-    std::string AdsLength(float seconds) override;
-    std::string ShowDialog(const std::string& name, const std::vector<std::string>& args) override;
-    std::string FindAnswer(bool right, Node*& out) override;
+    // The verbs of the game's features, registered here in one place.
+    void RegisterCommands(ScenarioCommands& commands) override;
+
+    void ScriptAds(SimulatedAdSdk::Outcome outcome, int count) override;
+    void SetAdLength(float seconds) override;
 
     App* GetApp() { return app_.get(); }
     const std::filesystem::path& DataDir() const { return dataDir_; }

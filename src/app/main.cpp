@@ -64,11 +64,11 @@ int main(int argc, char** argv) {
         manna::Log::SetLevel(manna::LogLevel::Warn);
         manna::AppScenarioHost host(dataDir);
         manna::ScenarioRunner runner(host, std::cout);
-        manna::ScenarioRunner::Result result = runner.RunFile(script);
-        if (result.status != 0) {
+        manna::ScenarioResult result = runner.RunFile(script);
+        if (!result.IsOk()) {
             std::cerr << script << ": " << result.message << "\n";
         }
-        return result.status;
+        return result.Status();
     }
 
     manna::AppOptions options;

@@ -44,6 +44,47 @@ Uint32 WakeEventType() {
     return type;
 }
 
+Key Offset(Key first, SDL_Keycode sym, SDL_Keycode firstSym) {
+    return static_cast<Key>(static_cast<int>(first) + static_cast<int>(sym - firstSym));
+}
+
+// The one translation of SDL's key codes into the engine's key names.
+Key KeyFromSdl(SDL_Keycode sym) {
+    if (sym >= SDLK_a && sym <= SDLK_z) {
+        return Offset(Key::A, sym, SDLK_a);
+    }
+    if (sym >= SDLK_0 && sym <= SDLK_9) {
+        return Offset(Key::Digit0, sym, SDLK_0);
+    }
+    if (sym >= SDLK_F1 && sym <= SDLK_F12) {
+        return Offset(Key::F1, sym, SDLK_F1);
+    }
+    switch (sym) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        default:
+            return Key::Unknown;
+    }
+}
+
 }  // namespace
 
 Engine::Engine(EngineConfig config, MainThreadQueue& queue)
@@ -416,7 +457,7 @@ void Engine::HandleEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN: {
             KeyEvent key;
-            key.key = e.key.keysym.sym;
+            key.key = KeyFromSdl(e.key.keysym.sym);
             key.repeat = e.key.repeat != 0;
             key.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             key.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;

@@ -42,9 +42,12 @@ void ReleaseButton(Node* node) {
     }
 }
 
-// Keys that also arrive as typed text, which the focused field takes instead.
+// Keys that also arrive as typed text, which the focused field takes instead: letters,
+// digits, space, and the keys without a name, which are mostly punctuation.
 bool IsTypingKey(const KeyEvent& key) {
-    return !key.ctrl && key.key >= 0x20 && key.key < 0x7F;
+    bool named =
+        key.key == Key::Space || DigitOf(key.key) >= 0 || (key.key >= Key::A && key.key <= Key::Z);
+    return !key.ctrl && (named || key.key == Key::Unknown);
 }
 
 }  // namespace
@@ -195,12 +198,11 @@ bool InputRouter::Key(Node& root, const KeyEvent& key) {
     }
     if (InputField* field = Focused()) {
         switch (key.key) {
-            case SDLK_BACKSPACE:
+            case Key::Backspace:
                 field->Backspace();
                 return true;
-            case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-            case SDLK_ESCAPE:
+            case Key::Enter:
+            case Key::Escape:
                 Unfocus();
                 return true;
             default:

@@ -12,9 +12,11 @@
 namespace manna {
 
 class Node;
+class ScenarioCommands;
 
-// What the scenario runner drives: the game, its store, its fake clock and the simulated
-// outside services. The app implements it; tests may implement it with a small world.
+// What the scenario runner drives: the game, its store and its fake clock; the game's
+// features reach the rest (simulated services, dialogs) through the verbs they register.
+// The app implements it; tests may implement it with a small world.
 class ScenarioHost {
 public:
     virtual ~ScenarioHost() = default;
@@ -41,38 +43,9 @@ public:
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
     virtual void SetNetwork(bool available) = 0;
 
-    // Simulated services that come with later features. Each returns "" when done, or the
-    // reason it could not act.
-    virtual std::string Ads(const std::string& outcome, int count) {
-        (void)outcome;
-        (void)count;
-        return "ads are not available yet";
-    }
-    virtual std::string AdsLength(float seconds) {
-        (void)seconds;
-        return "ads are not available yet";
-    }
-    virtual std::string Social(bool ok, const std::string& id) {
-        (void)ok;
-        (void)id;
-        return "social login is not available yet";
-    }
-    virtual std::string ContentServer(const std::filesystem::path& dir) {
-        (void)dir;
-        return "the content server is not available yet";
-    }
-    // Opens a dialog by name over the current scene with words of arguments ("" when shown).
-    virtual std::string ShowDialog(const std::string& name, const std::vector<std::string>& args) {
-        (void)name;
-        (void)args;
-        return "dialogs are not available yet";
-    }
-    // The first active answer button with a right (or wrong) answer, for tap-answer.
-    virtual std::string FindAnswer(bool right, Node*& out) {
-        (void)right;
-        out = nullptr;
-        return "answer buttons are not available yet";
-    }
+    // The game's own verbs (dialogs, answers, ads, ...), registered by the features that own
+    // them; the engine's verbs are in the table already.
+    virtual void RegisterCommands(ScenarioCommands& commands) { (void)commands; }
 };
 
 }  // namespace manna

@@ -4,10 +4,10 @@
 
 #include <utility>
 
+#include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
-#include "platform/SystemClock.h"
 
 namespace manna {
 
@@ -53,7 +53,8 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     Disconnect();
 }
 
-std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& file) {
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& file,
+                                                               const Clock& clock) {
     std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(file));
     if (file.has_parent_path()) {
         FileSystem::MakeDirs(file.parent_path());
@@ -72,7 +73,7 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
         return store;
     }
 
-    const fs::path aside = store->MoveAside();
+    const fs::path aside = store->MoveAside(clock.Now());
     if (aside.empty()) {
         Log::Error(kTag, "database " + file.string() + " unusable (" + result.reason +
                              ") and cannot be moved aside; running on memory only");
@@ -234,8 +235,8 @@ void SqliteKeyValueStore::Disconnect() {
     }
 }
 
-fs::path SqliteKeyValueStore::MoveAside() const {
-    const std::string stamp = DateText::FormatStamp(SystemClock().Now());
+fs::path SqliteKeyValueStore::MoveAside(const DateTime& now) const {
+    const std::string stamp = DateText::FormatStamp(now);
     const fs::path dir = file_.parent_path();
     fs::path target;
     for (int attempt = 1; attempt <= 1000; ++attempt) {

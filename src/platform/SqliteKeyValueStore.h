@@ -12,17 +12,21 @@ struct sqlite3_stmt;
 
 namespace manna {
 
+class Clock;
+struct DateTime;
+
 // KeyValueStore in one SQLite file (WAL, synchronous=NORMAL: a committed Flush survives the
 // process being killed). Every row is loaded at open; reads never touch the database. Flush
 // writes the changed keys in one transaction; the destructor flushes what is left.
 //
 // Open never fails: a file that cannot be opened, is not a database, fails the integrity
 // check or has an unusable schema is moved aside to "<name>.damaged-<yyyyMMddHHmmss>" (with
-// its -wal/-shm) and replaced by a fresh one; if no database can be created at all the store
-// runs on memory only. Each case logs one Error line.
+// its -wal/-shm; the time is clock's) and replaced by a fresh one; if no database can be
+// created at all the store runs on memory only. Each case logs one Error line.
 class SqliteKeyValueStore : public CachedKeyValueStore {
 public:
-    static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file);
+    static std::unique_ptr<SqliteKeyValueStore> Open(const std::filesystem::path& file,
+                                                     const Clock& clock);
 
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
@@ -47,8 +51,9 @@ private:
     explicit SqliteKeyValueStore(std::filesystem::path file);
     ConnectResult Connect();
     void Disconnect();
-    // Moves the file and its -wal/-shm aside; returns the new main file name or empty.
-    std::filesystem::path MoveAside() const;
+    // Moves the file and its -wal/-shm aside, named after now; returns the new main file name
+    // or empty.
+    std::filesystem::path MoveAside(const DateTime& now) const;
 
     std::filesystem::path file_;
     std::filesystem::path movedAsideTo_;

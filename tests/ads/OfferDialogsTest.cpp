@@ -103,7 +103,6 @@ protected:
         LanguageManager::RegisterLayoutComponents();
         language.Start({});
         data.ads = &ads;
-        NoAdsDialog::clock = &clock;
         EnumEventSystem::RegisterEvent(EnumEvent::PlayPause,
                                        EventListener::Bind(&pauses, &PauseRecorder::OnPause));
         engine.Scenes().Register("Start", [](std::string&) {
@@ -120,7 +119,6 @@ protected:
         engine.Scenes().Unload();
         Node::CollectGarbage();
         EnumEventSystem::Instance().Clear();
-        NoAdsDialog::clock = nullptr;
         Log::SetStderr(true);
     }
 

@@ -1,4 +1,3 @@
-#include <SDL_keycode.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -137,7 +136,7 @@ TEST_F(TestAdOverlayTest, ARewardedVideoCoversTheGameCountsDownAndClosesEarlyWit
     int unhandledKeys = 0;
     engine->onUnhandledKey = [&](const KeyEvent&) { ++unhandledKeys; };
     Click(0, 0);  // on the game's button, under the ad
-    engine->Key(KeyEvent{SDLK_SPACE});
+    engine->Key(KeyEvent{Key::Space});
     EXPECT_EQ(gameTaps, 0);
     EXPECT_EQ(unhandledKeys, 0) << "the ad takes the keyboard";
 
@@ -150,7 +149,7 @@ TEST_F(TestAdOverlayTest, ARewardedVideoCoversTheGameCountsDownAndClosesEarlyWit
     EXPECT_EQ(engine->timeScale, 0.5f) << "the time scale from before the ad";
     EXPECT_THAT(calls, ElementsAre("displayed", "hidden"));
     Click(0, 0);
-    engine->Key(KeyEvent{SDLK_SPACE});
+    engine->Key(KeyEvent{Key::Space});
     EXPECT_EQ(gameTaps, 1);
     EXPECT_EQ(unhandledKeys, 1);
     engine->onUnhandledKey = nullptr;
@@ -169,7 +168,7 @@ TEST_F(TestAdOverlayTest, AVideoWatchedToTheEndPaysAndFollowsTheGameToANewScene)
     EXPECT_EQ(ad->Parent(), Root());
     EXPECT_EQ(Root()->Name(), "Other");
 
-    engine->Key(KeyEvent{SDLK_ESCAPE});  // the back key closes the ad like BtClose
+    engine->Key(KeyEvent{Key::Back});  // the back key closes the ad like BtClose
     engine->Step(kFrame);
     EXPECT_EQ(Find("TestAd"), nullptr);
     EXPECT_EQ(engine->timeScale, 1.0f);

@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/AppScenarioHost.h"
 #include "engine/Node.h"
+#include "engine/ScenarioCommands.h"
 #include "engine/ScenarioRunner.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
@@ -16,17 +17,25 @@
 namespace manna {
 namespace {
 
+using Kind = ScenarioResult::Kind;
+
 struct RunOutcome {
     int status;
+    Kind kind;
     std::string message;
     std::string out;
 };
 
+RunOutcome RunScript(ScenarioRunner& runner, const std::ostringstream& out,
+                     const std::string& script) {
+    ScenarioResult r = runner.RunText(script);
+    return {r.Status(), r.kind, r.message, out.str()};
+}
+
 RunOutcome RunScript(AppScenarioHost& host, const std::string& script) {
     std::ostringstream out;
     ScenarioRunner runner(host, out);
-    auto r = runner.RunText(script);
-    return {r.status, r.message, out.str()};
+    return RunScript(runner, out, script);
 }
 
 RunOutcome RunScript(const std::string& script) {
@@ -44,6 +53,7 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailBeforeAnythingRuns) {
     struct Case {
         const char* line;
         const char* message;
+        Kind kind = Kind::Malformed;
     };
     const Case cases[] = {
         {"tapp @BtTap", "line 2: unknown command 'tapp'"},
@@ -55,18 +65,28 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailBeforeAnythingRuns) {
         {"tap BtTap", "line 2: usage: tap @PATH"},
         {"expect text @TextTaps Taps", "line 2: expect text: expected a text in double quotes"},
         {"expect text @TextTaps \"Taps", "line 2: expect text: missing closing quote"},
-        {"expect sound @X", "line 2: unknown expectation 'expect sound'"},
+        {"expect sound @X",
+         "line 2: usage: expect visible @PATH | expect hidden @PATH | "
+         "expect text @PATH \"TEXT\" | expect kv KEY VALUE"},
         {"expect event level:win chapter", "line 2: expect event: 'chapter' is not KEY=VALUE"},
         {"ads maybe", "line 2: usage: ads reward|fail|close|nofill [N]"},
         {"net sometimes", "line 2: usage: net on|off"},
         {"print colour", "line 2: usage: print text @PATH"},
         {"dialog", "line 2: usage: dialog NAME [ARG ...]"},
+        {"tap-answer maybe", "line 2: usage: tap-answer right|wrong"},
+        {"ads reward 99999999999", "line 2: usage: ads reward|fail|close|nofill [N]"},
+        // A service that is not built yet fails the script before anything runs, too.
+        {"social ok Friend", "line 2: social: social login is not available yet",
+         Kind::NotAvailable},
+        {"content-server www", "line 2: content-server: the content server is not available yet",
+         Kind::NotAvailable},
     };
     for (const Case& c : cases) {
         // The first line would write a key: a malformed script must not have run it.
         AppScenarioHost host("");
         RunOutcome r = RunScript(host, std::string("kv-set Ran int 1\n") + c.line + "\n");
         EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_EQ(r.kind, c.kind) << c.line;
         EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << c.line << " → " << r.message;
         EXPECT_FALSE(host.GetKv("Ran").has_value()) << c.line;
     }
@@ -138,15 +158,19 @@ TEST_F(ScenarioRunnerTest, PathsPreferTheSingleVisibleMatchAndListAmbiguity) {
     // Two nodes named Twin: while both show, the path is ambiguous; once one hides, it is not.
     Node& a = root->CreateChild("Twin");
     Node& b = root->CreateChild("Box").CreateChild("Twin");
-    std::string error;
-    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Twin", error), nullptr);
-    EXPECT_NE(error.find("@Twin matches 2 nodes (2 visible): Start/Twin Start/Box/Twin"),
+    auto twin = ScenarioCommands::ResolvePath(*root, "@Twin");
+    EXPECT_EQ(twin.node, nullptr);
+    EXPECT_EQ(twin.matches, 2u);
+    EXPECT_NE(twin.error.find("@Twin matches 2 nodes (2 visible): Start/Twin Start/Box/Twin"),
               std::string::npos)
-        << error;
+        << twin.error;
+    RunOutcome r = RunScript(host, "expect hidden @Twin\n");
+    EXPECT_EQ(r.status, 1) << "an ambiguous path is not a hidden node";
     a.SetActive(false);
-    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Twin", error), &b);
-    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Box/Twin", error), &b);
-    EXPECT_EQ(ScenarioRunner::ResolvePath(*root, "@Start/Box", error), b.Parent());
+    EXPECT_EQ(ScenarioCommands::ResolvePath(*root, "@Twin").node, &b);
+    EXPECT_EQ(ScenarioCommands::ResolvePath(*root, "@Box/Twin").node, &b);
+    EXPECT_EQ(ScenarioCommands::ResolvePath(*root, "@Start/Box").node, b.Parent());
+    EXPECT_EQ(ScenarioCommands::ResolvePath(*root, "@Nowhere").matches, 0u);
 }
 
 TEST_F(ScenarioRunnerTest, PrintsAndHeadlessScreenshotShowTheScene) {
@@ -174,6 +198,73 @@ TEST_F(ScenarioRunnerTest, PrintsAndHeadlessScreenshotShowTheScene) {
     }
     SDL_FreeSurface(rgba);
     EXPECT_GT(colours.size(), 50u) << "the screenshot looks blank";
+}
+
+// The engine's verbs only: a host that registers none of the game's.
+class EngineOnlyHost : public AppScenarioHost {
+public:
+    EngineOnlyHost() : AppScenarioHost("") {}
+    void RegisterCommands(ScenarioCommands&) override {}
+};
+
+TEST_F(ScenarioRunnerTest, GameVerbsExistOnlyWhenTheirFeatureRegistersThem) {
+    for (std::string verb : {"dialog TipsDialog Hello", "tap-answer right", "ads nofill"}) {
+        EngineOnlyHost host;
+        RunOutcome r = RunScript(host, "kv-set Ran int 1\nlaunch\n" + verb + "\n");
+        EXPECT_EQ(r.status, 2) << verb;
+        EXPECT_EQ(r.kind, Kind::Malformed) << verb;
+        EXPECT_EQ(r.message, "line 3: unknown command '" + verb.substr(0, verb.find(' ')) + "'");
+        EXPECT_FALSE(host.GetKv("Ran").has_value()) << verb;
+    }
+
+    // The features' verbs through the app's host: the ad script waits for the launch.
+    AppScenarioHost host("");
+    RunOutcome r = RunScript(host,
+                             "ads nofill 2\nads-length 1.5\nlaunch\n"
+                             "dialog TipsDialog Saved.\nexpect text @TipsDialog/TextTips "
+                             "\"Saved.\"\n");
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(host.GetApp()->Ads().ScriptedLeft(), 2);
+    EXPECT_EQ(host.GetApp()->Ads().adLength, 1.5f);
+}
+
+TEST_F(ScenarioRunnerTest, ARegisteredVerbIsParsedWithTheScriptAndRunInItsTurn) {
+    AppScenarioHost host("");
+    std::ostringstream out;
+    ScenarioRunner runner(host, out);
+    std::vector<std::string> ran;
+    runner.Commands().Add(
+        "note",
+        {.usage = "note WORD",
+         .parse =
+             [](const std::string& rest, ScenarioCommands::Args& args) {
+                 args = ScenarioCommands::Words(rest);
+                 return args.size() == 1 ? ScenarioResult::Ok() : ScenarioResult::Malformed("");
+             },
+         .run =
+             [&ran](const ScenarioCommands::Call& call) {
+                 ran.push_back(call.args[0]);
+                 call.out << "noted " << call.args[0] << "\n";
+                 return call.args[0] == "fail" ? ScenarioResult::Failed("expected a note, got fail")
+                                               : ScenarioResult::Ok();
+             },
+         .needsGame = true});
+
+    RunOutcome r = RunScript(runner, out, "launch\nnote one two\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.message, "line 2: usage: note WORD");
+    EXPECT_FALSE(host.IsRunning()) << "a malformed line fails before anything runs";
+
+    r = RunScript(runner, out, "note early\n");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.message, "line 1: 'note' needs a running game: launch it first");
+
+    r = RunScript(runner, out, "launch\nnote hello\nnote fail\nnote never\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.kind, Kind::Failed);
+    EXPECT_EQ(r.message, "line 3: expected a note, got fail");
+    EXPECT_EQ(ran, (std::vector<std::string>{"hello", "fail"}));
+    EXPECT_NE(r.out.find("noted hello\n"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "game/content/EDTCommon.h"
 #include "platform/FileSystem.h"
+#include "platform/Random.h"
 #include "support/TempDir.h"
 
 namespace manna {
@@ -31,7 +32,8 @@ uint8_t Byte(const std::string& s, size_t i) {
 TEST(EDTCommonTest, SeedFivePutsTheSeedFirstAndWalksTheKeyFromIt) {
     const EDTCommon::Key& key = EDTCommon::KEY;
     const std::string plain = Plain();
-    const std::string out = EDTCommon::EncryptionFile(key, std::string_view(plain), 5);
+    Random random;
+    const std::string out = EDTCommon::EncryptionFile(key, std::string_view(plain), 5, random);
     ASSERT_EQ(out.size(), plain.size() + 1);
     EXPECT_EQ(Byte(out, 0), 5);
     EXPECT_EQ(Byte(out, 1), Byte(plain, 0) ^ key[5]);
@@ -44,22 +46,24 @@ TEST(EDTCommonTest, SeedFivePutsTheSeedFirstAndWalksTheKeyFromIt) {
 
 TEST(EDTCommonTest, RoundTripsWhateverTheSeed) {
     const std::string plain = Plain();
+    Random random{7};
+    Random twin{7};  // what the seeds out of range must be drawn as
     for (int seed : {5, 0, 255, -1, 300}) {
         SCOPED_TRACE(seed);
         for (int run = 0; run < 20; ++run) {
             std::string out =
-                EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), seed);
+                EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), seed, random);
             int used = Byte(out, 0);
             if (seed >= 0 && seed <= 255) {
                 EXPECT_EQ(used, seed);
             } else {
-                EXPECT_LE(used, 254);  // a random seed is 0..254
+                EXPECT_EQ(used, twin.Range(0, 255));  // drawn from the given source, 0..254
             }
             EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view(out)), plain);
         }
     }
     // An empty input is its seed alone; a zero-byte input has no seed and decodes to nothing.
-    EXPECT_EQ(EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(), 9),
+    EXPECT_EQ(EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(), 9, random),
               std::string(1, '\x09'));
     EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view("\x09", 1)), "");
     EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view()), "");
@@ -67,19 +71,20 @@ TEST(EDTCommonTest, RoundTripsWhateverTheSeed) {
 
 TEST(EDTCommonTest, FileOverloads) {
     TempDir dir;
+    Random random;
     const std::string plain = Plain();
     ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "plain", plain));
     ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "empty", ""));
 
     std::optional<std::string> scrambled =
-        EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "plain", 77);
+        EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "plain", 77, random);
     ASSERT_TRUE(scrambled.has_value());
     EXPECT_EQ(Byte(*scrambled, 0), 77);
     ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "scrambled", *scrambled));
     EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "scrambled"), plain);
 
     // Encoding into a file uses a random seed and dates the file 2017-12-01 00:00:00.
-    ASSERT_TRUE(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "out", dir / "plain"));
+    ASSERT_TRUE(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "out", dir / "plain", random));
     ASSERT_TRUE(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "back", dir / "out"));
     EXPECT_EQ(FileSystem::ReadFile(dir / "back"), plain);
     std::tm tm{};
@@ -97,9 +102,10 @@ TEST(EDTCommonTest, FileOverloads) {
     EXPECT_FALSE(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "x", dir / "empty"));
     EXPECT_FALSE(EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "x", dir / "absent"));
     EXPECT_FALSE(fs::exists(dir / "x"));
-    EXPECT_EQ(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "absent", 5), std::nullopt);
-    EXPECT_FALSE(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "x", dir / "absent"));
-    EXPECT_EQ(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "empty", 3), std::string(1, '\x03'));
+    EXPECT_EQ(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "absent", 5, random), std::nullopt);
+    EXPECT_FALSE(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "x", dir / "absent", random));
+    EXPECT_EQ(EDTCommon::EncryptionFile(EDTCommon::KEY, dir / "empty", 3, random),
+              std::string(1, '\x03'));
 }
 
 }  // namespace

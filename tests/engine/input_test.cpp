@@ -1,4 +1,3 @@
-#include <SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -193,17 +192,17 @@ TEST_F(InputRouterTest, KeysGoToBehavioursFromTheTopDown) {
     hidden.SetActive(false);
     screen.drawOrder = 0;
 
-    EXPECT_TRUE(router.Key(root, {SDLK_ESCAPE}));
+    EXPECT_TRUE(router.Key(root, {Key::Escape}));
     EXPECT_EQ(log, (std::vector<std::string>{"Dialog", "Screen"}));
 
     log.clear();
     dialog.Add<KeyTaker>(log, "Dialog2", true);
-    EXPECT_TRUE(router.Key(root, {SDLK_ESCAPE}));
+    EXPECT_TRUE(router.Key(root, {Key::Escape}));
     EXPECT_EQ(log, (std::vector<std::string>{"Dialog", "Dialog2"}));
 
     log.clear();
     screen.drawOrder = 1;  // lifted above the dialog
-    EXPECT_TRUE(router.Key(root, {SDLK_ESCAPE}));
+    EXPECT_TRUE(router.Key(root, {Key::Escape}));
     EXPECT_EQ(log, (std::vector<std::string>{"Screen"}));
 }
 
@@ -222,15 +221,16 @@ TEST_F(InputRouterTest, FocusedFieldTakesTextAndEditingKeys) {
     ASSERT_EQ(router.Focused(), &field);
     EXPECT_TRUE(field.focused);
     router.TextInput("Ab");
-    EXPECT_TRUE(router.Key(root, {'c'}));  // arrives as text: the screen never sees it
+    EXPECT_TRUE(router.Key(root, {Key::C}));        // arrives as text: the screen never sees it
+    EXPECT_TRUE(router.Key(root, {Key::Unknown}));  // unnamed keys (punctuation) type too
     router.TextInput("c");
-    EXPECT_TRUE(router.Key(root, {SDLK_BACKSPACE}));
+    EXPECT_TRUE(router.Key(root, {Key::Backspace}));
     EXPECT_EQ(field.text, "Ab");
     EXPECT_EQ(node.Child("Text")->Get<Text>()->text, "Ab");
-    EXPECT_FALSE(router.Key(root, {SDLK_F1}));  // not an editing key: goes to the screen
+    EXPECT_FALSE(router.Key(root, {Key::F1}));  // not an editing key: goes to the screen
     EXPECT_EQ(keys, (std::vector<std::string>{"Screen"}));
 
-    EXPECT_TRUE(router.Key(root, {SDLK_RETURN}));
+    EXPECT_TRUE(router.Key(root, {Key::Enter}));
     EXPECT_EQ(router.Focused(), nullptr);
     EXPECT_FALSE(field.focused);
     EXPECT_EQ(ended, (std::vector<std::string>{"Ab"}));
@@ -239,7 +239,7 @@ TEST_F(InputRouterTest, FocusedFieldTakesTextAndEditingKeys) {
     TapAt({0, 300});  // a tap elsewhere ends editing
     EXPECT_EQ(router.Focused(), nullptr);
     EXPECT_EQ(ended, (std::vector<std::string>{"Ab", "Ab"}));
-    router.Key(root, {SDLK_BACKSPACE});
+    router.Key(root, {Key::Backspace});
     EXPECT_EQ(field.text, "Ab");
 }
 

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <SDL_keycode.h>
-
 #include "engine/KeyEvent.h"
 #include "engine/Text.h"
 #include "game/core/EnumEventSystem.h"
@@ -115,7 +113,7 @@ namespace {
 TEST_F(StartScreenTest, BackClosesTheTopDialogAndOtherwiseAsksToLeave) {
     Load("Start");
     Run(1.0f);
-    auto back = [this] { engine.Key(KeyEvent{SDLK_ESCAPE, false, false, false}); };
+    auto back = [this] { engine.Key(KeyEvent{Key::Escape, false, false, false}); };
     // The lucky wheel opened by itself: Back is its close.
     ASSERT_TRUE(Part<LuckyWheelDialog>() && Part<LuckyWheelDialog>()->IsShown());
     back();

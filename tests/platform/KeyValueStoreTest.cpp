@@ -12,15 +12,18 @@
 #include <string>
 #include <thread>
 
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "platform/FakeClock.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/SqliteKeyValueStore.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace manna {
 namespace {
 
 using StoredValue = KeyValueStore::StoredValue;
+
+const FakeClock kClock;  // names a damaged file moved aside
 
 // Behaviour every KeyValueStore shares, run against each implementation.
 struct StoreKind {
@@ -114,14 +117,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StoreKind{"Memory", [](const TempDir&) { return std::make_unique<MemoryKeyValueStore>(); }},
         StoreKind{"Sqlite",
-                  [](const TempDir& dir) { return SqliteKeyValueStore::Open(dir / "store.db"); }}),
+                  [](const TempDir& dir) {
+                      return SqliteKeyValueStore::Open(dir / "store.db", kClock);
+                  }}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // --- persistence of the SQLite store ---
 
 class SqliteStoreTest : public ::testing::Test {
 protected:
-    std::unique_ptr<SqliteKeyValueStore> Open() { return SqliteKeyValueStore::Open(file_); }
+    std::unique_ptr<SqliteKeyValueStore> Open() { return SqliteKeyValueStore::Open(file_, kClock); }
 
     LogCapture log_;
     TempDir dir_;
@@ -169,7 +174,7 @@ TEST_F(SqliteStoreTest, UnwritableLocationRunsOnMemory) {
     ASSERT_NE(blocker, nullptr);
     std::fclose(blocker);
 
-    auto s = SqliteKeyValueStore::Open(dir_ / "blocker" / "sub" / "store.db");
+    auto s = SqliteKeyValueStore::Open(dir_ / "blocker" / "sub" / "store.db", kClock);
     ASSERT_NE(s, nullptr);
     EXPECT_FALSE(s->IsPersistent());
     EXPECT_EQ(log_.Errors().size(), 1u);
@@ -207,7 +212,7 @@ TEST_F(SqliteStoreTest, AcknowledgedFlushesSurviveKill9) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(fds[0]);
-            auto s = SqliteKeyValueStore::Open(file_);
+            auto s = SqliteKeyValueStore::Open(file_, kClock);
             for (int i = round * 1000000;; ++i) {
                 s->SetInt("k" + std::to_string(i), i);
                 s->SetString("last", std::to_string(i));

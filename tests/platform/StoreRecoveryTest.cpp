@@ -7,19 +7,23 @@
 #include <functional>
 #include <string>
 
-#include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "platform/FakeClock.h"
 #include "platform/FileSystem.h"
 #include "platform/SqliteKeyValueStore.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace manna {
 namespace {
 
 namespace fs = std::filesystem;
 
+// Names the files moved aside.
+const FakeClock kClock{DateTime{2026, 12, 23, 9, 30, 5}};
+
 // Writes a healthy store with enough rows to span many pages.
 void WriteHealthyStore(const fs::path& file, int rows) {
-    auto s = SqliteKeyValueStore::Open(file);
+    auto s = SqliteKeyValueStore::Open(file, kClock);
     for (int i = 0; i < rows; ++i) {
         s->SetString("key" + std::to_string(i), std::string(100, static_cast<char>('a' + i % 26)));
     }
@@ -62,7 +66,7 @@ TEST_P(StoreRecovery, DamagedFileIsMovedAsideAndReplaced) {
     const auto damagedBytes = FileSystem::ReadFile(file_);
     ASSERT_TRUE(damagedBytes);
 
-    auto s = SqliteKeyValueStore::Open(file_);
+    auto s = SqliteKeyValueStore::Open(file_, kClock);
     ASSERT_TRUE(s->IsPersistent());
     EXPECT_TRUE(s->Keys().empty());
 
@@ -74,13 +78,13 @@ TEST_P(StoreRecovery, DamagedFileIsMovedAsideAndReplaced) {
     // The damaged file is kept, untouched, under the .damaged- name.
     const fs::path aside = s->MovedAsideTo();
     EXPECT_EQ(aside.parent_path(), dir_.Path());
-    EXPECT_EQ(aside.filename().string().rfind("store.db.damaged-", 0), 0u) << aside;
+    EXPECT_EQ(aside.filename(), "store.db.damaged-20261223093005");
     EXPECT_EQ(FileSystem::ReadFile(aside), damagedBytes);
 
     // The fresh store works and persists.
     s->SetInt("after", 1);
     s.reset();
-    s = SqliteKeyValueStore::Open(file_);
+    s = SqliteKeyValueStore::Open(file_, kClock);
     EXPECT_EQ(s->GetInt("after"), 1);
     EXPECT_TRUE(s->MovedAsideTo().empty());
     EXPECT_EQ(log_.Errors().size(), 1u);
@@ -97,7 +101,7 @@ TEST(StoreRecoveryMisc, HealthyFileIsNeverMovedAside) {
     TempDir dir;
     WriteHealthyStore(dir / "store.db", 50);
     for (int i = 0; i < 2; ++i) {
-        auto s = SqliteKeyValueStore::Open(dir / "store.db");
+        auto s = SqliteKeyValueStore::Open(dir / "store.db", kClock);
         EXPECT_EQ(s->Keys().size(), 50u);
         EXPECT_TRUE(s->MovedAsideTo().empty());
     }
@@ -115,10 +119,11 @@ TEST(StoreRecoveryMisc, RepeatedDamageGetsDistinctNames) {
     TempDir dir;
     const fs::path file = dir / "store.db";
     WriteGarbage(file);
-    auto first = SqliteKeyValueStore::Open(file)->MovedAsideTo();
+    auto first = SqliteKeyValueStore::Open(file, kClock)->MovedAsideTo();
     WriteGarbage(file);
-    auto second = SqliteKeyValueStore::Open(file)->MovedAsideTo();
-    EXPECT_NE(first, second);
+    auto second = SqliteKeyValueStore::Open(file, kClock)->MovedAsideTo();
+    EXPECT_EQ(first.filename(), "store.db.damaged-20261223093005");
+    EXPECT_EQ(second.filename(), "store.db.damaged-20261223093005-2");  // the same second
     EXPECT_TRUE(fs::exists(first));
     EXPECT_TRUE(fs::exists(second));
     EXPECT_EQ(log.Errors().size(), 2u);
@@ -136,7 +141,7 @@ TEST(StoreRecoveryMisc, LostWalFallsBackToLastCheckpoint) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto s = SqliteKeyValueStore::Open(file);
+        auto s = SqliteKeyValueStore::Open(file, kClock);
         s->SetString("key0", "changed");
         s->SetInt("only-in-wal", 1);
         s->Flush();
@@ -147,7 +152,7 @@ TEST(StoreRecoveryMisc, LostWalFallsBackToLastCheckpoint) {
     ASSERT_TRUE(fs::exists(dir / "store.db-wal"));
     fs::remove(dir / "store.db-wal");
 
-    auto s = SqliteKeyValueStore::Open(file);
+    auto s = SqliteKeyValueStore::Open(file, kClock);
     ASSERT_TRUE(s->IsPersistent());
     EXPECT_TRUE(s->MovedAsideTo().empty());
     EXPECT_EQ(s->Keys().size(), 100u);
@@ -155,7 +160,7 @@ TEST(StoreRecoveryMisc, LostWalFallsBackToLastCheckpoint) {
     EXPECT_FALSE(s->HasKey("only-in-wal"));
     s->SetInt("after", 2);
     s.reset();
-    EXPECT_EQ(SqliteKeyValueStore::Open(file)->GetInt("after"), 2);
+    EXPECT_EQ(SqliteKeyValueStore::Open(file, kClock)->GetInt("after"), 2);
     EXPECT_TRUE(log.Errors().empty());
 }
 

@@ -1,5 +1,4 @@
 // The play screen itself: the desktop keys and what a fresh visit starts from.
-#include <SDL_keycode.h>
 
 #include <algorithm>
 
@@ -17,7 +16,7 @@ namespace {
 
 class MainScreenTest : public PlayWorld {
 protected:
-    void Press(int key) { engine.Key(KeyEvent{key, false, false, false}); }
+    void Press(Key key) { engine.Key(KeyEvent{key, false, false, false}); }
     // The shown answer buttons from the top of the screen.
     std::vector<AnswerItem*> TopDown() {
         std::vector<AnswerItem*> shown;
@@ -41,16 +40,16 @@ TEST_F(MainScreenTest, NumberKeysAnswerInScreenOrderAndHAndDUseTheProps) {
     auto right =
         std::find_if(shown.begin(), shown.end(), [](AnswerItem* i) { return i->IsRight(); });
     data.SetPropDeleteAnswer(1);
-    Press(SDLK_d);
+    Press(Key::D);
     EXPECT_EQ(data.PropDeleteAnswer(), 0);
-    Press(SDLK_1 + static_cast<int>(right - shown.begin()));
+    Press(DigitKey(1 + static_cast<int>(right - shown.begin())));
     Run(AnswerItem::kRevealTotal + 0.1f);
     EXPECT_EQ(data.CurrentOrder(), 1) << "the right answer was given";
     EXPECT_EQ(Part<MainManager>()->m_nOrder, 2);
 
     data.SetPropHint(1);
     Run(1.0f);
-    Press(SDLK_h);
+    Press(Key::H);
     EXPECT_EQ(data.PropHint(), 0);
     Run(AnswerItem::kRevealTotal + 0.1f);
     EXPECT_EQ(Part<MainManager>()->m_nOrder, 3);
@@ -62,7 +61,7 @@ TEST_F(MainScreenTest, KeysDoNothingUnderADialog) {
     FailDialog* fail = Part<MainManager>()->GetFailDialog();
     ASSERT_NE(fail, nullptr);
     fail->Show(1);
-    for (int key : {SDLK_1, SDLK_2, SDLK_3, SDLK_4}) {
+    for (Key key : {Key::Digit1, Key::Digit2, Key::Digit3, Key::Digit4}) {
         Press(key);
     }
     for (AnswerItem* item : Part<AnswerBoard>()->AnswerList) {
@@ -73,12 +72,12 @@ TEST_F(MainScreenTest, KeysDoNothingUnderADialog) {
 TEST_F(MainScreenTest, EscapeClosesTheTopDialogWhenItCanAndOtherwiseOpensThePauseMenu) {
     Load("Main");
     Run(1.0f);
-    Press(SDLK_ESCAPE);
+    Press(Key::Escape);
     SettingDialog* menu = Part<SettingDialog>();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(menu->IsShown());
     Run(1.0f);
-    Press(SDLK_ESCAPE);
+    Press(Key::Escape);
     EXPECT_FALSE(menu->IsShown());
     EXPECT_TRUE(Part<TimeCount>()->IsCounting());
 
@@ -86,7 +85,7 @@ TEST_F(MainScreenTest, EscapeClosesTheTopDialogWhenItCanAndOtherwiseOpensThePaus
     FailDialog* fail = Part<MainManager>()->GetFailDialog();
     fail->Show(1);
     Run(1.0f);
-    Press(SDLK_ESCAPE);
+    Press(Key::Escape);
     EXPECT_TRUE(fail->IsShown());
     EXPECT_FALSE(menu->IsShown());
 }

@@ -62,15 +62,10 @@ public:
 class LuckyWheelTest : public gametest::GameWorld {
 protected:
     LuckyWheelTest() {
-        Random::instance = &random;
+        random.Seed(7);
         NewManager();
         Load("Plain");
         ScreenContext::Of(Scene())->Provide<HeaderView>(header, Scene());
-    }
-    ~LuckyWheelTest() override {
-        if (Random::instance == &random) {
-            Random::instance = nullptr;
-        }
     }
 
     // A fresh manager, as at the next start of the game: the daily reset runs again.
@@ -121,7 +116,6 @@ protected:
 
     int StoredState() const { return store.GetInt(LuckyWheelManager::kStateKey, -1); }
 
-    Random random{7};
     FakeHeader header;
     std::optional<LuckyWheelManager> manager;
     int homeRefreshes = 0;

@@ -19,7 +19,6 @@
 #include "game/settings/SettingsScreens.h"
 #include "game/settings/TestDialog.h"
 #include "platform/JournalUrlOpener.h"
-#include "platform/Random.h"
 #include "support/GameWorld.h"
 
 namespace manna {
@@ -77,7 +76,6 @@ protected:
     void Reenter() { Load("Plain"); }
 
     NullAudio audioBackend;
-    Random random{3};
     AudioManager audio{store, audioBackend, random, AudioConfig{}};
     JournalUrlOpener opener{journal, clock};
     BusRecorder pauses;

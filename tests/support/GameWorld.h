@@ -1,8 +1,9 @@
 #pragma once
 
 // A small world for the screen tests: the headless engine stepped frame by frame, the player
-// store on memory with the packaged English content and levels, analytics into a journal,
-// and an ad service the test answers by hand. Each feature's tests register their screens.
+// store on memory with the packaged English content and levels, the game's clock (a fake one)
+// and random source, analytics into a journal, and an ad service the test answers by hand. Each
+// feature's tests register their screens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,6 +30,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/Random.h"
 #include "platform/SimulatedAnalyticsSdk.h"
 #include "support/HeadlessSteps.h"
 
@@ -114,6 +116,7 @@ class GameWorld : public ::testing::Test {
 protected:
     GameWorld() {
         Log::SetStderr(false);
+        Random::instance = &random;
         std::string error;
         EXPECT_TRUE(engine.Init(error)) << error;
         CoreDialogs::RegisterLayoutComponents();
@@ -131,6 +134,9 @@ protected:
         engine.Scenes().Unload();
         Node::CollectGarbage();
         EnumEventSystem::Instance().Clear();
+        if (Random::instance == &random) {
+            Random::instance = nullptr;
+        }
         Log::SetStderr(true);
     }
 
@@ -167,6 +173,8 @@ protected:
     Engine engine{EngineConfig{true, kAssets, {}, 450, 800, "Manna", false}, queue};
     MemoryKeyValueStore store;
     FakeClock clock{DateTime{2026, 12, 23, 9, 0, 0}};
+    // The game's random source, as the App's; a test may seed it.
+    Random random;
     EventJournal journal{{}};
     SimulatedAnalyticsSdk analytics{journal, clock};
     SdkManager sdk{{nullptr, &analytics, nullptr, nullptr}};

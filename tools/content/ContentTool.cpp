@@ -4,9 +4,11 @@
 #include <charconv>
 #include <filesystem>
 #include <optional>
+#include <random>
 
 #include "game/content/EDTCommon.h"
 #include "platform/FileSystem.h"
+#include "platform/Random.h"
 #include "tools/content/ContentValidator.h"
 #include "tools/content/LevelPacker.h"
 #include "tools/content/ResourceManifest.h"
@@ -122,8 +124,10 @@ int Scramble(const std::vector<std::string>& args, std::ostream& out, std::ostre
     const std::filesystem::path dst = a.positional[1];
     FileSystem::MakeDirs(dst.parent_path().empty() ? "." : dst.parent_path());
     std::optional<std::string> seedText = a.Option("--seed");
+    // Without --seed, or with one out of 0..255, the seed is drawn.
+    Random random(std::random_device{}());
     if (!seedText) {
-        if (!EDTCommon::EncryptionFile(EDTCommon::KEY, dst, in)) {
+        if (!EDTCommon::EncryptionFile(EDTCommon::KEY, dst, in, random)) {
             err << "scramble: cannot read " << in.string() << " or write " << dst.string() << "\n";
             return kFailed;
         }
@@ -135,7 +139,8 @@ int Scramble(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (ec != std::errc() || end != seedText->data() + seedText->size()) {
         return UsageError(err, "scramble: --seed needs a whole number, not '" + *seedText + "'");
     }
-    std::optional<std::string> scrambled = EDTCommon::EncryptionFile(EDTCommon::KEY, in, seed);
+    std::optional<std::string> scrambled =
+        EDTCommon::EncryptionFile(EDTCommon::KEY, in, seed, random);
     if (!scrambled) {
         err << "scramble: cannot read " << in.string() << "\n";
         return kFailed;

@@ -7,6 +7,7 @@
 #include "game/content/LevelPack.h"
 #include "game/core/LevelConfig.h"
 #include "platform/FileSystem.h"
+#include "platform/Random.h"
 #include "platform/SafePath.h"
 #include "tools/content/CountryIndex.h"
 
@@ -35,6 +36,7 @@ LevelPacker::Result LevelPacker::Pack(const std::filesystem::path& contentDir,
         return result;
     }
     const std::filesystem::path packDir = outDir / LevelPack::kDirectory;
+    Random random;  // drawn from only for a seed out of range, which SeedOf never gives
     std::map<std::string, std::string> packed;  // pack name -> record that made it
     std::error_code ec;
     const CountryIndex index(countries);
@@ -74,8 +76,8 @@ LevelPacker::Result LevelPacker::Pack(const std::filesystem::path& contentDir,
             continue;
         }
         const std::string plain = LevelPack::Build(config, packName);
-        const std::string scrambled =
-            EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), SeedOf(plain));
+        const std::string scrambled = EDTCommon::EncryptionFile(
+            EDTCommon::KEY, std::string_view(plain), SeedOf(plain), random);
         const std::string fileName = LevelPack::FileName(country);
         if (!FileSystem::MakeDirs(packDir) ||
             !FileSystem::WriteFileAtomic(packDir / fileName, scrambled)) {

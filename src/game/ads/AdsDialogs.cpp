@@ -1,11 +1,14 @@
 #include "game/ads/AdsDialogs.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
+#include "engine/ScenarioCommands.h"
 #include "game/ads/FreeDiamondDialog.h"
 #include "game/ads/NoAdsDialog.h"
 #include "game/ads/RewardVideoDialog.h"
+#include "game/ads/ScriptedAds.h"
 #include "game/core/AudioManager.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DialogOpeners.h"
@@ -105,6 +108,47 @@ void AdsDialogs::RegisterOpeners() {
             dialog.ShowAdsControlPanel();
             return std::string{};
         });
+}
+
+namespace {
+
+ScenarioResult ParseAds(const std::string& line, ScenarioCommands::Args& args) {
+    std::string rest = line;
+    std::string outcome = ScenarioCommands::NextWord(rest);
+    long long n = 1;
+    if (!SimulatedAdSdk::ParseOutcome(outcome) ||
+        (!rest.empty() && (!ScenarioCommands::ParseInt(rest, n) || n < 1 || n > INT32_MAX))) {
+        return ScenarioResult::Malformed("");
+    }
+    args = {outcome, std::to_string(n)};
+    return ScenarioResult::Ok();
+}
+
+ScenarioResult ParseAdsLength(const std::string& rest, ScenarioCommands::Args& args) {
+    float seconds = 0;
+    if (!ScenarioCommands::ParseSeconds(rest, seconds)) {
+        return ScenarioResult::Malformed("");
+    }
+    args = {rest};
+    return ScenarioResult::Ok();
+}
+
+}  // namespace
+
+void AdsDialogs::RegisterScenarioVerbs(ScenarioCommands& commands, ScriptedAds& ads) {
+    commands.Add("ads", {.usage = "ads reward|fail|close|nofill [N]",
+                         .parse = ParseAds,
+                         .run = [&ads](const ScenarioCommands::Call& call) {
+                             ads.ScriptAds(*SimulatedAdSdk::ParseOutcome(call.args[0]),
+                                           std::stoi(call.args[1]));
+                             return ScenarioResult::Ok();
+                         }});
+    commands.Add("ads-length", {.usage = "ads-length SECONDS",
+                                .parse = ParseAdsLength,
+                                .run = [&ads](const ScenarioCommands::Call& call) {
+                                    ads.SetAdLength(std::stof(call.args[0]));
+                                    return ScenarioResult::Ok();
+                                }});
 }
 
 }  // namespace manna

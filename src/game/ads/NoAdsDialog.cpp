@@ -9,23 +9,9 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/core/TipsFloatDialog.h"
-#include "platform/SystemClock.h"
+#include "platform/Clock.h"
 
 namespace manna {
-
-const Clock* NoAdsDialog::clock = nullptr;
-
-namespace {
-
-DateTime Now() {
-    if (NoAdsDialog::clock) {
-        return NoAdsDialog::clock->Now();
-    }
-    static const SystemClock systemClock;
-    return systemClock.Now();
-}
-
-}  // namespace
 
 void NoAdsDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
@@ -76,9 +62,9 @@ void NoAdsDialog::RefreshTimeShow() {
     if (isOver) {
         return;
     }
-    DataManager* data = DataManager::instance;
-    DateTime now = Now();
-    TimeText->text = FormatNoAdsTime(data ? data->GetNoAdsTime() : now, now);
+    // The game's clock (the fake one in scenarios), read even while game time is frozen.
+    const DataManager& data = *DataManager::instance;
+    TimeText->text = FormatNoAdsTime(data.GetNoAdsTime(), data.GetClock().Now());
 }
 
 std::string NoAdsDialog::FormatNoAdsTime(const DateTime& noAdsTime, const DateTime& now) {

@@ -8,7 +8,6 @@
 namespace manna {
 
 class Button;
-class Clock;
 class Text;
 
 // The no-ads offer of the home screen: every fifth video watched here buys a day without
@@ -27,9 +26,6 @@ public:
     static constexpr const char* kVideoCountTextKey = "ads_control_6";
     static constexpr const char* kNoVideoTextKey = "ad_1";
     static constexpr float kRefreshSeconds = 1.0f;
-
-    // What tells the time left; the App sets it (the system clock when unset).
-    static const Clock* clock;
 
     bool isOver = true;  // closed: the time display stops
     float addtime = 0;   // seconds since the last time refresh

@@ -1,7 +1,5 @@
 #include "game/ads/TestAdOverlay.h"
 
-#include <SDL_keycode.h>
-
 #include <cmath>
 #include <memory>
 #include <string>
@@ -32,7 +30,7 @@ class TestAdKeys : public Behaviour {
 public:
     explicit TestAdKeys(SimulatedAdSdk& ads) : ads_(ads) {}
     bool OnKey(const KeyEvent& key) override {
-        if (key.key == SDLK_ESCAPE && !key.repeat) {
+        if (key.key == Key::Back && !key.repeat) {
             ads_.CloseByPlayer();
         }
         return true;

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 #include <random>
 
 #include "platform/FileSystem.h"
@@ -16,14 +15,6 @@
 namespace manna {
 
 namespace {
-
-// Seeds 0..254 for callers that leave the choice to us.
-int RandomSeed() {
-    static std::mutex mutex;
-    static Random random(std::random_device{}());
-    std::lock_guard lock(mutex);
-    return random.Range(0, 255);
-}
 
 void Xor(const EDTCommon::Key& key, uint8_t seed, const char* in, char* out, size_t n) {
     // Every run of 256 bytes uses the same 256 key bytes from the seed on: lay them out once
@@ -82,8 +73,9 @@ bool EDTCommon::DecryptionFile(const Key& key, const std::filesystem::path& dstF
     return plain && FileSystem::WriteFileAtomic(dstFile, *plain);
 }
 
-std::string EDTCommon::EncryptionFile(const Key& key, std::string_view content, int inSeed) {
-    int seed = inSeed >= 0 && inSeed <= 255 ? inSeed : RandomSeed();
+std::string EDTCommon::EncryptionFile(const Key& key, std::string_view content, int inSeed,
+                                      Random& random) {
+    int seed = inSeed >= 0 && inSeed <= 255 ? inSeed : random.Range(0, 255);
     std::string out(content.size() + 1, '\0');
     out[0] = static_cast<char>(seed);
     Xor(key, static_cast<uint8_t>(seed), content.data(), out.data() + 1, content.size());
@@ -92,17 +84,17 @@ std::string EDTCommon::EncryptionFile(const Key& key, std::string_view content, 
 
 std::optional<std::string> EDTCommon::EncryptionFile(const Key& key,
                                                      const std::filesystem::path& filename,
-                                                     int inSeed) {
+                                                     int inSeed, Random& random) {
     std::optional<std::string> bytes = FileSystem::ReadFile(filename);
     if (!bytes) {
         return std::nullopt;
     }
-    return EncryptionFile(key, std::string_view(*bytes), inSeed);
+    return EncryptionFile(key, std::string_view(*bytes), inSeed, random);
 }
 
 bool EDTCommon::EncryptionFile(const Key& key, const std::filesystem::path& dstFile,
-                               const std::filesystem::path& srcFile) {
-    std::optional<std::string> scrambled = EncryptionFile(key, srcFile, -1);
+                               const std::filesystem::path& srcFile, Random& random) {
+    std::optional<std::string> scrambled = EncryptionFile(key, srcFile, -1, random);
     if (!scrambled || !FileSystem::WriteFileAtomic(dstFile, *scrambled)) {
         return false;
     }

@@ -9,6 +9,8 @@
 
 namespace manna {
 
+class Random;
+
 // The scrambled file format of level packs and question pictures:
 //   byte 0      the seed s, 0..255
 //   byte 1 + i  plain byte i XOR key[(s + i) mod 256]
@@ -37,18 +39,20 @@ public:
     static bool DecryptionFile(const Key& key, const std::filesystem::path& dstFile,
                                const std::filesystem::path& srcFile);
 
-    // The seed is inSeed when it is 0..255, otherwise a random 0..254. The result is one byte
-    // longer than content.
-    static std::string EncryptionFile(const Key& key, std::string_view content, int inSeed);
+    // The seed is inSeed when it is 0..255, otherwise one drawn from random, 0..254. The
+    // result is one byte longer than content.
+    static std::string EncryptionFile(const Key& key, std::string_view content, int inSeed,
+                                      Random& random);
     // Reads and encodes a file; nullopt when it does not exist or cannot be read.
     static std::optional<std::string> EncryptionFile(const Key& key,
                                                      const std::filesystem::path& filename,
-                                                     int inSeed);
-    // Encodes srcFile with a random seed into dstFile and sets dstFile's last-write and
-    // last-access times to 2017-12-01 00:00:00 local time (a file system here keeps no settable
-    // creation time). False when srcFile is missing or unreadable or dstFile cannot be written.
+                                                     int inSeed, Random& random);
+    // Encodes srcFile with a seed drawn from random into dstFile and sets dstFile's last-write
+    // and last-access times to 2017-12-01 00:00:00 local time (a file system here keeps no
+    // settable creation time). False when srcFile is missing or unreadable or dstFile cannot
+    // be written.
     static bool EncryptionFile(const Key& key, const std::filesystem::path& dstFile,
-                               const std::filesystem::path& srcFile);
+                               const std::filesystem::path& srcFile, Random& random);
 
     // A new random 256-byte table as text: "0x" + two upper-case hex digits + "," per byte,
     // the form of assets/config/EDTKey.txt.

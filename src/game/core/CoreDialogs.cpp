@@ -6,6 +6,8 @@
 
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
+#include "engine/ScenarioCommands.h"
+#include "engine/ScenarioHost.h"
 #include "game/core/BreathObject.h"
 #include "game/core/DialogOpeners.h"
 #include "game/core/GoldFly.h"
@@ -123,6 +125,31 @@ void CoreDialogs::RegisterOpeners() {
             }
             return error;
         });
+}
+
+namespace {
+
+ScenarioResult ParseDialog(const std::string& rest, ScenarioCommands::Args& args) {
+    args = ScenarioCommands::Words(rest);
+    return args.empty() ? ScenarioResult::Malformed("") : ScenarioResult::Ok();
+}
+
+ScenarioResult RunDialog(const ScenarioCommands::Call& call) {
+    const auto& a = call.args;
+    std::string error = DialogOpeners::Open(a[0], *call.host.SceneRoot(), {a.begin() + 1, a.end()});
+    if (!error.empty()) {
+        return ScenarioResult::Failed("expected dialog " + a[0] + " shown, got " + error);
+    }
+    return ScenarioResult::Ok();
+}
+
+}  // namespace
+
+void CoreDialogs::RegisterScenarioVerbs(ScenarioCommands& commands) {
+    commands.Add("dialog", {.usage = "dialog NAME [ARG ...]",
+                            .parse = ParseDialog,
+                            .run = RunDialog,
+                            .needsGame = true});
 }
 
 }  // namespace manna

@@ -10,8 +10,11 @@
 
 namespace manna {
 
-// Wiring of the common dialogs into the engine: the layout components they bring and the
-// openers of the scenario command `dialog NAME ARG...`. The App calls both once at start.
+class ScenarioCommands;
+
+// Wiring of the common dialogs into the engine: the layout components they bring, the
+// openers of the scenario command `dialog NAME ARG...` and that command itself. The App calls
+// the first two once at start; the scenario host registers the command.
 class CoreDialogs {
 public:
     // "BreathObject" (no arguments) and "GoldFly" (no arguments; the node must hold the
@@ -21,6 +24,8 @@ public:
     // LoadingDialog, QuitDialog and RewardDialog (words ID:COUNT, and "added" when the
     // diamonds are already paid).
     static void RegisterOpeners();
+    // The scenario verb `dialog NAME [ARG ...]`: opens a registered dialog over the scene.
+    static void RegisterScenarioVerbs(ScenarioCommands& commands);
 
     // A whole word as an int (no sign of anything else); false otherwise.
     static bool ParseInt(const std::string& word, int& out);

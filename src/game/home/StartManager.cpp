@@ -1,7 +1,5 @@
 #include "game/home/StartManager.h"
 
-#include <SDL_keycode.h>
-
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
@@ -141,7 +139,7 @@ void StartManager::Start() {
     WheelFreeText->text = GameUi::TextByKey("wheel_1");
     TextWheel->text = GameUi::TextByKey("wheel_2");
     TextNoAds->text = GameUi::TextByKey(NoAdsDialog::kTitleTextKey);
-    if (!LoadingSprites.empty() && Random::instance) {
+    if (!LoadingSprites.empty()) {
         int pick = Random::instance->Range(0, static_cast<int>(LoadingSprites.size()));
         LoadingImage->sprite = LoadingSprites[static_cast<size_t>(pick)];
     }
@@ -394,7 +392,7 @@ bool StartManager::OnKey(const KeyEvent& key) {
     if (key.repeat) {
         return false;
     }
-    if (key.key == SDLK_ESCAPE) {
+    if (key.key == Key::Escape) {
         // Back goes to the top dialog; with none open it asks whether to leave the game.
         if (!DialogStack::Of(*GetNode()).Back() && HomePart->IsVisible()) {
             if (QuitDialog* quit = CoreDialogs::FindOrCreate<QuitDialog>(*GetNode())) {
@@ -407,12 +405,12 @@ bool StartManager::OnKey(const KeyEvent& key) {
         return false;
     }
     switch (key.key) {
-        case SDLK_RETURN:
+        case Key::Enter:
             if (BtPlay->interactable) {
                 BtPlay->Click();
             }
             return true;
-        case SDLK_F9:
+        case Key::F9:
             // The developer test dialog, in debug builds of the services only.
             if (SdkManager::instance && SdkManager::instance->IsDebug) {
                 OnClickTestButton();

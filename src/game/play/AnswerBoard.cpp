@@ -117,7 +117,7 @@ void AnswerBoard::Show(float fDelayTime, int nOrder, bool isReply) {
                         .SetEase(Ease::InOutCubic));
         TweenSystem::instance->Play(pop, node->Ref());
         if (!isReply) {
-            int b = Random::instance ? Random::instance->Range(0, n) : 0;
+            int b = Random::instance->Range(0, n);
             Node* other = AnswerList[static_cast<size_t>(b)]->GetNode();
             std::swap(node->position, other->position);
         }

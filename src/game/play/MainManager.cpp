@@ -1,7 +1,5 @@
 #include "game/play/MainManager.h"
 
-#include <SDL_keycode.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -402,7 +400,7 @@ bool MainManager::OnKey(const KeyEvent& key) {
     if (key.repeat) {
         return false;
     }
-    if (key.key == SDLK_ESCAPE) {
+    if (key.key == Key::Escape) {
         // Back goes to the top dialog; with none open it is the head bar's pause button.
         if (DialogStack::Of(*GetNode()).Back()) {
             return true;
@@ -416,7 +414,7 @@ bool MainManager::OnKey(const KeyEvent& key) {
     if (DialogBase::AnyShown(*GetNode())) {
         return false;
     }
-    if (key.key >= SDLK_1 && key.key <= SDLK_4 && ScreenPart<AnswerBoard>()) {
+    if (int digit = DigitOf(key.key); digit >= 1 && digit <= 4 && ScreenPart<AnswerBoard>()) {
         // The buttons in screen order, from the top.
         std::vector<AnswerItem*> shown;
         for (AnswerItem* item : ScreenPart<AnswerBoard>()->AnswerList) {
@@ -427,7 +425,7 @@ bool MainManager::OnKey(const KeyEvent& key) {
         std::sort(shown.begin(), shown.end(), [](AnswerItem* a, AnswerItem* b) {
             return a->GetNode()->CanvasPosition().y > b->GetNode()->CanvasPosition().y;
         });
-        size_t index = static_cast<size_t>(key.key - SDLK_1);
+        size_t index = static_cast<size_t>(digit - 1);
         if (index < shown.size() && !HiddenByGuide(shown[index]->GetNode())) {
             shown[index]->BtSelf->Click();
             return true;
@@ -436,9 +434,9 @@ bool MainManager::OnKey(const KeyEvent& key) {
     }
     PropButtons* props = ScreenPart<PropButtons>();
     BtProp* prop = nullptr;
-    if (props && key.key == SDLK_h) {
+    if (props && key.key == Key::H) {
         prop = props->BtPropHint;
-    } else if (props && key.key == SDLK_d) {
+    } else if (props && key.key == Key::D) {
         prop = props->BtPropDelete;
     }
     if (prop && prop->GetNode()->IsVisible() && prop->BtSelf && prop->BtSelf->interactable &&

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/LayoutComponent.h"
+#include "engine/ScenarioCommands.h"
+#include "engine/ScenarioHost.h"
 #include "engine/SceneManager.h"
 #include "game/core/CoreDialogs.h"
 #include "game/play/AnswerBoard.h"
@@ -112,6 +114,51 @@ void PlayScreens::RegisterOpeners() {
             dialog.Show(type, nullptr);
             return std::string();
         });
+}
+
+namespace {
+
+// The answer buttons of the scene in tree order (the board's order, from Answer0).
+void CollectAnswers(Node& node, std::vector<AnswerItem*>& out) {
+    if (auto* item = node.Get<AnswerItem>()) {
+        out.push_back(item);
+    }
+    for (const auto& child : node.Children()) {
+        CollectAnswers(*child, out);
+    }
+}
+
+ScenarioResult ParseTapAnswer(const std::string& rest, ScenarioCommands::Args& args) {
+    if (rest != "right" && rest != "wrong") {
+        return ScenarioResult::Malformed("");
+    }
+    args = {rest};
+    return ScenarioResult::Ok();
+}
+
+ScenarioResult RunTapAnswer(const ScenarioCommands::Call& call) {
+    const std::string& which = call.args[0];
+    std::vector<AnswerItem*> answers;
+    CollectAnswers(*call.host.SceneRoot(), answers);
+    std::string expected = "expected a " + which + " answer button, got ";
+    if (answers.empty()) {
+        return ScenarioResult::Failed(expected + "no answer board on this screen");
+    }
+    for (AnswerItem* item : answers) {
+        if (item->GetNode()->IsActiveInHierarchy() && item->IsRight() == (which == "right")) {
+            return ScenarioCommands::Tap(*item->GetNode(), "the " + which + " answer");
+        }
+    }
+    return ScenarioResult::Failed(expected + "no " + which + " answer is shown");
+}
+
+}  // namespace
+
+void PlayScreens::RegisterScenarioVerbs(ScenarioCommands& commands) {
+    commands.Add("tap-answer", {.usage = "tap-answer right|wrong",
+                                .parse = ParseTapAnswer,
+                                .run = RunTapAnswer,
+                                .needsGame = true});
 }
 
 }  // namespace manna

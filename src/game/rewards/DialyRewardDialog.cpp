@@ -19,8 +19,8 @@
 #include "game/core/HeaderView.h"
 #include "game/core/PropType.h"
 #include "game/core/SdkManager.h"
+#include "platform/Clock.h"
 #include "platform/DateText.h"
-#include "platform/SystemClock.h"
 
 namespace manna {
 
@@ -48,13 +48,9 @@ constexpr float kHideSeconds = 0.2f;
 // Degrees per second of the light behind an open gift.
 constexpr float kRaySpeed = -24.0f;
 
-// The game's clock (a fake one in tests and scenarios); the system's without a player store.
+// The game's clock (a fake one in tests and scenarios).
 DateTime Now() {
-    if (DataManager::instance) {
-        return DataManager::instance->GetClock().Now();
-    }
-    static const SystemClock systemClock;
-    return systemClock.Now();
+    return DataManager::instance->GetClock().Now();
 }
 
 void LogAssetAdd(PropType type, int num) {

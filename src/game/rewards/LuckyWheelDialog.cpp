@@ -241,8 +241,7 @@ void LuckyWheelDialog::Close() {
 
 void LuckyWheelDialog::StartTurnWheel(int index) {
     m_bSpinning = true;
-    int extraTurns =
-        Random::instance ? Random::instance->Range(kMinTurns, kMaxTurns + 1) : kMinTurns;
+    int extraTurns = Random::instance->Range(kMinTurns, kMaxTurns + 1);
     // Clockwise: k + 1 full turns, then the offset that brings segment index under the pointer.
     float target = WheeelPart->rotation + static_cast<float>(index) * kSegmentDegrees -
                    static_cast<float>(extraTurns + 1) * 360.0f;

@@ -16,24 +16,6 @@ namespace manna {
 
 LuckyWheelManager* LuckyWheelManager::instance = nullptr;
 
-namespace {
-
-// The game's source, or a private one (logged once) in a world without it.
-Random& Source() {
-    if (Random::instance) {
-        return *Random::instance;
-    }
-    static Random fallback;
-    static bool logged = false;
-    if (!logged) {
-        logged = true;
-        Log::Error("LuckyWheelManager:Random", "no random source; using a private one");
-    }
-    return fallback;
-}
-
-}  // namespace
-
 LuckyWheelManager::LuckyWheelManager(KeyValueStore& store, const Clock& clock,
                                      LuckyWheelConfig config)
     : LuckyWheelRewards(std::move(config.LuckyWheelRewards)),
@@ -121,7 +103,7 @@ std::vector<GoodsInfo> LuckyWheelManager::GetWheelGoodsInfos(WheelState state,
                        " prizes, 6 are needed; no layout");
         return {};
     }
-    Random& random = Source();
+    Random& random = *Random::instance;
     chooseIndex = random.Range(0, kSegmentCount);
     const int prize = PrizeIndexFor(random.Range(0, LuckyWheelConfig::kDrawRange));
 
