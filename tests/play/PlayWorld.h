@@ -1,7 +1,7 @@
 #pragma once
 
 // The chapter-play world: the shared screen-test world with the play screens registered.
-#include "game/play/PlayScreens.h"
+#include "game/play/PlayFeature.h"
 #include "support/GameWorld.h"
 
 namespace manna::playtest {
@@ -14,8 +14,8 @@ using teststeps::kFrame;
 class PlayWorld : public gametest::GameWorld {
 protected:
     PlayWorld() {
-        PlayScreens::RegisterLayoutComponents();
-        PlayScreens::RegisterScenes(engine.Scenes());
+        PlayFeature::RegisterLayoutComponents();
+        PlayFeature::RegisterScenes(engine.Scenes());
         // The tutorial is over for this player; its own tests start it again.
         data.SetGuideNormal(true);
     }

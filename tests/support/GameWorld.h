@@ -18,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "game/core/AdGateway.h"
 #include "game/core/CoreDialogs.h"
+#include "game/core/CoreFeature.h"
 #include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/HeaderView.h"
@@ -114,7 +115,7 @@ protected:
         Log::SetStderr(false);
         std::string error;
         EXPECT_TRUE(engine.Init(error)) << error;
-        CoreDialogs::RegisterLayoutComponents();
+        CoreFeature::RegisterLayoutComponents();
         LanguageManager::RegisterLayoutComponents();
         language.Start([this] { data.InitGameInfo(); });
         data.ads = &ads;
