@@ -26,7 +26,7 @@ public:
     static constexpr const char* kNoVideoTextKey = "ad_1";
     static constexpr float kRefreshSeconds = 1.0f;
 
-    // What tells the time left; the App sets it (the system clock when unset).
+    // What tells the time left; AdsFeature sets it (the system clock when unset).
     static const Clock* clock;
 
     bool isOver = true;  // closed: the time display stops

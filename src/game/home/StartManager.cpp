@@ -86,7 +86,7 @@ void StartManager::Bind(LayoutBinder& binder) {
 
 void StartManager::Start() {
     instance = this;
-    // The App started the outside services already; asking again changes nothing.
+    // ServicesFeature started the outside services already; asking again changes nothing.
     if (SdkManager::instance) {
         SdkManager::instance->InitSdk();
     }
