@@ -2,70 +2,34 @@
 
 #include <chrono>
 
+#include "app/GameFeatures.h"
 #include "engine/Engine.h"
-#include "engine/FrameListener.h"
 #include "engine/KeyEvent.h"
 #include "engine/LayoutLoader.h"
-#include "engine/Node.h"
 #include "engine/SceneManager.h"
-#include "game/ads/AdMediation.h"
-#include "game/ads/AdPlacement.h"
-#include "game/ads/AdsDialogs.h"
-#include "game/ads/ClickController.h"
-#include "game/ads/TestAdOverlay.h"
-#include "game/core/AudioManager.h"
-#include "game/core/CoreDialogs.h"
-#include "game/core/DataManager.h"
+#include "game/core/DialogOpeners.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventManager.h"
 #include "game/core/FaithEventManager.h"
-#include "game/core/LanguageManager.h"
-#include "game/core/SdkManager.h"
-#include "game/home/HomeScreens.h"
+#include "game/core/Feature.h"
+#include "game/core/FeatureContext.h"
+#include "game/core/HomeEntries.h"
 #include "game/home/StartManager.h"
-#include "game/play/PlayScreens.h"
-#include "game/rewards/LuckyWheelConfig.h"
-#include "game/rewards/LuckyWheelManager.h"
-#include "game/rewards/RewardsScreens.h"
 #include "game/services/DebugConsole.h"
 #include "game/services/SdkBootstrap.h"
-#include "game/settings/SettingsScreens.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/EventJournal.h"
 #include "platform/FileSystem.h"
-#include "platform/JournalUrlOpener.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/Random.h"
 #include "platform/SimulatedAdSdk.h"
-#include "platform/SimulatedAnalyticsSdk.h"
-#include "platform/SimulatedAttributionSdk.h"
-#include "platform/SimulatedCloudAnalytics.h"
-#include "platform/SimulatedSocialSdk.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/SystemClock.h"
-#include "platform/SystemUrlOpener.h"
 
 namespace manna {
-
-namespace {
-
-// Steps the network probes on real time.
-class ServiceFrames : public FrameListener {
-public:
-    explicit ServiceFrames(NetworkMonitor& network) : network_(network) {}
-    void OnFrame(float dt, float unscaledDt) override {
-        (void)dt;
-        network_.Advance(unscaledDt);
-    }
-
-private:
-    NetworkMonitor& network_;
-};
-
-}  // namespace
 
 App* App::instance = nullptr;
 
@@ -101,7 +65,7 @@ App::App(AppOptions options) : options_(std::move(options)) {
 
 App::~App() {
     // Screens and managers go first, then the store commits what is left (unless killed).
-    DestroyManagers();
+    DestroyFeatures();
     engine_.reset();
     // The buses outlive the App; a new game in this process starts with none of our listeners.
     EnumEventSystem::Instance().Clear();
@@ -144,124 +108,49 @@ void App::OpenDataDir() {
     }
 }
 
-void App::CreateManagers() {
-    const auto& assets = options_.assetsDir;
-    social_ = std::make_unique<SimulatedSocialSdk>(*journal_, *clock_, queue_.get());
-    analytics_ = std::make_unique<SimulatedAnalyticsSdk>(*journal_, *clock_);
-    cloud_ = std::make_unique<SimulatedCloudAnalytics>(*journal_, *clock_);
-    attribution_ = std::make_unique<SimulatedAttributionSdk>(*journal_, *clock_);
-    ads_ = std::make_unique<SimulatedAdSdk>(*journal_, *clock_);
-    ads_->autoFinish = options_.scripted;
-    // Headless runs record the addresses the game opens instead of opening them.
-    if (options_.headless || options_.scripted) {
-        urlOpener_ = std::make_unique<JournalUrlOpener>(*journal_, *clock_);
-    } else {
-        urlOpener_ = std::make_unique<SystemUrlOpener>();
+void App::CreateFeatures() {
+    features_ = std::make_unique<FeatureContext>(
+        *store_, *clock_, *random_, *journal_, *queue_, *http_, *engine_,
+        FeatureContext::Options{options_.headless, options_.scripted, options_.assetsDir,
+                                options_.dataDir, options_.sdkConfigFile});
+    featureList_ = options_.features ? options_.features() : GameFeatures();
+    for (const auto& feature : featureList_) {
+        feature->AddServices(*features_);
     }
-    UrlOpener::instance = urlOpener_.get();
-    DataManagerTemplate settings =
-        DataManagerTemplate::Load(assets / "config" / "DataManager.json");
-    network_ = std::make_unique<NetworkMonitor>(*http_, settings.baseUrl);
-    sdk_ = std::make_unique<SdkManager>(
-        SdkManager::Providers{social_.get(), analytics_.get(), cloud_.get(), attribution_.get()},
-        SdkManager::Environment{store_.get(), clock_});
-    sdk_->networkProbe = [this] { return network_->Available(); };
-    mediation_ = std::make_unique<AdMediation>(*sdk_, *ads_, attribution_.get(), social_.get());
-    std::filesystem::path sdkConfig = options_.sdkConfigFile.empty()
-                                          ? assets / "config" / "sdk_config.json"
-                                          : options_.sdkConfigFile;
-    bootstrap_ = std::make_unique<SdkBootstrap>(
-        *sdk_, SdkBootstrap::Services{social_.get(), analytics_.get(), attribution_.get()}, *clock_,
-        options_.dataDir, sdkConfig);
-    bootstrap_->setTimeScale = [this](float scale) { engine_->timeScale = scale; };
-    bootstrap_->Install();
-    // The outside services start first; the home screen asks again, which changes nothing.
-    sdk_->InitSdk();
-    serviceFrames_ = std::make_unique<ServiceFrames>(*network_);
-    // The test ad steps the simulated ad SDK and shows its ads over the game.
-    testAds_ = std::make_unique<TestAdOverlay>(*engine_, *ads_, queue_.get());
-    engine_->AddFrameListener(serviceFrames_.get());
-    if (DebugConsole* console = bootstrap_->Console()) {
-        engine_->AddFrameListener(console);
+    for (const auto& feature : featureList_) {
+        feature->Register(*features_);
+    }
+    if (DebugConsole* console = Bootstrap().Console()) {
         engine_->onUnhandledKey = [console](const KeyEvent& key) {
             if (key.key == Key::F12 && !key.repeat) {
                 console->Toggle();
             }
         };
     }
-
-    data_ = std::make_unique<DataManager>(*store_, *clock_, *sdk_, std::move(settings));
-    placement_ = std::make_unique<AdPlacement>(*sdk_, *store_, *clock_);
-    data_->ads = placement_.get();
-    clicks_ = std::make_unique<ClickController>(*data_);
-    language_ = std::make_unique<LanguageManager>(*store_, assets / "content");
-    language_->mirror = [this](const std::string& key, int value) {
-        sdk_->SavePlayerData(key, value);
-    };
-    language_->Start([this] { data_->InitGameInfo(); });
-    wheel_ = std::make_unique<LuckyWheelManager>(
-        *store_, *clock_, LuckyWheelConfig::Load(assets / "config" / "LuckyWheelConfig.json"));
-    audio_ =
-        std::make_unique<AudioManager>(*store_, engine_->Audio(), *random_,
-                                       AudioConfig::Load(assets / "config" / "AudioManager.json"));
-    engine_->AddFrameListener(data_.get());
-    engine_->AddFrameListener(audio_.get());
-    engine_->AddFrameListener(clicks_.get());
-
-    LanguageManager::RegisterLayoutComponents();
-    CoreDialogs::RegisterLayoutComponents();
-    CoreDialogs::RegisterOpeners();
-    AdsDialogs::RegisterOpeners();
-    PlayScreens::RegisterLayoutComponents();
-    PlayScreens::RegisterOpeners();
-    SettingsScreens::RegisterOpeners();
-    RewardsScreens::RegisterLayoutComponents();
-    RewardsScreens::RegisterOpeners();
-    HomeScreens::RegisterOpeners();
 }
 
-void App::DestroyManagers() {
+void App::DestroyFeatures() {
     if (engine_) {
         engine_->onUnhandledKey = nullptr;
-        engine_->RemoveFrameListener(clicks_.get());
-        engine_->RemoveFrameListener(audio_.get());
-        engine_->RemoveFrameListener(data_.get());
-        engine_->RemoveFrameListener(serviceFrames_.get());
-        if (bootstrap_ && bootstrap_->Console()) {
-            engine_->RemoveFrameListener(bootstrap_->Console());
-        }
     }
-    testAds_.reset();
-    if (UrlOpener::instance == urlOpener_.get()) {
-        UrlOpener::instance = nullptr;
-    }
-    urlOpener_.reset();
-    // The audio manager holds the engine's audio backend: it goes before the engine.
-    audio_.reset();
-    wheel_.reset();
-    language_.reset();
-    clicks_.reset();
-    if (data_) {
-        data_->ads = nullptr;
-    }
-    placement_.reset();
-    data_.reset();
-    mediation_.reset();
-    bootstrap_.reset();
-    serviceFrames_.reset();
-    sdk_.reset();
-    network_.reset();
-    ads_.reset();
-    attribution_.reset();
-    cloud_.reset();
-    analytics_.reset();
-    social_.reset();
+    // The registries first: nothing reaches a manager through them while it goes.
+    HomeEntries::Clear();
+    DialogOpeners::Clear();
+    LayoutLoader::ClearComponents();
+    features_.reset();
+    featureList_.clear();
 }
 
-void App::RegisterScenes() {
-    SceneManager& scenes = engine_->Scenes();
-    HomeScreens::RegisterScenes(scenes);
-    PlayScreens::RegisterScenes(scenes);
+NetworkMonitor& App::Network() {
+    return features_->Get<NetworkMonitor>();
+}
+
+SimulatedAdSdk& App::Ads() {
+    return features_->Get<SimulatedAdSdk>();
+}
+
+SdkBootstrap& App::Bootstrap() {
+    return features_->Get<SdkBootstrap>();
 }
 
 bool App::Start(std::string& error) {
@@ -279,8 +168,7 @@ bool App::Start(std::string& error) {
         }
         StartManager::OnApplicationPause(paused);
     };
-    CreateManagers();
-    RegisterScenes();
+    CreateFeatures();
     std::string scene = options_.firstScene.empty() ? kDefaultScene : options_.firstScene;
     engine_->Scenes().Load(scene);
     engine_->Scenes().ApplyPending();

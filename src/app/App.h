@@ -2,38 +2,26 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace manna {
 
-class AdMediation;
-class AdPlacement;
-class AnalyticsSdk;
-class AudioManager;
-class ClickController;
 class Clock;
-class DataManager;
 class Engine;
-class LanguageManager;
-class LuckyWheelManager;
-class NetworkMonitor;
-class SdkBootstrap;
-class SdkManager;
-class SimulatedAdSdk;
-class TestAdOverlay;
-class UrlOpener;
-class SimulatedAnalyticsSdk;
-class SimulatedAttributionSdk;
-class SimulatedCloudAnalytics;
-class SimulatedSocialSdk;
 class EventJournal;
-class FrameListener;
+class Feature;
+class FeatureContext;
 class HttpClient;
 class KeyValueStore;
 class MainThreadQueue;
+class NetworkMonitor;
 class Random;
+class SdkBootstrap;
+class SimulatedAdSdk;
 
 struct AppOptions {
     bool headless = false;
@@ -50,10 +38,15 @@ struct AppOptions {
     // makes its own.
     Clock* clock = nullptr;
     EventJournal* journal = nullptr;
+    // The features the game is made of, in start-up order; empty = GameFeatures(). Tests put
+    // probes around the game's own.
+    std::function<std::vector<std::unique_ptr<Feature>>()> features;
 };
 
-// The process: owns the platform services, the engine and the process-wide managers, which
-// register in their static `instance` when created here and clear it when the App goes.
+// The process: owns the platform services and the engine, and walks the game's features, which
+// make the process-wide managers (each registers in its static `instance` when made and clears
+// it when the App goes, last made first) and register their scenes, dialogs and entries in
+// the process-wide registries, which the App clears when it goes.
 class App {
 public:
     static App* instance;
@@ -88,20 +81,19 @@ public:
     const std::filesystem::path& DataDir() const { return options_.dataDir; }
 
     // Whether the network is reachable; scenarios force it with `net on|off`.
-    NetworkMonitor& Network() { return *network_; }
+    NetworkMonitor& Network();
     // The simulated ad-mediation SDK; scenarios script its outcomes.
-    SimulatedAdSdk& Ads() { return *ads_; }
-    SdkBootstrap& Bootstrap() { return *bootstrap_; }
+    SimulatedAdSdk& Ads();
+    SdkBootstrap& Bootstrap();
 
     static std::filesystem::path PackagedAssetsDir();
 
 private:
     void OpenDataDir();
-    // The process-wide managers in start-up order: outside services, the player store from
-    // its template, localization (which lets the store choose the level content), audio.
-    void CreateManagers();
-    void DestroyManagers();
-    void RegisterScenes();
+    // Every feature's services (the outside services, which then start), then every feature's
+    // managers and registrations, in the features' order.
+    void CreateFeatures();
+    void DestroyFeatures();
 
     AppOptions options_;
     bool dataDirWritable_ = false;
@@ -116,24 +108,8 @@ private:
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Engine> engine_;
 
-    std::unique_ptr<SimulatedSocialSdk> social_;
-    std::unique_ptr<SimulatedAnalyticsSdk> analytics_;
-    std::unique_ptr<SimulatedCloudAnalytics> cloud_;
-    std::unique_ptr<SimulatedAttributionSdk> attribution_;
-    std::unique_ptr<SimulatedAdSdk> ads_;
-    std::unique_ptr<NetworkMonitor> network_;
-    std::unique_ptr<SdkManager> sdk_;
-    std::unique_ptr<SdkBootstrap> bootstrap_;
-    std::unique_ptr<AdMediation> mediation_;
-    std::unique_ptr<AdPlacement> placement_;
-    std::unique_ptr<ClickController> clicks_;
-    std::unique_ptr<FrameListener> serviceFrames_;
-    std::unique_ptr<TestAdOverlay> testAds_;
-    std::unique_ptr<UrlOpener> urlOpener_;
-    std::unique_ptr<DataManager> data_;
-    std::unique_ptr<LanguageManager> language_;
-    std::unique_ptr<LuckyWheelManager> wheel_;
-    std::unique_ptr<AudioManager> audio_;
+    std::vector<std::unique_ptr<Feature>> featureList_;
+    std::unique_ptr<FeatureContext> features_;
 };
 
 }  // namespace manna

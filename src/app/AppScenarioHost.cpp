@@ -3,12 +3,11 @@
 #include <random>
 
 #include "app/App.h"
+#include "app/GameFeatures.h"
 #include "engine/Engine.h"
 #include "engine/ScenarioCommands.h"
 #include "engine/SceneManager.h"
-#include "game/ads/AdsDialogs.h"
-#include "game/core/CoreDialogs.h"
-#include "game/play/PlayScreens.h"
+#include "game/core/Feature.h"
 #include "platform/FileSystem.h"
 #include "platform/KeyValueStore.h"
 #include "platform/NetworkMonitor.h"
@@ -152,9 +151,9 @@ void AppScenarioHost::SetNetwork(bool available) {
 }
 
 void AppScenarioHost::RegisterCommands(ScenarioCommands& commands) {
-    CoreDialogs::RegisterScenarioVerbs(commands);
-    PlayScreens::RegisterScenarioVerbs(commands);
-    AdsDialogs::RegisterScenarioVerbs(commands, *this);
+    for (const auto& feature : GameFeatures()) {
+        feature->RegisterScenarioVerbs(commands, *this);
+    }
     // Services that are not built yet, until their features register these verbs.
     commands.AddNotAvailable("social", "social login");
     commands.AddNotAvailable("content-server", "the content server");

@@ -279,11 +279,13 @@ void Engine::Step(float frameSeconds) {
     Node::CollectGarbage();
 }
 
-void Engine::AddFrameListener(FrameListener* listener) {
-    if (listener && std::find(frameListeners_.begin(), frameListeners_.end(), listener) ==
-                        frameListeners_.end()) {
-        frameListeners_.push_back(listener);
+FrameListenerRegistration Engine::AddFrameListener(FrameListener* listener) {
+    if (!listener || std::find(frameListeners_.begin(), frameListeners_.end(), listener) !=
+                         frameListeners_.end()) {
+        return {};
     }
+    frameListeners_.push_back(listener);
+    return FrameListenerRegistration(*this, alive_.Ref(), *listener);
 }
 
 void Engine::RemoveFrameListener(FrameListener* listener) {

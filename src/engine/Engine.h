@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/FrameListenerRegistration.h"
 #include "engine/KeyEvent.h"
+#include "engine/Lifetime.h"
 #include "engine/Math.h"
 
 namespace manna {
@@ -79,9 +81,10 @@ public:
     std::filesystem::path GeneratedDir() const;
     bool IsHeadless() const { return config_.headless; }
 
-    // Stepped every frame until removed; a listener removed during a frame is not called again.
-    void AddFrameListener(FrameListener* listener);
-    void RemoveFrameListener(FrameListener* listener);
+    // Steps the listener every frame, before the behaviours, in the order added, until the
+    // returned registration goes; one removed during a frame is not called again. A listener
+    // added twice (or null) gets an empty registration and is stepped once.
+    [[nodiscard]] FrameListenerRegistration AddFrameListener(FrameListener* listener);
 
     // --- the loop ----------------------------------------------------------------------
     // One frame of logic with a frame time of dt seconds (unscaled).
@@ -109,6 +112,9 @@ public:
     void Key(const KeyEvent& key);
 
 private:
+    friend class FrameListenerRegistration;
+    void RemoveFrameListener(FrameListener* listener);
+
     // Handles pending events, first waiting up to timeoutMs for one; returns how many.
     int PumpEvents(bool waitForEvent, int timeoutMs);
     void HandleEvent(const SDL_Event& e);
@@ -144,6 +150,8 @@ private:
     uint64_t frameCount_ = 0;
     bool quit_ = false;
     bool paused_ = false;
+    // Tells registrations whether this engine still exists.
+    ActionScope alive_;
 };
 
 }  // namespace manna

@@ -906,6 +906,10 @@ void LayoutLoader::RegisterComponent(const std::string& name, ComponentFactory f
     ComponentFactories()[name] = std::move(factory);
 }
 
+void LayoutLoader::ClearComponents() {
+    ComponentFactories().clear();
+}
+
 LayoutLoader::Result LayoutLoader::Instantiate(const std::string& templateName) {
     return Load(templateName);
 }

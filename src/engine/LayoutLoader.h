@@ -52,6 +52,9 @@ public:
         std::function<bool(Node* node, const nlohmann::json& args, std::string& error)>;
     // Process-wide; registering a name again replaces its factory.
     static void RegisterComponent(const std::string& name, ComponentFactory factory);
+    // Forgets every factory (the App's end, so the next App registers its own); layouts
+    // checked after that refuse the names as unknown components.
+    static void ClearComponents();
 
     // Drops every cached description, so files are read again.
     void ClearCache();

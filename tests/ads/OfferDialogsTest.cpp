@@ -17,12 +17,13 @@
 #include "engine/SceneManager.h"
 #include "engine/ScreenContext.h"
 #include "engine/Text.h"
-#include "game/ads/AdsDialogs.h"
+#include "game/ads/AdsFeature.h"
 #include "game/ads/FreeDiamondDialog.h"
 #include "game/ads/NoAdsDialog.h"
 #include "game/ads/RewardVideoDialog.h"
 #include "game/core/AdGateway.h"
 #include "game/core/CoreDialogs.h"
+#include "game/core/CoreFeature.h"
 #include "game/core/DataManager.h"
 #include "game/core/DialogOpeners.h"
 #include "game/core/EnumEventSystem.h"
@@ -99,7 +100,7 @@ protected:
         Log::SetStderr(false);
         std::string error;
         EXPECT_TRUE(engine.Init(error)) << error;
-        CoreDialogs::RegisterLayoutComponents();
+        CoreFeature::RegisterLayoutComponents();
         LanguageManager::RegisterLayoutComponents();
         language.Start({});
         data.ads = &ads;
@@ -404,7 +405,7 @@ TEST(AdsDialogsTextTest, ReplaceAllReplacesEveryOccurrenceOnce) {
 }
 
 TEST_F(OfferDialogsTest, OpenersShowTheDialogsAndExplainBadWords) {
-    AdsDialogs::RegisterOpeners();
+    AdsFeature::RegisterOpeners();
     EXPECT_EQ(DialogOpeners::Open("FreeDiamondDialog", Scene(), {}), "");
     EXPECT_TRUE(Dialog<FreeDiamondDialog>().IsShown());
     EXPECT_EQ(DialogOpeners::Open("NoAdsDialog", Scene(), {}), "");

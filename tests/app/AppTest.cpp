@@ -1,20 +1,29 @@
-// The App's start-up: scenes that build from their layouts, and a data directory that
+// The App's start-up: its features in order and the clean world it leaves, scenes that build
+// from their layouts, the home screen's registered side buttons, and a data directory that
 // cannot be used.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "app/App.h"
+#include "app/GameFeatures.h"
+#include "engine/Button.h"
 #include "engine/Engine.h"
+#include "engine/FrameListener.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
 #include "game/core/AudioManager.h"
 #include "game/core/DataManager.h"
+#include "game/core/DialogOpeners.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/Feature.h"
+#include "game/core/FeatureContext.h"
+#include "game/core/HomeEntries.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/SdkManager.h"
+#include "game/rewards/LuckyWheelManager.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "support/TempDir.h"
@@ -86,6 +95,154 @@ TEST(AppTest, ManagersStartInOrderAreSteppedEachFrameAndLeaveACleanWorld) {
     EXPECT_EQ(LanguageManager::instance, nullptr);
     EXPECT_EQ(AudioManager::instance, nullptr);
     EXPECT_FALSE(EnumEventSystem::SendEvent(EnumEvent::Prop));
+    Log::SetStderr(true);
+}
+
+// What a probe feature saw of the game's managers: which were up.
+struct Seen {
+    bool sdk = false;
+    bool sdkStarted = false;
+    bool data = false;
+    bool wheel = false;
+    bool audio = false;
+    static Seen Now() {
+        return {SdkManager::instance != nullptr,
+                SdkManager::instance && SdkManager::instance->IsInited,
+                DataManager::instance != nullptr, LuckyWheelManager::instance != nullptr,
+                AudioManager::instance != nullptr};
+    }
+    bool operator==(const Seen&) const = default;
+};
+
+// Makes a probe manager (in the services step or the registration step) that is stepped
+// every frame and records what was up when it was made and when it went. The records live
+// with the test: the feature goes with the App.
+class ProbeFeature : public Feature {
+public:
+    struct Record {
+        Seen atMade;
+        Seen atGone;
+        int frames = 0;
+    };
+
+    ProbeFeature(bool inServices, Record& record) : inServices_(inServices), record_(record) {}
+    void AddServices(FeatureContext& context) override {
+        if (inServices_) {
+            Make(context);
+        }
+    }
+    void Register(FeatureContext& context) override {
+        if (!inServices_) {
+            Make(context);
+        }
+    }
+
+private:
+    struct Probe : FrameListener {
+        explicit Probe(Record& r) : record(r) {}
+        ~Probe() override { record.atGone = Seen::Now(); }
+        void OnFrame(float, float) override { ++record.frames; }
+        Record& record;
+    };
+
+    void Make(FeatureContext& context) {
+        record_.atMade = Seen::Now();
+        context.AddFrameListener(context.Make<Probe>(record_));
+    }
+
+    bool inServices_;
+    Record& record_;
+};
+
+TEST(AppTest, FeaturesStartInOrderAndGoInReverseLeavingEmptyRegistries) {
+    Log::SetStderr(false);
+    TempDir temp;
+    // Probes before the game's features (in the services step), right after the outside
+    // services (in the registration step) and after every feature.
+    ProbeFeature::Record first;
+    ProbeFeature::Record afterServices;
+    ProbeFeature::Record last;
+    AppOptions options = Headless(temp.Path());
+    options.features = [&] {
+        std::vector<std::unique_ptr<Feature>> features = GameFeatures();
+        features.insert(features.begin() + 1, std::make_unique<ProbeFeature>(false, afterServices));
+        features.insert(features.begin(), std::make_unique<ProbeFeature>(true, first));
+        features.push_back(std::make_unique<ProbeFeature>(false, last));
+        return features;
+    };
+    const Seen none;
+    const Seen all{true, true, true, true, true};
+    {
+        App app(options);
+        std::string error;
+        ASSERT_TRUE(app.Start(error)) << error;
+        EXPECT_FALSE(DialogOpeners::Names().empty());
+        EXPECT_FALSE(HomeEntries::All().empty());
+        EXPECT_EQ(first.atMade, none);
+        // The outside services have started before the player store exists.
+        EXPECT_EQ(afterServices.atMade, (Seen{true, true, false, false, false}));
+        EXPECT_EQ(last.atMade, all);
+        app.GetEngine().Step(1.0f / 60.0f);
+        app.GetEngine().Step(1.0f / 60.0f);
+        EXPECT_EQ(first.frames, 2);
+        EXPECT_EQ(last.frames, 2);
+    }
+    // Last made, first gone: the probe after every feature goes while all are up, the one
+    // before them once every manager is gone.
+    EXPECT_EQ(last.atGone, all);
+    EXPECT_EQ(afterServices.atGone, (Seen{true, true, false, false, false}));
+    EXPECT_EQ(first.atGone, none);
+    // Nothing the App registered is left for the next one.
+    EXPECT_TRUE(DialogOpeners::Names().empty());
+    EXPECT_TRUE(HomeEntries::All().empty());
+    LayoutLoader layouts(temp.Path());
+    LayoutLoader::Result breathing = layouts.LoadFromString(
+        "Breathing", R"({"name": "Breathing", "components": {"BreathObject": {}}})");
+    EXPECT_NE(breathing.error.find("unknown component 'BreathObject'"), std::string::npos)
+        << breathing.error;
+    Log::SetStderr(true);
+}
+
+// A feature still to come that registers the home screen's task button.
+class TaskButtonFeature : public Feature {
+public:
+    explicit TaskButtonFeature(int& taps) : taps_(taps) {}
+    void Register(FeatureContext& context) override {
+        (void)context;
+        HomeEntries::Register(
+            {"BtTask", nullptr, nullptr, [this](const HomeEntries::Screen&) { ++taps_; }});
+    }
+
+private:
+    int& taps_;
+};
+
+TEST(AppTest, TheHomeScreenShowsTheRegisteredSideButtonsAndHidesTheOthers) {
+    Log::SetStderr(false);
+    TempDir temp;
+    int taps = 0;
+    AppOptions options = Headless(temp.Path());
+    options.features = [&] {
+        std::vector<std::unique_ptr<Feature>> features = GameFeatures();
+        features.push_back(std::make_unique<TaskButtonFeature>(taps));
+        return features;
+    };
+    App app(options);
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    // Past the loading view of the first visit.
+    for (int i = 0; i < 3 * 60; ++i) {
+        app.GetEngine().Step(1.0f / 60.0f);
+    }
+    Node& home = *app.GetEngine().Scenes().Current();
+    for (const char* name : {"BtTask", "BtLuckyWheel", "BtNoAds"}) {
+        EXPECT_TRUE(home.Find(name)->IsVisible()) << name;
+    }
+    for (const char* name : {"BtChallenge", "BtFaith", "BtLinkora", "BtMoreGames"}) {
+        EXPECT_FALSE(home.Find(name)->IsVisible()) << name;
+    }
+    home.Find("BtTask")->Get<Button>()->Click();
+    EXPECT_EQ(taps, 1);
     Log::SetStderr(true);
 }
 

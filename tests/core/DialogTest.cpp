@@ -16,6 +16,7 @@
 #include "engine/TweenSystem.h"
 #include "game/core/BreathObject.h"
 #include "game/core/CoreDialogs.h"
+#include "game/core/CoreFeature.h"
 #include "game/core/DataManager.h"
 #include "game/core/DialogOpeners.h"
 #include "game/core/DialogStack.h"
@@ -67,7 +68,7 @@ protected:
         TweenSystem::instance = &tweens;
         Scheduler::instance = &scheduler;
         LayoutLoader::instance = &loader;
-        CoreDialogs::RegisterLayoutComponents();
+        CoreFeature::RegisterLayoutComponents();
         LanguageManager::RegisterLayoutComponents();
         language.Start({});
         scene->Add<ScreenContext>().Provide<HeaderView>(header, *scene);
@@ -544,7 +545,7 @@ TEST_F(DialogTest, QuitNoHidesThePrompt) {
 }
 
 TEST_F(DialogTest, OpenersReuseTheDialogInTheSceneAndExplainBadArguments) {
-    CoreDialogs::RegisterOpeners();
+    CoreFeature::RegisterOpeners();
     EXPECT_EQ(DialogOpeners::Open("TipsDialog", *scene, {"Hello", "there"}), "");
     EXPECT_EQ(DialogOpeners::Open("TipsDialog", *scene, {"Again"}), "");
     std::vector<Node*> found;

@@ -1,19 +1,26 @@
-// The home screen: a later visit, the level label, Play and the return from the background.
+// The home screen: a later visit, the level label, Play, the side buttons features register
+// and the return from the background.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/KeyEvent.h"
 #include "engine/Text.h"
+#include "game/ads/AdsFeature.h"
+#include "game/ads/NoAdsDialog.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventKeys.h"
+#include "game/core/GameUi.h"
+#include "game/core/HomeEntries.h"
 #include "game/core/QuitDialog.h"
-#include "game/home/HomeScreens.h"
+#include "game/home/HomeFeature.h"
 #include "game/home/NoLevelDialog.h"
 #include "game/home/StartManager.h"
-#include "game/play/PlayScreens.h"
+#include "game/play/PlayFeature.h"
+#include "game/rewards/LuckyWheelConfig.h"
 #include "game/rewards/LuckyWheelDialog.h"
-#include "game/rewards/RewardsScreens.h"
+#include "game/rewards/LuckyWheelManager.h"
+#include "game/rewards/RewardsFeature.h"
 #include "support/GameWorld.h"
 
 namespace manna::gametest {
@@ -22,18 +29,31 @@ namespace {
 class StartScreenTest : public GameWorld {
 protected:
     StartScreenTest() {
-        PlayScreens::RegisterLayoutComponents();
-        PlayScreens::RegisterScenes(engine.Scenes());
-        RewardsScreens::RegisterLayoutComponents();
-        HomeScreens::RegisterScenes(engine.Scenes());
+        PlayFeature::RegisterLayoutComponents();
+        PlayFeature::RegisterScenes(engine.Scenes());
+        HomeFeature::RegisterScenes(engine.Scenes());
         // Not the first visit of the process: no loading view; today's reward is claimed.
         data.MainToStart = true;
         data.SetGuideNormal(true);
         data.SetDialyRewarded(1);
         data.SetDialyRewardedTime("2026-12-23 00:00:00");
     }
+    ~StartScreenTest() override { HomeEntries::Clear(); }
     StartManager& Home() { return *Part<StartManager>(); }
+    Node& Named(const char* name) { return *Scene().Find(name); }
+    Button* ButtonNamed(const char* name) { return Named(name).Get<Button>(); }
+    // After the wheel that opens by itself (today's reward is claimed) is closed.
+    void LoadHome() {
+        Load("Start");
+        Run(0.1f);
+        Dialog<LuckyWheelDialog>().Hide();
+    }
 };
+
+// Every side button of the home layout, none of them the screen's own.
+const char* const kSideButtons[] = {
+    "BtLuckyWheel",   "BtNoAds", "BtChallenge", "BtInfiniteMode", "BtCollect",  "BtAchievemet",
+    "BtOnlineReward", "BtFaith", "BtTask",      "BtLinkora",      "BtMoreGames"};
 
 TEST_F(StartScreenTest, ALaterVisitShowsTheHomeAtOnceAndFollowsTheLevelContent) {
     Load("Start");
@@ -42,11 +62,13 @@ TEST_F(StartScreenTest, ALaterVisitShowsTheHomeAtOnceAndFollowsTheLevelContent) 
     EXPECT_EQ(Home().TextLevel->text, "Level 1");
     std::vector<std::string> events = Events();
     EXPECT_EQ(std::count(events.begin(), events.end(), "login:open"), 0);
-    // Features still to come keep their buttons hidden.
-    for (Button* button : {Home().BtChallenge, Home().BtInfiniteMode, Home().BtCollect,
-                           Home().BtAchievemet, Home().BtLinkora, Home().TestButton}) {
-        EXPECT_FALSE(button->GetNode()->IsVisible()) << button->GetNode()->Name();
+    // No feature registered a side button: each is hidden, even those the layout shows.
+    for (const char* name : kSideButtons) {
+        EXPECT_FALSE(Named(name).IsVisible()) << name;
     }
+    EXPECT_FALSE(Home().TestButton->GetNode()->IsVisible());
+    EXPECT_TRUE(Home().BtPlay->GetNode()->IsVisible());
+    EXPECT_TRUE(Home().BtAvatar->GetNode()->IsVisible());
 
     // A level pack that finished loading refreshes the label; without content it stays.
     SetCursor(1, 3);
@@ -86,6 +108,63 @@ TEST_F(StartScreenTest, PlayGoesToChapterPlayOnlyWhileThereIsALevelToPlay) {
     EXPECT_EQ(engine.Scenes().CurrentName(), "Start");
     Run(0.2f);
     EXPECT_EQ(engine.Scenes().CurrentName(), "Main");
+}
+
+TEST_F(StartScreenTest, RegisteredSideButtonsShowRefreshAndOpenWhatTheirFeaturesSay) {
+    LuckyWheelManager wheel(
+        store, clock,
+        LuckyWheelConfig::Load(std::string(kAssets) + "/config/LuckyWheelConfig.json"));
+    RewardsFeature::RegisterHomeEntries(wheel);
+    AdsFeature::RegisterHomeEntries();
+    // A feature still to come, whose button shows only while it says so.
+    bool challengeOpen = true;
+    int challengeRefreshes = 0;
+    std::vector<Node*> challengeTaps;
+    HomeEntries::Register(
+        {"BtChallenge", [&] { return challengeOpen; }, [&](Node&) { ++challengeRefreshes; },
+         [&](const HomeEntries::Screen& screen) { challengeTaps.push_back(&screen.root); }});
+    LoadHome();
+    for (const char* name : kSideButtons) {
+        bool registered = HomeEntries::Find(name) != nullptr;
+        EXPECT_EQ(Named(name).IsVisible(), registered) << name;
+    }
+    EXPECT_EQ(challengeRefreshes, 1);
+    EXPECT_EQ(Named("TextNoAds").Get<Text>()->text, GameUi::TextByKey(NoAdsDialog::kTitleTextKey));
+    EXPECT_EQ(Named("TextWheel").Get<Text>()->text, GameUi::TextByKey("wheel_2"));
+    EXPECT_EQ(Named("WheelFreeText").Get<Text>()->text, GameUi::TextByKey("wheel_1"));
+    // A new player's first spin is free.
+    EXPECT_TRUE(Named("WheelFreeObject").IsVisible());
+    EXPECT_FALSE(Named("WheelVideoObject").IsVisible());
+
+    Tap(ButtonNamed("BtChallenge"));
+    EXPECT_EQ(challengeTaps, std::vector<Node*>{&Scene()});
+
+    journal.Clear();
+    Tap(ButtonNamed("BtNoAds"));
+    EXPECT_EQ(Events(), std::vector<std::string>{"login:click:noads"});
+    EXPECT_TRUE(Dialog<NoAdsDialog>().IsShown());
+    Dialog<NoAdsDialog>().Hide();
+
+    // The wheel opens without a sound or an event, not as the automatic one; once its offer
+    // changes it redraws the badges.
+    journal.Clear();
+    Tap(ButtonNamed("BtLuckyWheel"));
+    LuckyWheelDialog& dialog = Dialog<LuckyWheelDialog>();
+    EXPECT_TRUE(dialog.IsShown());
+    EXPECT_FALSE(dialog.m_bAuto);
+    EXPECT_TRUE(Events().empty());
+    wheel.SetWheelState(WheelState::Free);
+    ASSERT_TRUE(dialog.refreshHomeButton);
+    dialog.refreshHomeButton();
+    EXPECT_FALSE(Named("WheelFreeObject").IsVisible());
+    EXPECT_TRUE(Named("WheelVideoObject").IsVisible());
+    EXPECT_EQ(challengeRefreshes, 2);
+
+    // A feature that says its button is off hides it at the next visit.
+    challengeOpen = false;
+    LoadHome();
+    EXPECT_FALSE(Named("BtChallenge").IsVisible());
+    EXPECT_TRUE(Named("BtLuckyWheel").IsVisible());
 }
 
 TEST_F(StartScreenTest, ReturningFromTheBackgroundResumesPlay) {

@@ -26,7 +26,7 @@ class GuideTest : public PlayWorld {
 protected:
     GuideTest() {
         UrlOpener::instance = &opener;
-        PlayScreens::RegisterOpeners();
+        PlayFeature::RegisterOpeners();
         // A new player: the tutorial is not finished.
         data.SetGuideNormal(false);
     }

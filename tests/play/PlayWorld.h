@@ -5,7 +5,7 @@
 
 #include "game/core/DataManager.h"
 #include "game/play/BoardHost.h"
-#include "game/play/PlayScreens.h"
+#include "game/play/PlayFeature.h"
 #include "support/GameWorld.h"
 
 namespace manna::playtest {
@@ -35,8 +35,8 @@ public:
 class PlayWorld : public gametest::GameWorld {
 protected:
     PlayWorld() {
-        PlayScreens::RegisterLayoutComponents();
-        PlayScreens::RegisterScenes(engine.Scenes());
+        PlayFeature::RegisterLayoutComponents();
+        PlayFeature::RegisterScenes(engine.Scenes());
         // The tutorial is over for this player; its own tests start it again.
         data.SetGuideNormal(true);
     }

@@ -13,7 +13,7 @@
 #include "game/core/DialogOpeners.h"
 #include "game/rewards/DialyRewardConfig.h"
 #include "game/rewards/DialyRewardDialog.h"
-#include "game/rewards/RewardsScreens.h"
+#include "game/rewards/RewardsFeature.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 
@@ -32,10 +32,7 @@ constexpr const char* kYesterday = "2026-12-22 00:00:00";
 
 class DialyRewardTest : public gametest::GameWorld {
 protected:
-    DialyRewardTest() {
-        RewardsScreens::RegisterLayoutComponents();
-        Load("Plain");
-    }
+    DialyRewardTest() { Load("Plain"); }
 
     // Days claimed so far, the last one on `last`.
     void Claimed(int days, const std::string& last = kYesterday) {
@@ -305,7 +302,7 @@ TEST_F(DialyRewardTest, CloseWithoutClaimChangesNothingAndHandsOver) {
 }
 
 TEST_F(DialyRewardTest, ScenarioOpenerShowsTheDialogAndRefusesArguments) {
-    RewardsScreens::RegisterOpeners();
+    RewardsFeature::RegisterOpeners();
     EXPECT_THAT(DialogOpeners::Open("DialyRewardDialog", Scene(), {"3"}),
                 HasSubstr("usage: dialog DialyRewardDialog"));
     EXPECT_EQ(DialogOpeners::Open("DialyRewardDialog", Scene(), {}), "");

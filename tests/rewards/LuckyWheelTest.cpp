@@ -19,7 +19,7 @@
 #include "game/rewards/LuckyWheelConfig.h"
 #include "game/rewards/LuckyWheelDialog.h"
 #include "game/rewards/LuckyWheelManager.h"
-#include "game/rewards/RewardsScreens.h"
+#include "game/rewards/RewardsFeature.h"
 #include "platform/DateText.h"
 #include "platform/Random.h"
 #include "support/GameWorld.h"
@@ -588,7 +588,7 @@ TEST_F(LuckyWheelTest, CloseRunsTheAutoHookOnlyForAWheelThatOpenedByItself) {
 }
 
 TEST_F(LuckyWheelTest, ScenarioOpenerTakesAnOptionalAuto) {
-    RewardsScreens::RegisterOpeners();
+    RewardsFeature::RegisterOpeners();
     EXPECT_EQ(DialogOpeners::Open("LuckyWheelDialog", Scene(), {"later"}),
               "usage: dialog LuckyWheelDialog [auto]");
     EXPECT_EQ(DialogOpeners::Open("LuckyWheelDialog", Scene(), {"auto"}), "");

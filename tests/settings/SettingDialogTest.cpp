@@ -16,7 +16,7 @@
 #include "game/core/QuitDialog.h"
 #include "game/settings/NetworkPanel.h"
 #include "game/settings/SettingDialog.h"
-#include "game/settings/SettingsScreens.h"
+#include "game/settings/SettingsFeature.h"
 #include "game/settings/TestDialog.h"
 #include "platform/JournalUrlOpener.h"
 #include "support/GameWorld.h"
@@ -38,7 +38,7 @@ protected:
         UrlOpener::instance = &opener;
         engine.Scenes().Register("Start",
                                  [](std::string&) { return std::make_unique<Node>("Start"); });
-        SettingsScreens::RegisterOpeners();
+        SettingsFeature::RegisterOpeners();
         EnumEventSystem::RegisterEvent(EnumEvent::PlayPause,
                                        EventListener::Bind(&pauses, &BusRecorder::On));
         Load("Plain");

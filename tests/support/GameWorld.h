@@ -20,6 +20,7 @@
 #include "engine/ScreenContext.h"
 #include "game/core/AdGateway.h"
 #include "game/core/CoreDialogs.h"
+#include "game/core/CoreFeature.h"
 #include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/HeaderView.h"
@@ -119,7 +120,7 @@ protected:
         Random::instance = &random;
         std::string error;
         EXPECT_TRUE(engine.Init(error)) << error;
-        CoreDialogs::RegisterLayoutComponents();
+        CoreFeature::RegisterLayoutComponents();
         LanguageManager::RegisterLayoutComponents();
         language.Start([this] { data.InitGameInfo(); });
         data.ads = &ads;

@@ -57,12 +57,10 @@ void SetText(Text* text, const std::string& value) {
 }  // namespace
 
 TestAdOverlay::TestAdOverlay(Engine& engine, SimulatedAdSdk& ads, MainThreadQueue* redraw)
-    : engine_(engine), ads_(ads), redraw_(redraw) {
-    engine_.AddFrameListener(this);
-}
+    : engine_(engine), ads_(ads), redraw_(redraw), frames_(engine_.AddFrameListener(this)) {}
 
 TestAdOverlay::~TestAdOverlay() {
-    engine_.RemoveFrameListener(this);
+    frames_.Reset();
     DropAd();
     DropBanner();
     if (pausing_) {

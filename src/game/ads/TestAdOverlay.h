@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FrameListener.h"
+#include "engine/FrameListenerRegistration.h"
 #include "engine/NodeHandle.h"
 
 namespace manna {
@@ -82,6 +83,7 @@ private:
     float savedTimeScale_ = 1.0f;
     bool adLayoutFailed_ = false;
     bool bannerLayoutFailed_ = false;
+    FrameListenerRegistration frames_;
 };
 
 }  // namespace manna

@@ -6,33 +6,15 @@
 #include "engine/Node.h"
 #include "game/core/DialogBase.h"
 #include "game/core/DialogOpeners.h"
-#include "game/core/GoodsInfo.h"
 
 namespace manna {
 
-class ScenarioCommands;
-
-// Wiring of the common dialogs into the engine: the layout components they bring, the
-// openers of the scenario command `dialog NAME ARG...` and that command itself. The App calls
-// the first two once at start; the scenario host registers the command.
+// The helpers every dialog's caller and every scenario opener shares: find a dialog in the
+// scene or create it there, and register the opener of `dialog NAME ARG...` for it.
 class CoreDialogs {
 public:
-    // "BreathObject" (no arguments) and "GoldFly" (no arguments; the node must hold the
-    // diamonds Gold0..Gold9, as the GoldFly layout does).
-    static void RegisterLayoutComponents();
-    // TipsDialog (the words are the message), TipsFloatDialog (the words are the tip),
-    // LoadingDialog, QuitDialog and RewardDialog (words ID:COUNT, and "added" when the
-    // diamonds are already paid).
-    static void RegisterOpeners();
-    // The scenario verb `dialog NAME [ARG ...]`: opens a registered dialog over the scene.
-    static void RegisterScenarioVerbs(ScenarioCommands& commands);
-
     // A whole word as an int (no sign of anything else); false otherwise.
     static bool ParseInt(const std::string& word, int& out);
-    // Parses RewardDialog opener words; "" when fine, else the reason.
-    static std::string ParseGoods(const std::vector<std::string>& args,
-                                  std::vector<GoodsInfo>& goods, bool& added);
-
     // The dialog T under sceneRoot (by its layout name), created hidden there when absent;
     // null with the reason on a load error.
     template <class T>
@@ -61,6 +43,18 @@ public:
                                     T* dialog = FindOrCreate<T>(root, error);
                                     return dialog ? show(*dialog, args) : error;
                                 });
+    }
+    // The same for a dialog that takes no words: `show(dialog)` opens it; any word is
+    // refused with "NAME takes no arguments".
+    template <class T, class ShowFn>
+    static void RegisterOpenerWithoutArguments(ShowFn show) {
+        RegisterOpener<T>([show](T& dialog, const std::vector<std::string>& args) {
+            if (!args.empty()) {
+                return std::string(T::kLayout) + " takes no arguments";
+            }
+            show(dialog);
+            return std::string{};
+        });
     }
 };
 

@@ -38,4 +38,8 @@ std::vector<std::string> DialogOpeners::Names() {
     return names;
 }
 
+void DialogOpeners::Clear() {
+    Openers().clear();
+}
+
 }  // namespace manna

@@ -23,6 +23,8 @@ public:
                             const std::vector<std::string>& args);
     // Sorted.
     static std::vector<std::string> Names();
+    // Forgets every opener (the App's end, so the next App registers its own).
+    static void Clear();
 };
 
 }  // namespace manna

@@ -103,7 +103,7 @@ public:
     const Country* CountryData = nullptr;          // points into CountryList
     const CountryText* CountryTextData = nullptr;  // points into TextConfig
     CountryType ChoosenCountry = CountryType::English;
-    // Sends a changed key to the cloud player record; wired by the App.
+    // Sends a changed key to the cloud player record; wired by CoreFeature.
     std::function<void(const std::string& key, int value)> mirror;
 
 private:

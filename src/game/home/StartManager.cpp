@@ -14,7 +14,6 @@
 #include "engine/Text.h"
 #include "engine/TweenSystem.h"
 #include "game/ads/ClickController.h"
-#include "game/ads/NoAdsDialog.h"
 #include "game/core/AudioManager.h"
 #include "game/core/BreathObject.h"
 #include "game/core/CoreDialogs.h"
@@ -25,6 +24,7 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameUi.h"
+#include "game/core/HomeEntries.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/QuitDialog.h"
 #include "game/core/SdkManager.h"
@@ -33,8 +33,7 @@
 #include "game/play/GameHead.h"
 #include "game/play/MainManager.h"
 #include "game/rewards/DialyRewardDialog.h"
-#include "game/rewards/LuckyWheelDialog.h"
-#include "game/rewards/LuckyWheelManager.h"
+#include "game/rewards/RewardsFeature.h"
 #include "game/settings/SettingDialog.h"
 #include "game/settings/TestDialog.h"
 #include "platform/Clock.h"
@@ -53,12 +52,6 @@ constexpr float kPlayShrinkScale = 0.8f;
 constexpr float kPlayShrinkSeconds = 0.4f;
 // One turn of the loading marker.
 constexpr float kMarkerTurnSeconds = 0.5f;
-
-void SetShown(Button* button, bool on) {
-    if (button) {
-        button->GetNode()->SetActive(on);
-    }
-}
 
 }  // namespace
 
@@ -79,29 +72,12 @@ void StartManager::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, BtAvatar);
     MANNA_BIND(binder, AvatarIconImage);
     MANNA_BIND(binder, AvatarNameText);
-    MANNA_BIND(binder, BtLinkora);
-    MANNA_BIND(binder, LinkoraCoin);
-    MANNA_BIND(binder, BtMoreGames);
-    MANNA_BIND(binder, BtChallenge);
-    MANNA_BIND(binder, BtCollect);
-    MANNA_BIND(binder, BtInfiniteMode);
-    MANNA_BIND(binder, BtAchievemet);
-    MANNA_BIND(binder, BtLuckyWheel);
-    MANNA_BIND(binder, TextWheel);
-    MANNA_BIND(binder, BtNoAds);
-    MANNA_BIND(binder, TextNoAds);
-    MANNA_BIND(binder, BtOnlineReward);
-    MANNA_BIND(binder, BtFaith);
-    MANNA_BIND(binder, BtTask);
-    MANNA_BIND(binder, WheelFreeObject);
-    MANNA_BIND(binder, WheelFreeText);
-    MANNA_BIND(binder, WheelVideoObject);
     MANNA_BIND(binder, TestButton);
     MANNA_BIND(binder, DialogNode);
 }
 
 void StartManager::Start() {
-    // The App started the outside services already; asking again changes nothing.
+    // ServicesFeature started the outside services already; asking again changes nothing.
     if (SdkManager::instance) {
         SdkManager::instance->InitSdk();
     }
@@ -109,9 +85,8 @@ void StartManager::Start() {
         EnumEvent::LevelAsset,
         EventListener::Bind(this, &StartManager::OnLevelAsset).OwnedBy(scope.Ref()));
     BtPlay->onClick = [this] { OnClickBtPlay(); };
-    BtLuckyWheel->onClick = [this] { OnClickBtLuckyWheel(); };
-    BtNoAds->onClick = [this] { OnClickBtNoAds(); };
     TestButton->onClick = [this] { OnClickTestButton(); };
+    WireEntries();
     // The profile panel comes with the player profile: the avatar shows but does not open yet.
     BtAvatar->interactable = false;
     if (GameHead* head = ScreenPart<GameHead>()) {
@@ -125,7 +100,6 @@ void StartManager::Start() {
     LoadingSprites = {"chapters/chapter_1.svg", "chapters/chapter_2.svg", "chapters/chapter_3.svg",
                       "chapters/chapter_4.svg", "chapters/chapter_5.svg", "chapters/chapter_6.svg"};
     Init();
-    RefreshLinkora();
     const Country* country =
         LanguageManager::instance ? LanguageManager::instance->GetCountryData() : nullptr;
     if (country && !country->LOGOImage.empty()) {
@@ -136,9 +110,6 @@ void StartManager::Start() {
             ImgLogo->GetNode()->size = size;
         }
     }
-    WheelFreeText->text = GameUi::TextByKey("wheel_1");
-    TextWheel->text = GameUi::TextByKey("wheel_2");
-    TextNoAds->text = GameUi::TextByKey(NoAdsDialog::kTitleTextKey);
     if (!LoadingSprites.empty()) {
         int pick = Random::instance->Range(0, static_cast<int>(LoadingSprites.size()));
         LoadingImage->sprite = LoadingSprites[static_cast<size_t>(pick)];
@@ -158,10 +129,8 @@ void StartManager::Init() {
     isClick = true;
     LoadingPart->SetActive(false);
     HomePart->SetActive(false);
-    BtInfiniteMode->GetNode()->SetActive(false);
     if (data->MainToStart) {
         ShowUI();
-        InitLuckyWheelButton();
     } else {
         data->MainToStart = true;
         DoLoading();
@@ -175,7 +144,6 @@ void StartManager::DoLoading() {
     TweenSystem* tweens = TweenSystem::instance;
     if (!tweens) {
         ShowUI();
-        InitLuckyWheelButton();
         return;
     }
     Sequence spin;
@@ -193,10 +161,7 @@ void StartManager::DoLoading() {
     // Fixed length: the home view does not wait for any loading.
     Sequence fill;
     fill.Append(Tween::FillTo(LoadingFill->GetNode()->Handle(), 1.0f, kLoadingSeconds))
-        .AppendCallback([this] {
-            ShowUI();
-            InitLuckyWheelButton();
-        });
+        .AppendCallback([this] { ShowUI(); });
     tweens->Play(fill, scope);
 }
 
@@ -215,17 +180,8 @@ void StartManager::ShowUI() {
         TweenSystem::instance->Kill("QzLoadSpin");
     }
     LoadingPart->SetActive(false);
-    // Infinite mode, the Challenge, the faith tree, the daily tasks, the collection, the
-    // achievements and the online reward come with their own screens: their buttons stay
-    // hidden until then.
-    SetShown(BtInfiniteMode, false);
-    SetShown(BtChallenge, false);
-    SetShown(BtCollect, false);
-    SetShown(BtAchievemet, false);
-    SetShown(BtOnlineReward, false);
-    SetShown(BtFaith, false);
-    SetShown(BtTask, false);
-    SetShown(BtLuckyWheel, true);
+    ShowEntries();
+    RefreshEntries();
     HomePart->SetActive(true);
     if (head) {
         head->Show();
@@ -260,19 +216,54 @@ void StartManager::ShowDialyReward() {
 }
 
 void StartManager::ShowLuckyWheel(bool bAuto) {
-    if (LuckyWheelDialog* dialog = CoreDialogs::FindOrCreate<LuckyWheelDialog>(*GetNode())) {
-        dialog->refreshHomeButton = [this] { InitLuckyWheelButton(); };
-        // The daily tasks check whether to open after an automatic wheel, once they exist.
-        dialog->onAutoClosed = nullptr;
-        dialog->Show(WheelState::Free, false, bAuto);
+    RewardsFeature::ShowLuckyWheel(*GetNode(), bAuto, [this] { RefreshEntries(); });
+}
+
+bool StartManager::IsOwnButton(const Button& button) const {
+    return &button == BtPlay || &button == BtAvatar || &button == TestButton;
+}
+
+void StartManager::WireEntries() {
+    for (const HomeEntries::Entry& entry : HomeEntries::All()) {
+        Node* node = HomePart->Find(entry.button);
+        Button* button = node ? node->Get<Button>() : nullptr;
+        if (!button || IsOwnButton(*button)) {
+            Log::Warn("StartManager:Entries",
+                      "no side button " + entry.button + " on the home view");
+            continue;
+        }
+        button->onClick = [this, open = entry.open] {
+            if (open) {
+                open(HomeEntries::Screen{*GetNode(), [this] { RefreshEntries(); }});
+            }
+        };
     }
 }
 
-void StartManager::InitLuckyWheelButton() {
-    WheelState state = LuckyWheelManager::instance ? LuckyWheelManager::instance->GetWheelState()
-                                                   : WheelState::Over;
-    WheelFreeObject->SetActive(state == WheelState::Free);
-    WheelVideoObject->SetActive(state == WheelState::Video);
+void StartManager::ShowEntries() {
+    std::vector<Node*> walk{HomePart};
+    while (!walk.empty()) {
+        Node* node = walk.back();
+        walk.pop_back();
+        for (const auto& child : node->Children()) {
+            walk.push_back(child.get());
+        }
+        Button* button = node->Get<Button>();
+        if (!button || IsOwnButton(*button)) {
+            continue;
+        }
+        const HomeEntries::Entry* entry = HomeEntries::Find(node->Name());
+        node->SetActive(entry && (!entry->shown || entry->shown()));
+    }
+}
+
+void StartManager::RefreshEntries() {
+    for (const HomeEntries::Entry& entry : HomeEntries::All()) {
+        Node* node = entry.refresh ? HomePart->Find(entry.button) : nullptr;
+        if (node) {
+            entry.refresh(*node);
+        }
+    }
 }
 
 void StartManager::InitAvatarInfo() {
@@ -288,13 +279,6 @@ void StartManager::InitAvatarInfo() {
     }
     AvatarNameText->text =
         store ? store->GetString(kNickNameKey, kDefaultNickName) : std::string(kDefaultNickName);
-}
-
-void StartManager::RefreshLinkora() {
-    // Social login comes with its own issue: until then its button and badge stay hidden.
-    BtLinkora->GetNode()->SetActive(false);
-    LinkoraCoin->SetActive(false);
-    BtMoreGames->GetNode()->SetActive(false);
 }
 
 void StartManager::SetLevelText() {
@@ -347,18 +331,6 @@ void StartManager::OnClickBtPlay() {
             }
         });
     tweens->Play(go, scope);
-}
-
-void StartManager::OnClickBtLuckyWheel() {
-    ShowLuckyWheel(false);
-}
-
-void StartManager::OnClickBtNoAds() {
-    GameUi::PlayClick();
-    GameUi::LogEvent("login:click:noads");
-    if (NoAdsDialog* dialog = CoreDialogs::FindOrCreate<NoAdsDialog>(*GetNode())) {
-        dialog->ShowAdsControlPanel();
-    }
 }
 
 void StartManager::OnClickTestButton() {

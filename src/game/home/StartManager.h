@@ -21,7 +21,9 @@ struct KeyEvent;
 // The home screen of scene "Start": on the first visit of a process a 2.5 s loading
 // animation, then the home view with the level label, Play, the side buttons and the daily
 // offer (the daily reward when due, else the lucky wheel). Every later visit shows the home
-// view at once. Buttons of features that are not in the game yet stay hidden.
+// view at once. The side buttons are the entries features register (HomeEntries): each
+// registered button shows and opens what its feature says; every other button of the home
+// view but Play, the avatar and the test button stays hidden.
 class StartManager : public Behaviour {
 public:
     static constexpr const char* kLayout = "Start";
@@ -51,23 +53,6 @@ public:
     Button* BtAvatar = nullptr;
     Image* AvatarIconImage = nullptr;
     Text* AvatarNameText = nullptr;
-    Button* BtLinkora = nullptr;
-    Node* LinkoraCoin = nullptr;
-    Button* BtMoreGames = nullptr;
-    Button* BtChallenge = nullptr;
-    Button* BtCollect = nullptr;
-    Button* BtInfiniteMode = nullptr;
-    Button* BtAchievemet = nullptr;
-    Button* BtLuckyWheel = nullptr;
-    Text* TextWheel = nullptr;
-    Button* BtNoAds = nullptr;
-    Text* TextNoAds = nullptr;
-    Button* BtOnlineReward = nullptr;
-    Button* BtFaith = nullptr;
-    Button* BtTask = nullptr;
-    Node* WheelFreeObject = nullptr;
-    Text* WheelFreeText = nullptr;
-    Node* WheelVideoObject = nullptr;
     Button* TestButton = nullptr;
     Node* DialogNode = nullptr;  // parent of the panels opened over the home screen
 
@@ -86,15 +71,14 @@ public:
     void StartDailyOffer();
     void ShowDialyReward();
     void ShowLuckyWheel(bool bAuto);
-    // The wheel button's badges: free spin, video spin, or none.
-    void InitLuckyWheelButton();
+    // Shows the registered side buttons (those whose feature says so) and hides every other.
+    void ShowEntries();
+    // Each registered side button's badges and labels.
+    void RefreshEntries();
     void InitAvatarInfo();
-    void RefreshLinkora();
     void FloatTips(const std::string& text);
 
     void OnClickBtPlay();
-    void OnClickBtLuckyWheel();
-    void OnClickBtNoAds();
     void OnClickTestButton();
     void OpenSettings();
     void OnLevelAsset(int key, EventPayload* param);
@@ -104,6 +88,10 @@ public:
 
 private:
     void SetLevelText();
+    // Taps on the registered side buttons open what their features say.
+    void WireEntries();
+    // Whether a button of the home view is one of the screen's own (not a side button).
+    bool IsOwnButton(const Button& button) const;
     Subscription m_levelAssetSub;
 };
 

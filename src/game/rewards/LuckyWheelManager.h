@@ -15,7 +15,7 @@ class Random;
 
 // The lucky wheel's prize table and its day bookkeeping: the spins marked today (which the
 // home screen's wheel button shows as a free or a video marker) are set back at the first
-// start of a new day. Process-wide: made by the App after DataManager.
+// start of a new day. Process-wide: made by RewardsFeature after DataManager.
 class LuckyWheelManager {
 public:
     static LuckyWheelManager* instance;

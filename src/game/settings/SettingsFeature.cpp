@@ -1,15 +1,20 @@
-#include "game/settings/SettingsScreens.h"
+#include "game/settings/SettingsFeature.h"
 
+#include <string>
 #include <vector>
 
 #include "game/core/CoreDialogs.h"
 #include "game/settings/NetworkPanel.h"
 #include "game/settings/SettingDialog.h"
+#include "game/settings/SettingPlace.h"
 #include "game/settings/TestDialog.h"
 
 namespace manna {
 
-bool SettingsScreens::ParsePlace(const std::string& word, SettingPlace& place) {
+namespace {
+
+// "home", "chapter" or "infinite"; false for anything else.
+bool ParsePlace(const std::string& word, SettingPlace& place) {
     if (word == "home") {
         place = SettingPlace::Home;
     } else if (word == "chapter") {
@@ -22,7 +27,14 @@ bool SettingsScreens::ParsePlace(const std::string& word, SettingPlace& place) {
     return true;
 }
 
-void SettingsScreens::RegisterOpeners() {
+}  // namespace
+
+void SettingsFeature::Register(FeatureContext& context) {
+    (void)context;
+    RegisterOpeners();
+}
+
+void SettingsFeature::RegisterOpeners() {
     CoreDialogs::RegisterOpener<SettingDialog>(
         [](SettingDialog& dialog, const std::vector<std::string>& args) {
             SettingPlace place = SettingPlace::Home;
@@ -32,22 +44,10 @@ void SettingsScreens::RegisterOpeners() {
             dialog.Show(place);
             return std::string{};
         });
-    CoreDialogs::RegisterOpener<NetworkPanel>(
-        [](NetworkPanel& panel, const std::vector<std::string>& args) {
-            if (!args.empty()) {
-                return std::string("NetworkPanel takes no arguments");
-            }
-            panel.InitNetworkPanel(nullptr);
-            return std::string{};
-        });
-    CoreDialogs::RegisterOpener<TestDialog>(
-        [](TestDialog& dialog, const std::vector<std::string>& args) {
-            if (!args.empty()) {
-                return std::string("TestDialog takes no arguments");
-            }
-            dialog.Show();
-            return std::string{};
-        });
+    CoreDialogs::RegisterOpenerWithoutArguments<NetworkPanel>(
+        [](NetworkPanel& panel) { panel.InitNetworkPanel(nullptr); });
+    CoreDialogs::RegisterOpenerWithoutArguments<TestDialog>(
+        [](TestDialog& dialog) { dialog.Show(); });
 }
 
 }  // namespace manna

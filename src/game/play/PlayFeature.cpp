@@ -1,13 +1,15 @@
-#include "game/play/PlayScreens.h"
+#include "game/play/PlayFeature.h"
 
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/LayoutComponent.h"
 #include "engine/ScenarioCommands.h"
 #include "engine/ScenarioHost.h"
 #include "engine/SceneManager.h"
 #include "game/core/CoreDialogs.h"
+#include "game/core/FeatureContext.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
 #include "game/play/ChapterRewardDialog.h"
@@ -28,7 +30,13 @@
 
 namespace manna {
 
-void PlayScreens::RegisterLayoutComponents() {
+void PlayFeature::Register(FeatureContext& context) {
+    RegisterLayoutComponents();
+    RegisterScenes(context.engine.Scenes());
+    RegisterOpeners();
+}
+
+void PlayFeature::RegisterLayoutComponents() {
     RegisterLayoutComponent<AnswerItem>();
     RegisterLayoutComponent<AnswerBoard>();
     RegisterLayoutComponent<QuestionBoard>();
@@ -40,20 +48,12 @@ void PlayScreens::RegisterLayoutComponents() {
     RegisterLayoutComponent<GuideManager>();
 }
 
-void PlayScreens::RegisterScenes(SceneManager& scenes) {
+void PlayFeature::RegisterScenes(SceneManager& scenes) {
     scenes.Register(MainManager::kSceneName,
                     [](std::string& error) { return MainManager::Build(error); });
 }
 
-namespace {
-
-std::string NoArguments(const char* name, const std::vector<std::string>& args) {
-    return args.empty() ? std::string() : std::string(name) + " takes no arguments";
-}
-
-}  // namespace
-
-void PlayScreens::RegisterOpeners() {
+void PlayFeature::RegisterOpeners() {
     CoreDialogs::RegisterOpener<FailDialog>(
         [](FailDialog& dialog, const std::vector<std::string>& args) {
             int form = 1;
@@ -64,22 +64,10 @@ void PlayScreens::RegisterOpeners() {
             dialog.Show(form);
             return std::string();
         });
-    CoreDialogs::RegisterOpener<RecoveryDialog>(
-        [](RecoveryDialog& dialog, const std::vector<std::string>& args) {
-            std::string error = NoArguments(RecoveryDialog::kLayout, args);
-            if (error.empty()) {
-                dialog.Show();
-            }
-            return error;
-        });
-    CoreDialogs::RegisterOpener<ChapterRewardDialog>(
-        [](ChapterRewardDialog& dialog, const std::vector<std::string>& args) {
-            std::string error = NoArguments(ChapterRewardDialog::kLayout, args);
-            if (error.empty()) {
-                dialog.Show();
-            }
-            return error;
-        });
+    CoreDialogs::RegisterOpenerWithoutArguments<RecoveryDialog>(
+        [](RecoveryDialog& dialog) { dialog.Show(); });
+    CoreDialogs::RegisterOpenerWithoutArguments<ChapterRewardDialog>(
+        [](ChapterRewardDialog& dialog) { dialog.Show(); });
     CoreDialogs::RegisterOpener<LevelCompleteDialog>(
         [](LevelCompleteDialog& dialog, const std::vector<std::string>& args) {
             if (args.size() > 1 || (args.size() == 1 && args[0] != "next")) {
@@ -88,22 +76,10 @@ void PlayScreens::RegisterOpeners() {
             dialog.Show(args.size() == 1);
             return std::string();
         });
-    CoreDialogs::RegisterOpener<ThemeDialog>(
-        [](ThemeDialog& dialog, const std::vector<std::string>& args) {
-            std::string error = NoArguments(ThemeDialog::kLayout, args);
-            if (error.empty()) {
-                dialog.InitThemeDialogShow();
-            }
-            return error;
-        });
-    CoreDialogs::RegisterOpener<GuideRate>(
-        [](GuideRate& dialog, const std::vector<std::string>& args) {
-            std::string error = NoArguments(GuideRate::kLayout, args);
-            if (error.empty()) {
-                dialog.Show();
-            }
-            return error;
-        });
+    CoreDialogs::RegisterOpenerWithoutArguments<ThemeDialog>(
+        [](ThemeDialog& dialog) { dialog.InitThemeDialogShow(); });
+    CoreDialogs::RegisterOpenerWithoutArguments<GuideRate>(
+        [](GuideRate& dialog) { dialog.Show(); });
     CoreDialogs::RegisterOpener<NoPropDialog>(
         [](NoPropDialog& dialog, const std::vector<std::string>& args) {
             int type = 0;
@@ -154,7 +130,8 @@ ScenarioResult RunTapAnswer(const ScenarioCommands::Call& call) {
 
 }  // namespace
 
-void PlayScreens::RegisterScenarioVerbs(ScenarioCommands& commands) {
+void PlayFeature::RegisterScenarioVerbs(ScenarioCommands& commands, ScenarioHost& host) {
+    (void)host;
     commands.Add("tap-answer", {.usage = "tap-answer right|wrong",
                                 .parse = ParseTapAnswer,
                                 .run = RunTapAnswer,

@@ -1,0 +1,34 @@
+#include "app/GameFeatures.h"
+
+#include "game/ads/AdsFeature.h"
+#include "game/core/CoreFeature.h"
+#include "game/home/HomeFeature.h"
+#include "game/play/PlayFeature.h"
+#include "game/rewards/RewardsFeature.h"
+#include "game/services/ServicesFeature.h"
+#include "game/settings/SettingsFeature.h"
+
+namespace manna {
+
+namespace {
+
+template <class T>
+void Add(std::vector<std::unique_ptr<Feature>>& features) {
+    features.push_back(std::make_unique<T>());
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<Feature>> GameFeatures() {
+    std::vector<std::unique_ptr<Feature>> features;
+    Add<ServicesFeature>(features);
+    Add<CoreFeature>(features);
+    Add<AdsFeature>(features);
+    Add<RewardsFeature>(features);
+    Add<PlayFeature>(features);
+    Add<SettingsFeature>(features);
+    Add<HomeFeature>(features);
+    return features;
+}
+
+}  // namespace manna

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "game/core/Feature.h"
+
+namespace manna {
+
+class SceneManager;
+
+// The home screen: scene "Start" (which shows the side buttons other features register in
+// HomeEntries) and the scenario opener of its dialog.
+class HomeFeature : public Feature {
+public:
+    void Register(FeatureContext& context) override;
+
+    static void RegisterScenes(SceneManager& scenes);
+    // `dialog NoLevelDialog`.
+    static void RegisterOpeners();
+};
+
+}  // namespace manna
