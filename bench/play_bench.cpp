@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
+#include "engine/ScreenContext.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
 #include "game/play/MainManager.h"
@@ -42,13 +43,16 @@ void BM_PlayFrameLogic(benchmark::State& state) {
     manna::Engine& engine = world.GetApp().GetEngine();
     engine.Scenes().Load(manna::MainManager::kSceneName);
     engine.Step(kFrame);
+    manna::ScreenContext& screen = *manna::ScreenContext::Of(*engine.Scenes().Current());
+    manna::MainManager& play = *screen.Get<manna::MainManager>();
+    manna::AnswerBoard& answers = *screen.Get<manna::AnswerBoard>();
     int frame = 0;
     for (auto _ : state) {
         if (frame % 120 == 0) {
-            manna::MainManager::instance->SetOrder(1);
-            manna::MainManager::instance->Show(false);
+            play.SetOrder(1);
+            play.Show(false);
         } else if (frame % 120 == 54) {
-            manna::AnswerBoard::instance->AnswerList[0]->BtSelf->Click();
+            answers.AnswerList[0]->BtSelf->Click();
         }
         engine.Step(kFrame);
         ++frame;
