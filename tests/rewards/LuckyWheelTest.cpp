@@ -114,7 +114,7 @@ protected:
         EXPECT_EQ(wheel.WheelGoodsImage->sprite, wheel.GoodsImages[wheel.TrunIndex]->sprite);
     }
 
-    int StoredState() const { return store.GetInt(LuckyWheelManager::kStateKey, -1); }
+    int StoredState() const { return store.GetInt(LuckyWheelStore::kStateKey, -1); }
 
     FakeHeader header;
     std::optional<LuckyWheelManager> manager;
@@ -259,7 +259,7 @@ TEST_F(LuckyWheelTest, RangedAmountsAreDrawnInTensWhenAsked) {
 
 TEST_F(LuckyWheelTest, DailyResetClearsTheMarkedSpinsOnANewDayOnly) {
     const std::string today = DateText::Format(clock.Now().Date());
-    EXPECT_EQ(store.GetString(LuckyWheelManager::kDayKey), today);  // a new player
+    EXPECT_EQ(store.GetString(LuckyWheelStore::kDayKey), today);  // a new player
     EXPECT_EQ(StoredState(), 0);
 
     struct Case {
@@ -278,26 +278,26 @@ TEST_F(LuckyWheelTest, DailyResetClearsTheMarkedSpinsOnANewDayOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store.SetInt(LuckyWheelManager::kStateKey, 2);
+        store.SetInt(LuckyWheelStore::kStateKey, 2);
         if (c.day) {
-            store.SetString(LuckyWheelManager::kDayKey, *c.day);
+            store.SetString(LuckyWheelStore::kDayKey, *c.day);
         } else {
-            store.DeleteKey(LuckyWheelManager::kDayKey);
+            store.DeleteKey(LuckyWheelStore::kDayKey);
         }
         LogCapture log;
         NewManager();
         EXPECT_EQ(StoredState(), c.expectedState);
-        EXPECT_EQ(store.GetString(LuckyWheelManager::kDayKey),
+        EXPECT_EQ(store.GetString(LuckyWheelStore::kDayKey),
                   c.expectedState == 0 ? today : *c.day);
         EXPECT_EQ(log.Count("LuckyWheelManager:ResetDaily"), c.errors);
     }
 
     // The next day, at the next start.
-    store.SetInt(LuckyWheelManager::kStateKey, 3);
+    store.SetInt(LuckyWheelStore::kStateKey, 3);
     clock.Advance(24 * 3600);
     NewManager();
     EXPECT_EQ(StoredState(), 0);
-    EXPECT_EQ(store.GetString(LuckyWheelManager::kDayKey), DateText::Format(clock.Now().Date()));
+    EXPECT_EQ(store.GetString(LuckyWheelStore::kDayKey), DateText::Format(clock.Now().Date()));
 }
 
 TEST_F(LuckyWheelTest, MarkedSpinsGiveTheHomeMarkers) {
@@ -310,11 +310,11 @@ TEST_F(LuckyWheelTest, MarkedSpinsGiveTheHomeMarkers) {
                    Case{1, 1, WheelState::Video}, Case{2, 1, WheelState::Video},
                    Case{3, 1, WheelState::Over}, Case{7, 1, WheelState::Over},
                    Case{-1, 1, WheelState::Over}}) {
-        store.SetInt(LuckyWheelManager::kStateKey, c.stored);
+        store.SetInt(LuckyWheelStore::kStateKey, c.stored);
         store.SetInt(DataManager::kFirstLuckyTrunKey, c.firstUsed);
         EXPECT_EQ(manager->GetWheelState(), c.state) << "stored " << c.stored;
     }
-    store.SetInt(LuckyWheelManager::kStateKey, 2);
+    store.SetInt(LuckyWheelStore::kStateKey, 2);
     manager->SetWheelState(WheelState::Over);
     EXPECT_EQ(StoredState(), 2);
     manager->SetWheelState(WheelState::Video);

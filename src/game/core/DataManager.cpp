@@ -30,6 +30,7 @@ DataManager::DataManager(KeyValueStore& store, const Clock& clock, SdkManager& s
       PropDeleteCost(settings.PropDeleteCost),
       Deadline(settings.Deadline),
       store_(store),
+      keys_(store, &sdk),
       clock_(clock),
       sdk_(sdk),
       settings_(std::move(settings)) {
@@ -44,159 +45,128 @@ DataManager::~DataManager() {
 
 // --- store access ----------------------------------------------------------------------
 
-int DataManager::ReadInt(const char* key, int def) const {
-    return store_.GetInt(key, def);
-}
-
-bool DataManager::ReadFlag(const char* key) const {
-    return store_.GetInt(key, 0) == 1;
-}
-
-void DataManager::WriteInt(const std::string& key, int value, bool flush, bool mirror) {
-    store_.SetInt(key, value);
-    if (flush) {
-        store_.Flush();
-    }
-    if (mirror) {
-        sdk_.SavePlayerData(key, value);
-    }
-}
-
-void DataManager::WriteString(const std::string& key, const std::string& value, bool flush,
-                              bool mirror) {
-    store_.SetString(key, value);
-    if (flush) {
-        store_.Flush();
-    }
-    if (mirror) {
-        sdk_.SavePlayerData(key, value);
-    }
-}
-
 // --- progress cursor and wallet ----------------------------------------------------------
 
 int DataManager::CurrentChapter() const {
-    return ReadInt(kCurrentChapterKey, 1);
+    return keys_.Int(kCurrentChapterKey, 1);
 }
 void DataManager::SetCurrentChapter(int value) {
-    WriteInt(kCurrentChapterKey, value, true, true);
+    keys_.SetInt(kCurrentChapterKey, value, FeatureStore::kFlushedMirrored);
 }
 int DataManager::CurrentLevel() const {
-    return ReadInt(kCurrentLevelKey, 1);
+    return keys_.Int(kCurrentLevelKey, 1);
 }
 void DataManager::SetCurrentLevel(int value) {
-    WriteInt(kCurrentLevelKey, value, true, true);
+    keys_.SetInt(kCurrentLevelKey, value, FeatureStore::kFlushedMirrored);
 }
 int DataManager::CurrentOrder() const {
-    return ReadInt(kCurrentOrderKey, 0);
+    return keys_.Int(kCurrentOrderKey, 0);
 }
 void DataManager::SetCurrentOrder(int value) {
-    WriteInt(kCurrentOrderKey, value, true, true);
+    keys_.SetInt(kCurrentOrderKey, value, FeatureStore::kFlushedMirrored);
 }
 int DataManager::Diamond() const {
-    return ReadInt(kDiamondKey, 500);
+    return keys_.Int(kDiamondKey, 500);
 }
 void DataManager::SetDiamond(int value) {
-    WriteInt(kDiamondKey, value, true, true);
+    keys_.SetInt(kDiamondKey, value, FeatureStore::kFlushedMirrored);
 }
 int DataManager::PropTime() const {
-    return ReadInt(kPropTimeKey, 1);
+    return keys_.Int(kPropTimeKey, 1);
 }
 void DataManager::SetPropTime(int value) {
-    WriteInt(kPropTimeKey, value, true, true);
+    keys_.SetInt(kPropTimeKey, value, FeatureStore::kFlushedMirrored);
 }
 int DataManager::PropHint() const {
-    return ReadInt(kPropHintKey, 1);
+    return keys_.Int(kPropHintKey, 1);
 }
 void DataManager::SetPropHint(int value) {
-    WriteInt(kPropHintKey, value, true, true);
+    keys_.SetInt(kPropHintKey, value, FeatureStore::kFlushedMirrored);
 }
 int DataManager::PropDeleteAnswer() const {
-    return ReadInt(kPropDeleteAnswerKey, 1);
+    return keys_.Int(kPropDeleteAnswerKey, 1);
 }
 void DataManager::SetPropDeleteAnswer(int value) {
-    WriteInt(kPropDeleteAnswerKey, value, true, true);
+    keys_.SetInt(kPropDeleteAnswerKey, value, FeatureStore::kFlushedMirrored);
 }
 int DataManager::PicPieces() const {
-    return ReadInt(kPicPiecesKey, 0);
+    return keys_.Int(kPicPiecesKey, 0);
 }
 void DataManager::SetPicPieces(int value) {
-    store_.SetInt(kPicPiecesKey, value);
-    store_.SetInt(kPlaySettlementKey, PLAY_SETTLEMENT() + 1);
-    store_.Flush();
-    sdk_.SavePlayerData(kPicPiecesKey, value);
+    keys_.SetInt(kPlaySettlementKey, PLAY_SETTLEMENT() + 1, FeatureStore::kKept);
+    keys_.SetInt(kPicPiecesKey, value, FeatureStore::kFlushedMirrored);
 }
 int DataManager::PLAY_SETTLEMENT() const {
-    return ReadInt(kPlaySettlementKey, 0);
+    return keys_.Int(kPlaySettlementKey, 0);
 }
 void DataManager::SetPLAY_SETTLEMENT(int value) {
-    WriteInt(kPlaySettlementKey, value, true, false);
+    keys_.SetInt(kPlaySettlementKey, value, FeatureStore::kFlushed);
 }
 
 // --- rewards, tutorial and first-time flags -----------------------------------------------
 
 int DataManager::DialyRewarded() const {
-    return ReadInt(kDialyRewardedKey, 0);
+    return keys_.Int(kDialyRewardedKey, 0);
 }
 void DataManager::SetDialyRewarded(int value) {
-    WriteInt(kDialyRewardedKey, value, true, true);
+    keys_.SetInt(kDialyRewardedKey, value, FeatureStore::kFlushedMirrored);
 }
 std::string DataManager::DialyRewardedTime() const {
-    return store_.GetString(kDialyRewardedTimeKey, "");
+    return keys_.Text(kDialyRewardedTimeKey, "");
 }
 void DataManager::SetDialyRewardedTime(const std::string& value) {
-    WriteString(kDialyRewardedTimeKey, value, true, true);
+    keys_.SetText(kDialyRewardedTimeKey, value, FeatureStore::kFlushedMirrored);
 }
 bool DataManager::LinkoraGoldReceived() const {
-    return ReadFlag(kLinkoraGoldReceivedKey);
+    return keys_.Flag(kLinkoraGoldReceivedKey);
 }
 void DataManager::SetLinkoraGoldReceived(bool value) {
-    WriteInt(kLinkoraGoldReceivedKey, value ? 1 : 0, true, true);
+    keys_.SetInt(kLinkoraGoldReceivedKey, value ? 1 : 0, FeatureStore::kFlushedMirrored);
 }
 bool DataManager::GuideNormal() const {
     if (LanguageManager::instance && !LanguageManager::instance->IsGuideEnabled()) {
         return true;
     }
-    return ReadFlag(kGuideNormalKey);
+    return keys_.Flag(kGuideNormalKey);
 }
 void DataManager::SetGuideNormal(bool value) {
-    WriteInt(kGuideNormalKey, value ? 1 : 0, true, true);
+    keys_.SetInt(kGuideNormalKey, value ? 1 : 0, FeatureStore::kFlushedMirrored);
 }
 int DataManager::GuideNormalStep() const {
-    return ReadInt(kGuideNormalStepKey, 0);
+    return keys_.Int(kGuideNormalStepKey, 0);
 }
 void DataManager::SetGuideNormalStep(int value) {
-    WriteInt(kGuideNormalStepKey, value, true, true);
+    keys_.SetInt(kGuideNormalStepKey, value, FeatureStore::kFlushedMirrored);
 }
 bool DataManager::IsShowVideoDialog() const {
-    return ReadFlag(kIsShowVideoDialogKey);
+    return keys_.Flag(kIsShowVideoDialogKey);
 }
 void DataManager::SetIsShowVideoDialog(bool value) {
-    WriteInt(kIsShowVideoDialogKey, value ? 1 : 0, false, true);
+    keys_.SetInt(kIsShowVideoDialogKey, value ? 1 : 0, FeatureStore::kMirrored);
 }
 bool DataManager::GetIsFirstWeek() const {
-    return ReadInt(kFirstWeekKey, 0) == 0;
+    return keys_.Int(kFirstWeekKey, 0) == 0;
 }
 void DataManager::SetIsFirstWeek(int value) {
-    WriteInt(kFirstWeekKey, value, false, true);
+    keys_.SetInt(kFirstWeekKey, value, FeatureStore::kMirrored);
 }
 bool DataManager::GetDialyHeadIconState() const {
-    return ReadFlag(kDialyHeadIconStateKey);
+    return keys_.Flag(kDialyHeadIconStateKey);
 }
 void DataManager::SetDialyHeadIconState(bool value) {
-    WriteInt(kDialyHeadIconStateKey, value ? 1 : 0, false, true);
+    keys_.SetInt(kDialyHeadIconStateKey, value ? 1 : 0, FeatureStore::kMirrored);
 }
 int DataManager::GuideRateGame() const {
-    return ReadInt(kGuideRateGameKey, 0);
+    return keys_.Int(kGuideRateGameKey, 0);
 }
 void DataManager::SetGuideRateGame(int value) {
-    WriteInt(kGuideRateGameKey, value, true, true);
+    keys_.SetInt(kGuideRateGameKey, value, FeatureStore::kFlushedMirrored);
 }
 int DataManager::FirstLuckyTrun() const {
-    return ReadInt(kFirstLuckyTrunKey, 0);
+    return keys_.Int(kFirstLuckyTrunKey, 0);
 }
 void DataManager::SetFirstLuckyTrun(int value) {
-    WriteInt(kFirstLuckyTrunKey, value, true, false);
+    keys_.SetInt(kFirstLuckyTrunKey, value, FeatureStore::kFlushed);
 }
 
 // --- economy -----------------------------------------------------------------------------
@@ -301,12 +271,13 @@ std::string DataManager::GetSpriteByItemID(int itemId) const {
 // --- themes and collection gifts ----------------------------------------------------------
 
 DataManager::GameThemeType DataManager::GetGameThemeType() const {
-    return {ReadInt(kThemeBackKey, 0), ReadInt(kThemeButtonKey, 0), ReadInt(kThemeFontKey, 1)};
+    return {keys_.Int(kThemeBackKey, 0), keys_.Int(kThemeButtonKey, 0),
+            keys_.Int(kThemeFontKey, 1)};
 }
 
 DataManager::ThemeFontColor DataManager::GetGamrThemeFontColor() const {
     ThemeFontColor colors;
-    int id = ReadInt(kThemeFontKey, 1);
+    int id = keys_.Int(kThemeFontKey, 1);
     if (id >= 0 && static_cast<size_t>(id) < settings_.ThemeFontTextColor.size()) {
         colors.text = settings_.ThemeFontTextColor[static_cast<size_t>(id)];
     }
@@ -317,21 +288,21 @@ DataManager::ThemeFontColor DataManager::GetGamrThemeFontColor() const {
 }
 
 void DataManager::SetThemeBackId(int id) {
-    WriteInt(kThemeBackKey, id, false, false);
+    keys_.SetInt(kThemeBackKey, id, FeatureStore::kKept);
 }
 void DataManager::SetThemeFontId(int id) {
-    WriteInt(kThemeFontKey, id, false, false);
+    keys_.SetInt(kThemeFontKey, id, FeatureStore::kKept);
 }
 void DataManager::SetThemeButtonId(int id) {
-    WriteInt(kThemeButtonKey, id, false, false);
+    keys_.SetInt(kThemeButtonKey, id, FeatureStore::kKept);
 }
 
 bool DataManager::GetCollectGiftState(int id) const {
-    return store_.GetInt(CollectGiftKey(id), 0) == 1;
+    return keys_.Flag(CollectGiftKey(id));
 }
 
 void DataManager::SetCollectGiftState(int id) {
-    WriteInt(CollectGiftKey(id), 1, false, false);
+    keys_.SetInt(CollectGiftKey(id), 1, FeatureStore::kKept);
 }
 
 // --- sharing -----------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/FrameListener.h"
 #include "engine/Math.h"
 #include "game/core/DataManagerTemplate.h"
+#include "game/core/FeatureStore.h"
 #include "game/core/SdkManager.h"
 #include "game/core/VideoType.h"
 #include "platform/DateTime.h"
@@ -209,12 +210,8 @@ public:
     std::function<void()> loadFaithData;
 
 private:
-    int ReadInt(const char* key, int def) const;
-    bool ReadFlag(const char* key) const;
-    void WriteInt(const std::string& key, int value, bool flush, bool mirror);
-    void WriteString(const std::string& key, const std::string& value, bool flush, bool mirror);
-
     KeyValueStore& store_;
+    FeatureStore keys_;
     const Clock& clock_;
     SdkManager& sdk_;
     DataManagerTemplate settings_;

@@ -20,7 +20,7 @@ LuckyWheelManager::LuckyWheelManager(KeyValueStore& store, const Clock& clock,
                                      LuckyWheelConfig config)
     : LuckyWheelRewards(std::move(config.LuckyWheelRewards)),
       RewardsChance(std::move(config.RewardsChance)),
-      store_(store),
+      keys_(store),
       clock_(clock) {
     instance = this;
     ResetDaily();
@@ -34,26 +34,25 @@ LuckyWheelManager::~LuckyWheelManager() {
 
 void LuckyWheelManager::ResetDaily() {
     const DateTime today = clock_.Now().Date();
-    const std::string stored = store_.GetString(kDayKey, DateText::Format(today.AddDays(-1)));
+    const std::string stored = keys_.Day(DateText::Format(today.AddDays(-1)));
     std::optional<DateTime> day = DateText::Parse(stored);
     if (day && day->Date() == today) {
         return;
     }
     if (!day) {
         // Reset as on a new day, so a damaged date cannot hold the wheel's state for good.
-        Log::Error("LuckyWheelManager:ResetDaily",
-                   std::string("cannot parse '") + kDayKey + "' = '" + stored + "'; resetting");
+        Log::Error("LuckyWheelManager:ResetDaily", std::string("cannot parse '") +
+                                                       LuckyWheelStore::kDayKey + "' = '" + stored +
+                                                       "'; resetting");
     }
-    store_.SetString(kDayKey, DateText::Format(today));
-    store_.SetInt(kStateKey, 0);
-    store_.Flush();
+    keys_.StartDay(DateText::Format(today));
 }
 
 WheelState LuckyWheelManager::GetWheelState() const {
-    int marked = store_.GetInt(kStateKey, 0);
+    int marked = keys_.MarkedSpins();
     if (marked == 0) {
         // The first free spin is once per player, not once per day.
-        bool freeUsed = store_.GetInt(DataManager::kFirstLuckyTrunKey, 0) == 1;
+        bool freeUsed = DataManager::instance->FirstLuckyTrun() == 1;
         return freeUsed ? WheelState::Video : WheelState::Free;
     }
     return marked == 1 || marked == 2 ? WheelState::Video : WheelState::Over;
@@ -62,15 +61,14 @@ WheelState LuckyWheelManager::GetWheelState() const {
 void LuckyWheelManager::SetWheelState(WheelState state) {
     switch (state) {
         case WheelState::Free:
-            store_.SetInt(kStateKey, 1);
+            keys_.SetMarkedSpins(1);
             break;
         case WheelState::Video:
-            store_.SetInt(kStateKey, store_.GetInt(kStateKey, 0) + 1);
+            keys_.SetMarkedSpins(keys_.MarkedSpins() + 1);
             break;
         case WheelState::Over:
-            return;
+            break;
     }
-    store_.Flush();
 }
 
 int LuckyWheelManager::PrizeIndexFor(int b) const {

@@ -4,6 +4,7 @@
 
 #include "game/core/GoodsInfo.h"
 #include "game/rewards/LuckyWheelConfig.h"
+#include "game/rewards/LuckyWheelStore.h"
 #include "game/rewards/WheelGoods.h"
 #include "game/rewards/WheelState.h"
 
@@ -20,8 +21,6 @@ class LuckyWheelManager {
 public:
     static LuckyWheelManager* instance;
 
-    static constexpr const char* kDayKey = "lunckywheelday";
-    static constexpr const char* kStateKey = "lunckywheelstate";
     static constexpr int kSegmentCount = LuckyWheelConfig::kPrizeCount;
 
     // Runs the daily reset.
@@ -52,7 +51,7 @@ public:
 private:
     void ResetDaily();
 
-    KeyValueStore& store_;
+    LuckyWheelStore keys_;
     const Clock& clock_;
 };
 
