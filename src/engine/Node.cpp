@@ -61,6 +61,14 @@ Node* Node::Root() {
     return n;
 }
 
+const Node* Node::Root() const {
+    const Node* n = this;
+    while (n->parent_) {
+        n = n->parent_;
+    }
+    return n;
+}
+
 Node& Node::AddChild(std::unique_ptr<Node> child) {
     if (child->parent_) {
         child = child->DetachFromParent();

@@ -47,6 +47,7 @@ public:
     // --- tree ------------------------------------------------------------------------
     Node* Parent() const { return parent_; }
     Node* Root();
+    const Node* Root() const;
     const std::vector<std::unique_ptr<Node>>& Children() const { return children_; }
     Node& AddChild(std::unique_ptr<Node> child);
     Node& CreateChild(std::string name);

@@ -5,11 +5,7 @@
 namespace manna {
 
 ScreenContext* ScreenContext::Of(const Node& node) {
-    const Node* root = &node;
-    while (root->Parent()) {
-        root = root->Parent();
-    }
-    return root->Get<ScreenContext>();
+    return node.Root()->Get<ScreenContext>();
 }
 
 void ScreenContext::Adopt(Node& node) {

@@ -7,28 +7,12 @@
 
 namespace manna {
 
-namespace {
-
-Node& RootOf(Node& node) {
-    Node* root = &node;
-    while (root->Parent()) {
-        root = root->Parent();
-    }
-    return *root;
-}
-
-}  // namespace
-
 DialogStack& DialogStack::Of(Node& node) {
-    return RootOf(node).GetOrAdd<DialogStack>();
+    return node.Root()->GetOrAdd<DialogStack>();
 }
 
 DialogStack* DialogStack::Find(const Node& node) {
-    const Node* root = &node;
-    while (root->Parent()) {
-        root = root->Parent();
-    }
-    return root->Get<DialogStack>();
+    return node.Root()->Get<DialogStack>();
 }
 
 void DialogStack::Push(DialogBase& dialog) {
