@@ -8,6 +8,7 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventKeys.h"
 #include "game/core/EventManager.h"
+#include "game/core/LanguageManager.h"
 #include "game/core/SdkManager.h"
 #include "platform/DateText.h"
 #include "platform/EventJournal.h"
@@ -22,10 +23,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// The ad rules over a fake SDK: the wrapper, the placement rules and the store they write.
+// The ad rules over a fake SDK: the wrapper, the placement rules and the store they write, with
+// the packaged texts for their tips.
 class AdRulesTest : public ::testing::Test {
 protected:
     AdRulesTest() {
+        language.Start({});
         mediation.delay = [this](float seconds, std::function<void()> fn) {
             delays.push_back(seconds);
             pending.push_back(std::move(fn));
@@ -64,6 +67,7 @@ protected:
     SimulatedAttributionSdk attribution{journal, clock};
     SimulatedSocialSdk social{journal, clock};
     SdkManager sdk{{&social, nullptr, nullptr, &attribution}, {&store, &clock}};
+    LanguageManager language{store, MANNA_TEST_DATA_DIR "/../../assets/content"};
     FakeAdSdk fake;
     AdMediation mediation{sdk, fake, &attribution, &social};
     AdPlacement placement{sdk, store, clock};

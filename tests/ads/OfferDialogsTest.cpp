@@ -14,6 +14,7 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/NullAudio.h"
 #include "engine/SceneManager.h"
 #include "engine/ScreenContext.h"
 #include "engine/Text.h"
@@ -22,6 +23,7 @@
 #include "game/ads/NoAdsDialog.h"
 #include "game/ads/RewardVideoDialog.h"
 #include "game/core/AdGateway.h"
+#include "game/core/AudioManager.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/CoreFeature.h"
 #include "game/core/DataManager.h"
@@ -38,6 +40,7 @@
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/Random.h"
 #include "platform/SimulatedAnalyticsSdk.h"
 #include "support/GameWorld.h"
 #include "support/HeadlessSteps.h"
@@ -93,7 +96,8 @@ struct PauseRecorder {
 };
 
 // The headless engine stepped frame by frame, a scene "Start" to open the dialogs in, the
-// player store with the fake ads, analytics into a journal and the packaged English texts.
+// player store with the fake ads, analytics into a journal, silent audio and the packaged
+// English texts.
 class OfferDialogsTest : public ::testing::Test {
 protected:
     OfferDialogsTest() {
@@ -148,6 +152,10 @@ protected:
     SdkManager sdk{{nullptr, &analytics, nullptr, nullptr}};
     DataManager data{store, clock, sdk, DataManagerTemplate{}};
     LanguageManager language{store, std::string(kAssets) + "/content"};
+    NullAudio audioBackend;
+    Random random;
+    AudioManager audio{store, audioBackend, random,
+                       AudioConfig::Load(std::string(kAssets) + "/config/AudioManager.json")};
     FakeAds ads{clock};
     FakeHeader header;
     PauseRecorder pauses;

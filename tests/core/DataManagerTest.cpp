@@ -22,12 +22,14 @@ namespace {
 
 using ::testing::ElementsAre;
 
+// The player store as the game starts it: with the packaged content's language.
 class DataManagerTest : public ::testing::Test {
 protected:
     DataManagerTest() {
         sdk.playerDataMirror = [this](const std::string& key, const nlohmann::json&) {
             mirrored.insert(key);
         };
+        language.Start([this] { data.InitGameInfo(); });
     }
     ~DataManagerTest() override { EnumEventSystem::Instance().Clear(); }
 
@@ -45,6 +47,8 @@ protected:
     SdkManager sdk{{nullptr, &analytics, nullptr, &attribution}, {&store, &clock}};
     std::set<std::string> mirrored;
     DataManager data{store, clock, sdk, Settings()};
+    LanguageManager language{store,
+                             std::filesystem::path(MANNA_TEST_DATA_DIR) / "../../assets/content"};
 };
 
 TEST_F(DataManagerTest, AFreshInstallStartsAtTheBeginningWithAFullWallet) {
@@ -246,8 +250,8 @@ TEST_F(DataManagerTest, GuideReadsDoneForALanguageWithoutTheTutorial) {
          "Answer": ["Noah", "Moses"]}]})";
     std::ofstream(dir / "texts.json") << R"({"CountryTextList": []})";
     LogCapture logs;
-    LanguageManager language(store, dir.Path());
-    language.Start([this] { data.InitGameInfo(); });
+    LanguageManager untaught(store, dir.Path());
+    untaught.Start([this] { data.InitGameInfo(); });
     EXPECT_TRUE(data.GuideNormal());
     EXPECT_EQ(store.GetInt("SP_GuideNormal", 0), 0);
     ASSERT_NE(data.GetLevelData(1, 1, 1), nullptr);

@@ -10,10 +10,12 @@
 #include "engine/Button.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
+#include "engine/NullAudio.h"
 #include "engine/Scheduler.h"
 #include "engine/ScreenContext.h"
 #include "engine/Text.h"
 #include "engine/TweenSystem.h"
+#include "game/core/AudioManager.h"
 #include "game/core/BreathObject.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/CoreFeature.h"
@@ -33,6 +35,7 @@
 #include "platform/EventJournal.h"
 #include "platform/FakeClock.h"
 #include "platform/MemoryKeyValueStore.h"
+#include "platform/Random.h"
 #include "platform/SimulatedAnalyticsSdk.h"
 #include "support/GameWorld.h"
 
@@ -61,7 +64,7 @@ struct PauseRecorder {
 };
 
 // The real layouts on a bare engine: a tween system and scheduler stepped by hand, the
-// player store, analytics into a journal and the packaged English content.
+// player store, analytics into a journal, silent audio and the packaged English content.
 class DialogTest : public ::testing::Test {
 protected:
     DialogTest() {
@@ -124,6 +127,10 @@ protected:
     SdkManager sdk{{nullptr, &analytics, nullptr, nullptr}};
     DataManager data{store, clock, sdk, DataManagerTemplate{}};
     LanguageManager language{store, std::string(kAssets) + "/content"};
+    NullAudio audioBackend;
+    Random random;
+    AudioManager audio{store, audioBackend, random,
+                       AudioConfig::Load(std::string(kAssets) + "/config/AudioManager.json")};
     FakeHeader header;
     PauseRecorder pauses;
     std::unique_ptr<Node> scene = std::make_unique<Node>("Scene");

@@ -197,16 +197,10 @@ TEST_F(LanguageManagerTest, LayoutComponentsSetTextAndPicture) {
     EXPECT_EQ(log.Count("[LanguageImage:Apply] no picture 5"), 1);
 }
 
-TEST(LanguageLayoutTest, WithoutManagerTextsStayAndBadArgumentsFailTheLoad) {
-    ASSERT_EQ(LanguageManager::instance, nullptr);
+TEST(LanguageLayoutTest, BadArgumentsFailTheLoad) {
     LanguageManager::RegisterLayoutComponents();
     TempDir dir;
     LayoutLoader loader(dir.Path());
-
-    auto kept = loader.LoadFromString("Kept", R"({"text": {"text": "design text"},
-                    "components": {"LanguageText": {"ID": 15, "Str": "!"}}})");
-    ASSERT_TRUE(kept) << kept.error;
-    EXPECT_EQ(kept.root->Get<Text>()->text, "design text");
 
     struct Case {
         const char* components;

@@ -48,6 +48,11 @@ protected:
         Run(0.1f);
         Dialog<LuckyWheelDialog>().Hide();
     }
+
+    // The wheel the home screen offers every day.
+    LuckyWheelManager wheel{
+        store, clock,
+        LuckyWheelConfig::Load(std::string(kAssets) + "/config/LuckyWheelConfig.json")};
 };
 
 // Every side button of the home layout, none of them the screen's own.
@@ -111,9 +116,6 @@ TEST_F(StartScreenTest, PlayGoesToChapterPlayOnlyWhileThereIsALevelToPlay) {
 }
 
 TEST_F(StartScreenTest, RegisteredSideButtonsShowRefreshAndOpenWhatTheirFeaturesSay) {
-    LuckyWheelManager wheel(
-        store, clock,
-        LuckyWheelConfig::Load(std::string(kAssets) + "/config/LuckyWheelConfig.json"));
     RewardsFeature::RegisterHomeEntries(wheel);
     AdsFeature::RegisterHomeEntries();
     // A feature still to come, whose button shows only while it says so.

@@ -16,7 +16,6 @@
 #include "game/play/PropButtons.h"
 #include "game/play/QuestionBoard.h"
 #include "game/play/TimeCount.h"
-#include "platform/JournalUrlOpener.h"
 #include "play/PlayWorld.h"
 
 namespace manna::playtest {
@@ -25,12 +24,10 @@ namespace {
 class GuideTest : public PlayWorld {
 protected:
     GuideTest() {
-        UrlOpener::instance = &opener;
         PlayFeature::RegisterOpeners();
         // A new player: the tutorial is not finished.
         data.SetGuideNormal(false);
     }
-    ~GuideTest() override { UrlOpener::instance = nullptr; }
 
     // The screen has started and the tutorial's first step is due.
     void Visit() {
@@ -60,17 +57,6 @@ protected:
         }
         return shown;
     }
-    std::vector<std::string> OpenedUrls() {
-        std::vector<std::string> urls;
-        for (const auto& e : journal.Entries()) {
-            if (e.backend == "system" && e.name == "open-url") {
-                urls.push_back(e.params.value("url", ""));
-            }
-        }
-        return urls;
-    }
-
-    JournalUrlOpener opener{journal, clock};
 };
 
 TEST_F(GuideTest, FirstVisitWalksThroughTheAnsweringStepsAndStopsAtStepFive) {

@@ -9,7 +9,6 @@
 
 #include "engine/Button.h"
 #include "engine/InputField.h"
-#include "engine/NullAudio.h"
 #include "engine/Text.h"
 #include "game/core/AudioManager.h"
 #include "game/core/DialogOpeners.h"
@@ -18,7 +17,6 @@
 #include "game/settings/SettingDialog.h"
 #include "game/settings/SettingsFeature.h"
 #include "game/settings/TestDialog.h"
-#include "platform/JournalUrlOpener.h"
 #include "support/GameWorld.h"
 
 namespace manna {
@@ -35,7 +33,6 @@ using ::testing::StartsWith;
 class SettingsWorld : public gametest::GameWorld {
 protected:
     SettingsWorld() {
-        UrlOpener::instance = &opener;
         engine.Scenes().Register("Start",
                                  [](std::string&) { return std::make_unique<Node>("Start"); });
         SettingsFeature::RegisterOpeners();
@@ -43,7 +40,6 @@ protected:
                                        EventListener::Bind(&pauses, &BusRecorder::On));
         Load("Plain");
     }
-    ~SettingsWorld() override { UrlOpener::instance = nullptr; }
 
     // Shows the settings dialog of place and lets the entrance finish.
     SettingDialog& ShowSettings(SettingPlace place) {
@@ -60,24 +56,11 @@ protected:
         }
         return values;
     }
-    // The addresses handed to the system.
-    std::vector<std::string> OpenedUrls() const {
-        std::vector<std::string> urls;
-        for (const auto& e : journal.Entries()) {
-            if (e.backend == "system" && e.name == "open-url") {
-                urls.push_back(e.params.value("url", ""));
-            }
-        }
-        return urls;
-    }
     static bool Visible(const Button* button) {
         return button && button->GetNode()->IsActiveInHierarchy();
     }
     void Reenter() { Load("Plain"); }
 
-    NullAudio audioBackend;
-    AudioManager audio{store, audioBackend, random, AudioConfig{}};
-    JournalUrlOpener opener{journal, clock};
     BusRecorder pauses;
 };
 

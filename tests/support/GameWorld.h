@@ -1,9 +1,10 @@
 #pragma once
 
-// A small world for the screen tests: the headless engine stepped frame by frame, the player
-// store on memory with the packaged English content and levels, the game's clock (a fake one)
-// and random source, analytics into a journal, and an ad service the test answers by hand. Each
-// feature's tests register their screens.
+// A small world for the screen tests, with every manager a running game has: the headless
+// engine stepped frame by frame, the player store on memory with the packaged English content
+// and levels, the game's clock (a fake one) and random source, silent audio, analytics and
+// opened addresses into a journal, and an ad service the test answers by hand. Each feature's
+// tests register their screens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,9 +17,11 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/NullAudio.h"
 #include "engine/SceneManager.h"
 #include "engine/ScreenContext.h"
 #include "game/core/AdGateway.h"
+#include "game/core/AudioManager.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/CoreFeature.h"
 #include "game/core/DataManager.h"
@@ -28,6 +31,7 @@
 #include "game/core/SdkManager.h"
 #include "platform/EventJournal.h"
 #include "platform/FakeClock.h"
+#include "platform/JournalUrlOpener.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
@@ -118,6 +122,7 @@ protected:
     GameWorld() {
         Log::SetStderr(false);
         Random::instance = &random;
+        UrlOpener::instance = &opener;
         std::string error;
         EXPECT_TRUE(engine.Init(error)) << error;
         CoreFeature::RegisterLayoutComponents();
@@ -137,6 +142,9 @@ protected:
         EnumEventSystem::Instance().Clear();
         if (Random::instance == &random) {
             Random::instance = nullptr;
+        }
+        if (UrlOpener::instance == &opener) {
+            UrlOpener::instance = nullptr;
         }
         Log::SetStderr(true);
     }
@@ -163,6 +171,16 @@ protected:
     void Run(float seconds) { teststeps::Run(engine, seconds, &clock); }
     void Tap(Button* button) { teststeps::Tap(engine, button); }
     std::vector<std::string> Events() const { return teststeps::EventNames(journal); }
+    // The addresses handed to the system, in order.
+    std::vector<std::string> OpenedUrls() const {
+        std::vector<std::string> urls;
+        for (const auto& e : journal.Entries()) {
+            if (e.backend == "system" && e.name == "open-url") {
+                urls.push_back(e.params.value("url", ""));
+            }
+        }
+        return urls;
+    }
 
     // Sets the progress cursor.
     void SetCursor(int chapter, int level) {
@@ -182,6 +200,11 @@ protected:
     DataManager data{store, clock, sdk,
                      DataManagerTemplate::Load(std::string(kAssets) + "/config/DataManager.json")};
     LanguageManager language{store, std::string(kAssets) + "/content"};
+    NullAudio audioBackend;
+    AudioManager audio{store, audioBackend, random,
+                       AudioConfig::Load(std::string(kAssets) + "/config/AudioManager.json")};
+    // Addresses the game opens land in the journal as "system" "open-url".
+    JournalUrlOpener opener{journal, clock};
     FakeAds ads;
 };
 

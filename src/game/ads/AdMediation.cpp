@@ -32,7 +32,7 @@ float AdMediation::RetryDelay(int attempts) {
 void AdMediation::After(float seconds, std::function<void()> fn) {
     if (delay) {
         delay(seconds, std::move(fn));
-    } else if (Scheduler::instance) {
+    } else {
         Scheduler::instance->Delay(scope_, seconds, std::move(fn), /*unscaled=*/true);
     }
 }

@@ -86,16 +86,16 @@ void AdPlacement::ShowNoVideoTip() {
         showTip(text);
         return;
     }
-    SceneManager* scenes = SceneManager::instance;
-    if (!scenes || !scenes->Current()) {
+    SceneManager& scenes = *SceneManager::instance;
+    if (!scenes.Current()) {
         return;
     }
-    const std::string& scene = scenes->CurrentName();
+    const std::string& scene = scenes.CurrentName();
     if (scene != "Start" && scene != "Main") {
         return;
     }
     std::string error;
-    if (auto* tip = CoreDialogs::FindOrCreate<TipsFloatDialog>(*scenes->Current(), error)) {
+    if (auto* tip = CoreDialogs::FindOrCreate<TipsFloatDialog>(*scenes.Current(), error)) {
         tip->FloatTip(text);
     } else {
         Log::Error("AdPlacement:ShowRewardVideo", "no floating tip: " + error);

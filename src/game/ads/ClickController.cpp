@@ -45,9 +45,6 @@ void ClickController::Check() {
         return;
     }
     TimeIsOver = false;
-    if (!Scheduler::instance) {
-        return;
-    }
     Scheduler::instance->Delay(scope_, 1.0f, [this] {
         if (!bInADS) {
             ++TotalTime;
@@ -80,7 +77,7 @@ bool ClickController::HomePresent() const {
     if (isHomePresent) {
         return isHomePresent();
     }
-    return SceneManager::instance && SceneManager::instance->CurrentName() == "Start";
+    return SceneManager::instance->CurrentName() == "Start";
 }
 
 }  // namespace manna

@@ -53,12 +53,6 @@ void FreeDiamondDialog::OnVideoButtonClick() {
     }
     isClick = true;
     GameUi::PlayClick();
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("FreeDiamondDialog:OnVideoButtonClick", "no player store; no video");
-        isClick = false;
-        return;
-    }
     // The answers come from the ad service, possibly after this dialog is gone.
     OwnerRef alive = scope.Ref();
     // Not paid (no video, or closed early): the button takes the next tap.
@@ -67,7 +61,7 @@ void FreeDiamondDialog::OnVideoButtonClick() {
             isClick = false;
         }
     };
-    data->ShowRewardVideo(
+    DataManager::instance->ShowRewardVideo(
         VideoType::Changzhu,
         [this, alive] {
             if (alive.Alive()) {
@@ -78,13 +72,9 @@ void FreeDiamondDialog::OnVideoButtonClick() {
 }
 
 void FreeDiamondDialog::OnVideoPaid() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("FreeDiamondDialog:OnVideoPaid", "no player store; nothing paid");
-        return;
-    }
-    data->SetIsShowVideoDialog(ChooseShow);
-    data->AddDiamond(kVideoDiamonds);
+    DataManager& data = *DataManager::instance;
+    data.SetIsShowVideoDialog(ChooseShow);
+    data.AddDiamond(kVideoDiamonds);
     DiamondFly->InitFlyGoldShow(DiamondImage->WorldPosition(), TargetDiamond->WorldPosition(),
                                 [this] {
                                     Hide();

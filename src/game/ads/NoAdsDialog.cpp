@@ -79,20 +79,13 @@ std::string NoAdsDialog::FormatNoAdsTime(const DateTime& noAdsTime, const DateTi
 
 void NoAdsDialog::OnClickVideoButton() {
     GameUi::LogEvent("noads1:click:watchVideo");
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("NoAdsDialog:OnClickVideoButton", "no player store; no video");
-        return;
-    }
     // The answer comes from the ad service, possibly after this dialog is gone.
     OwnerRef alive = scope.Ref();
-    bool shown = data->ShowRewardVideo(VideoType::NoAds, [this, alive] {
+    bool shown = DataManager::instance->ShowRewardVideo(VideoType::NoAds, [this, alive] {
         if (!alive.Alive()) {
             return;
         }
-        if (DataManager::instance) {
-            DataManager::instance->AddAdsWatchCount();
-        }
+        DataManager::instance->AddAdsWatchCount();
         RefreshVideoCount();
         RefreshTimeShow();
     });
@@ -109,9 +102,8 @@ void NoAdsDialog::OnClickCloseButton() {
 }
 
 void NoAdsDialog::RefreshVideoCount() {
-    int watched = DataManager::instance ? DataManager::instance->GetAdsWatchCount() : 0;
-    VideoCountText2->text =
-        std::to_string(watched) + "/" + std::to_string(DataManager::WatchVideoCount);
+    VideoCountText2->text = std::to_string(DataManager::instance->GetAdsWatchCount()) + "/" +
+                            std::to_string(DataManager::WatchVideoCount);
 }
 
 void NoAdsDialog::FloatNoVideoTip() {

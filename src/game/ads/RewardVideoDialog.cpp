@@ -48,14 +48,9 @@ void RewardVideoDialog::Show(VideoType type, int nCount, bool bDouble,
 
 void RewardVideoDialog::OnClickBtWatch() {
     GameUi::LogEvent("shop:click:video");
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("RewardVideoDialog:OnClickBtWatch", "no player store; no video");
-        return;
-    }
     // The answer comes from the ad service, possibly after this dialog is gone.
     OwnerRef alive = scope.Ref();
-    data->ShowRewardVideo(m_typeVideo, [this, alive] {
+    DataManager::instance->ShowRewardVideo(m_typeVideo, [this, alive] {
         if (alive.Alive()) {
             OnVideoPaid();
         }
@@ -63,14 +58,9 @@ void RewardVideoDialog::OnClickBtWatch() {
 }
 
 void RewardVideoDialog::OnVideoPaid() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("RewardVideoDialog:OnVideoPaid", "no player store; nothing paid");
-        return;
-    }
     // One payment per opening: the flight is not to be overtaken by another video.
     BtWatch->interactable = false;
-    data->AddDiamond(m_nCount);
+    DataManager::instance->AddDiamond(m_nCount);
     m_goldFly->InitFlyGoldShow(ImgDiamond->WorldPosition(), TargetDiamond->WorldPosition(), [this] {
         ShowBalance();
         Hide();
@@ -95,8 +85,7 @@ void RewardVideoDialog::Hide() {
 }
 
 void RewardVideoDialog::ShowBalance() {
-    int diamonds = DataManager::instance ? DataManager::instance->Diamond() : 0;
-    TextCurDiamond->text = std::to_string(diamonds);
+    TextCurDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 }  // namespace manna

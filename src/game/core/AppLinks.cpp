@@ -8,11 +8,10 @@
 namespace manna {
 
 AppLinks::AppInfo AppLinks::Current() {
+    const DataManagerTemplate& settings = DataManager::instance->Settings();
     AppInfo info;
-    if (DataManager* data = DataManager::instance) {
-        info.version = data->Settings().AppVersion;
-        info.packageName = data->Settings().PackageName;
-    }
+    info.version = settings.AppVersion;
+    info.packageName = settings.PackageName;
     info.platform = DeviceInfo::PlatformName();
     info.deviceName = DeviceInfo::DeviceName();
     return info;
@@ -65,29 +64,25 @@ bool AppLinks::Open(const std::string& url) {
         Log::Warn("AppLinks:Open", "no address is configured");
         return false;
     }
-    if (!UrlOpener::instance) {
-        Log::Warn("AppLinks:Open", "no way to open addresses here");
-        return false;
-    }
     return UrlOpener::instance->Open(url);
 }
 
 bool AppLinks::OpenFeedbackMail() {
-    DataManager* data = DataManager::instance;
-    if (!data || data->Settings().SupportEmail.empty()) {
+    const DataManagerTemplate& settings = DataManager::instance->Settings();
+    if (settings.SupportEmail.empty()) {
         Log::Warn("AppLinks:OpenFeedbackMail", "no support address is configured");
         return false;
     }
-    return Open(FeedbackAddress(data->Settings().SupportEmail, Current()));
+    return Open(FeedbackAddress(settings.SupportEmail, Current()));
 }
 
 bool AppLinks::OpenStorePage() {
-    DataManager* data = DataManager::instance;
-    if (!data || data->Settings().StoreUrl.empty()) {
+    const DataManagerTemplate& settings = DataManager::instance->Settings();
+    if (settings.StoreUrl.empty()) {
         Log::Warn("AppLinks:OpenStorePage", "no store address is configured");
         return false;
     }
-    return Open(StorePageAddress(data->Settings().StoreUrl, data->Settings().PackageName));
+    return Open(StorePageAddress(settings.StoreUrl, settings.PackageName));
 }
 
 }  // namespace manna

@@ -3,18 +3,13 @@
 #include "engine/Node.h"
 #include "engine/Sequence.h"
 #include "engine/Tween.h"
-#include "platform/Log.h"
 
 namespace manna {
 
 void BreathObject::StartBreath() {
     m_bStarted = true;
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        Log::Error("BreathObject:StartBreath", "no tween system");
-        return;
-    }
-    if (tweens->IsActive(m_breathId)) {
+    TweenSystem& tweens = *TweenSystem::instance;
+    if (tweens.IsActive(m_breathId)) {
         return;
     }
     Node* node = GetNode();
@@ -24,22 +19,22 @@ void BreathObject::StartBreath() {
     breath.Append(Tween::ScaleTo(node->Handle(), grown, kGrowSeconds).From(m_baseScale))
         .AppendInterval(kHoldSeconds)
         .SetLoops(-1, LoopType::Yoyo);
-    m_breathId = tweens->Play(breath, scope);
+    m_breathId = tweens.Play(breath, scope);
 }
 
 void BreathObject::StopBreath() {
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens || !tweens->IsActive(m_breathId)) {
+    TweenSystem& tweens = *TweenSystem::instance;
+    if (!tweens.IsActive(m_breathId)) {
         m_breathId = kNoTween;
         return;
     }
-    tweens->Kill(m_breathId);
+    tweens.Kill(m_breathId);
     m_breathId = kNoTween;
     GetNode()->scale = m_baseScale;
 }
 
 bool BreathObject::IsBreathing() const {
-    return TweenSystem::instance && TweenSystem::instance->IsActive(m_breathId);
+    return TweenSystem::instance->IsActive(m_breathId);
 }
 
 void BreathObject::Update(float dt, float unscaledDt) {

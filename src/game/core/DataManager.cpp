@@ -124,7 +124,7 @@ void DataManager::SetLinkoraGoldReceived(bool value) {
     keys_.SetInt(kLinkoraGoldReceivedKey, value ? 1 : 0, FeatureStore::kFlushedMirrored);
 }
 bool DataManager::GuideNormal() const {
-    if (LanguageManager::instance && !LanguageManager::instance->IsGuideEnabled()) {
+    if (!LanguageManager::instance->IsGuideEnabled()) {
         return true;
     }
     return keys_.Flag(kGuideNormalKey);
@@ -365,8 +365,7 @@ void DataManager::InitGameInfo() {
             Log::Warn("DataManager:InitGameInfo",
                       "no level pack loader; the packaged levels are used");
         }
-        const Country* country =
-            LanguageManager::instance ? LanguageManager::instance->GetCountryData() : nullptr;
+        const Country* country = LanguageManager::instance->GetCountryData();
         LevelAsset = country ? &country->LevelWordData : nullptr;
         if (!LevelAsset) {
             Log::Error("DataManager:InitGameInfo", "no country content; no levels to play");

@@ -26,26 +26,11 @@ void DialogBase::ShowPanelEvent(std::function<void()> showEvent) {
     if (BackImage) {
         BackImage->SetActive(false);
     }
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        // No animation running (a bare test world): open in the final state at once.
-        Log::Error("DialogBase:ShowPanelEvent", "no tween system; opening without entrance");
-        if (PanelImage) {
-            PanelImage->alpha = 1.0f;
-        }
-        if (BackImage) {
-            BackImage->scale = {1, 1};
-            BackImage->SetActive(true);
-        }
-        if (showEvent) {
-            showEvent();
-        }
-        return;
-    }
+    TweenSystem& tweens = *TweenSystem::instance;
     if (PanelImage) {
         Sequence fade;
         fade.Append(Tween::FadeTo(PanelImage->Handle(), 1.0f, 0.2f));
-        m_fadeId = tweens->Play(fade, scope);
+        m_fadeId = tweens.Play(fade, scope);
     }
     if (!BackImage) {
         if (showEvent) {
@@ -63,7 +48,7 @@ void DialogBase::ShowPanelEvent(std::function<void()> showEvent) {
     if (showEvent) {
         pop.AppendCallback(std::move(showEvent));
     }
-    m_popId = tweens->Play(pop, scope);
+    m_popId = tweens.Play(pop, scope);
 }
 
 void DialogBase::Hide() {
@@ -119,23 +104,17 @@ bool DialogBase::IsShown() const {
 }
 
 bool DialogBase::KillEntrance() {
-    bool running = false;
-    if (TweenSystem* tweens = TweenSystem::instance) {
-        running = tweens->IsActive(m_fadeId) || tweens->IsActive(m_popId);
-        tweens->Kill(m_fadeId);
-        tweens->Kill(m_popId);
-    }
+    TweenSystem& tweens = *TweenSystem::instance;
+    bool running = tweens.IsActive(m_fadeId) || tweens.IsActive(m_popId);
+    tweens.Kill(m_fadeId);
+    tweens.Kill(m_popId);
     m_fadeId = kNoTween;
     m_popId = kNoTween;
     return running;
 }
 
 TweenId DialogBase::ScaleItem(Node* item, float delay, std::function<void()> end) {
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!item || !tweens) {
-        if (item) {
-            item->scale = {1, 1};
-        }
+    if (!item) {
         if (end) {
             end();
         }
@@ -149,15 +128,10 @@ TweenId DialogBase::ScaleItem(Node* item, float delay, std::function<void()> end
     if (end) {
         pop.AppendCallback(std::move(end));
     }
-    return tweens->Play(pop, scope);
+    return TweenSystem::instance->Play(pop, scope);
 }
 
 void DialogBase::After(float seconds, std::function<void()> fn) {
-    if (!Scheduler::instance) {
-        Log::Error("DialogBase:After", "no scheduler; running at once");
-        fn();
-        return;
-    }
     Scheduler::instance->Delay(scope, seconds, std::move(fn));
 }
 
@@ -180,11 +154,6 @@ bool DialogBase::RequestVideo(VideoType type, std::function<void()> paid,
     if (m_bVideoPending) {
         return false;
     }
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("DialogBase:RequestVideo", "no player store; no video");
-        return false;
-    }
     m_bVideoPending = true;
     // The ad service answers later, possibly after this dialog is gone.
     OwnerRef alive = scope.Ref();
@@ -198,8 +167,8 @@ bool DialogBase::RequestVideo(VideoType type, std::function<void()> paid,
             }
         };
     };
-    bool shown = data->ShowRewardVideo(type, ending(std::move(paid)), ending(std::move(failed)),
-                                       ending(std::move(cancelled)));
+    bool shown = DataManager::instance->ShowRewardVideo(
+        type, ending(std::move(paid)), ending(std::move(failed)), ending(std::move(cancelled)));
     if (!shown) {
         m_bVideoPending = false;  // refused without an answer: the next tap may ask again
     }

@@ -18,26 +18,19 @@ std::string GameUi::ReplaceAll(std::string text, const std::string& from, const 
 }
 
 std::string GameUi::TextByKey(const char* key) {
-    return LanguageManager::instance
-               ? LanguageManager::instance->GetTextByKey(key, LanguageManager::kMissingText)
-               : LanguageManager::kMissingText;
+    return LanguageManager::instance->GetTextByKey(key, LanguageManager::kMissingText);
 }
 
 std::string GameUi::TextById(int id) {
-    return LanguageManager::instance ? LanguageManager::instance->GetTextById(id)
-                                     : LanguageManager::kMissingText;
+    return LanguageManager::instance->GetTextById(id);
 }
 
 void GameUi::PlayEffect(AudioEffect effect) {
-    if (AudioManager::instance) {
-        AudioManager::instance->PlayAudioEffect(effect);
-    }
+    AudioManager::instance->PlayAudioEffect(effect);
 }
 
 void GameUi::LogEvent(const std::string& name) {
-    if (SdkManager::instance) {
-        SdkManager::instance->LogEvent(name);
-    }
+    SdkManager::instance->LogEvent(name);
 }
 
 }  // namespace manna

@@ -7,8 +7,7 @@
 namespace manna {
 
 // The few calls every screen and dialog makes into the process-wide managers: texts of the
-// current language, sound effects and analytics events. Each works (or does nothing) while
-// its manager is not up, so a screen never needs to check.
+// current language, sound effects and analytics events.
 class GameUi {
 public:
     // The current language's text of key; "????" when missing.

@@ -9,7 +9,6 @@
 #include "engine/Tween.h"
 #include "game/core/AudioManager.h"
 #include "game/core/HeaderView.h"
-#include "platform/Log.h"
 
 namespace manna {
 
@@ -65,16 +64,9 @@ Vec2 GoldFly::BendPoint(int k, Vec2 start, Vec2 end) {
 }
 
 void GoldFly::InitFlyGoldShow(Vec2 startWorld, Vec2 endWorld, std::function<void()> endEvent) {
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        Log::Error("GoldFly:InitFlyGoldShow", "no tween system; arriving at once");
-        if (endEvent) {
-            endEvent();
-        }
-        return;
-    }
-    if (tweens->IsActive(m_flyId)) {
-        tweens->Kill(m_flyId, true);
+    TweenSystem& tweens = *TweenSystem::instance;
+    if (tweens.IsActive(m_flyId)) {
+        tweens.Kill(m_flyId, true);
     }
     Node* root = GetNode();
     root->SetActive(true);
@@ -100,22 +92,20 @@ void GoldFly::InitFlyGoldShow(Vec2 startWorld, Vec2 endWorld, std::function<void
         if (HeaderView* header = ScreenPart<HeaderView>()) {
             header->SetParticleState(false);
         }
-        if (AudioManager::instance) {
-            AudioManager::instance->PlayAudioEffect(AudioEffect::Diamond);
-        }
+        AudioManager::instance->PlayAudioEffect(AudioEffect::Diamond);
         if (endEvent) {
             endEvent();
         }
     });
     fly.InsertCallback(kResetAt, [this] { HideAll(); });
-    m_flyId = tweens->Play(fly, scope);
+    m_flyId = tweens.Play(fly, scope);
     if (m_flyId == kNoTween) {
         HideAll();
     }
 }
 
 bool GoldFly::IsFlying() const {
-    return TweenSystem::instance && TweenSystem::instance->IsActive(m_flyId);
+    return TweenSystem::instance->IsActive(m_flyId);
 }
 
 void GoldFly::HideAll() {

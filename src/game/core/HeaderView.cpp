@@ -7,8 +7,7 @@
 namespace manna {
 
 HeaderView* HeaderView::OfCurrentScene() {
-    SceneManager* scenes = SceneManager::instance;
-    Node* scene = scenes ? scenes->Current() : nullptr;
+    Node* scene = SceneManager::instance->Current();
     ScreenContext* screen = scene ? ScreenContext::Of(*scene) : nullptr;
     return screen ? screen->Get<HeaderView>() : nullptr;
 }

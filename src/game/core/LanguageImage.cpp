@@ -15,19 +15,18 @@ namespace manna {
 
 void LanguageImage::Apply() {
     Node* node = GetNode();
-    LanguageManager* manager = LanguageManager::instance;
-    if (!node || !manager) {
+    if (!node) {
         return;
     }
-    std::string sprite = manager->GetImageByID(ID);
+    std::string sprite = LanguageManager::instance->GetImageByID(ID);
     if (sprite.empty()) {
         Log::Error("LanguageImage:Apply", "no picture " + std::to_string(ID) +
                                               " in the current country for " + node->PathName());
     }
     node->GetOrAdd<Image>().sprite = sprite;
-    LayoutLoader* loader = LayoutLoader::instance;
-    if (!sprite.empty() && loader && loader->nativeSize) {
-        Vec2 native = loader->nativeSize(sprite);
+    const LayoutLoader& loader = *LayoutLoader::instance;
+    if (!sprite.empty() && loader.nativeSize) {
+        Vec2 native = loader.nativeSize(sprite);
         if (native.x > 0 && native.y > 0) {
             node->size = native;
         }

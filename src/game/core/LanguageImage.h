@@ -16,7 +16,7 @@ public:
 
     // Sets the node's Image (adding one when missing) and, when LayoutLoader::instance knows
     // the sprite's size, the node's size. An index outside the country's pictures clears the
-    // sprite (logged). Without a LanguageManager the node is left as it is.
+    // sprite (logged).
     void Apply();
 
     // Registers the layout component: checks that ID is an integer; attaches and applies the

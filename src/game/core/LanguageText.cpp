@@ -42,11 +42,10 @@ bool LanguageText::ReadArgs(const nlohmann::json& args, int& id, std::string* st
 
 void LanguageText::Apply() {
     Node* node = GetNode();
-    LanguageManager* manager = LanguageManager::instance;
-    if (!node || !manager) {
+    if (!node) {
         return;
     }
-    node->GetOrAdd<Text>().text = manager->GetTextById(ID) + Str;
+    node->GetOrAdd<Text>().text = LanguageManager::instance->GetTextById(ID) + Str;
 }
 
 void LanguageText::RegisterLayoutComponent() {

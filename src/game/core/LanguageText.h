@@ -17,8 +17,7 @@ public:
     int ID = 0;
     std::string Str;  // appended after the text
 
-    // Sets the node's Text (adding one when missing). Without a LanguageManager the text is
-    // left as it is.
+    // Sets the node's Text (adding one when missing).
     void Apply();
 
     // Registers the layout component: checks that ID is an integer and Str, when given, a

@@ -22,11 +22,7 @@ void QuitDialog::Show() {
 }
 
 void QuitDialog::OnClickBtYes() {
-    if (Engine::instance) {
-        Engine::instance->Quit();
-    } else {
-        Log::Error("QuitDialog:OnClickBtYes", "no engine to quit");
-    }
+    Engine::instance->Quit();
 }
 
 void QuitDialog::OnClickBtNo() {

@@ -18,9 +18,7 @@ namespace manna {
 namespace {
 
 void LogAssetAdd(PropType type, int num) {
-    if (SdkManager::instance) {
-        SdkManager::instance->LogEvent("asset:add", std::to_string(static_cast<int>(type)), num);
-    }
+    SdkManager::instance->LogEvent("asset:add", std::to_string(static_cast<int>(type)), num);
 }
 
 }  // namespace
@@ -50,10 +48,7 @@ void RewardDialog::Start() {
 void RewardDialog::Show(const std::string& sPlace, const std::vector<GoodsInfo>& goodsList,
                         bool bAdded, std::function<void()> closeAction) {
     (void)sPlace;
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("RewardDialog:Show", "no player store; showing the goods without granting");
-    }
+    DataManager& data = *DataManager::instance;
     BtOK->interactable = true;
     for (Node* row : {DiamondObject, AddTimeObject, HintObject, DeleteObject}) {
         row->SetActive(false);
@@ -71,36 +66,30 @@ void RewardDialog::Show(const std::string& sPlace, const std::vector<GoodsInfo>&
         switch (static_cast<PropType>(goods.GoodsId)) {
             case PropType::Time: {
                 // Extra time exists only with the infinite mode; elsewhere it pays as deletes.
-                bool infinite =
-                    LanguageManager::instance && LanguageManager::instance->IsInfiniteEnabled();
-                if (data && infinite) {
-                    data->SetPropTime(data->PropTime() + num);
-                } else if (data) {
-                    data->SetPropDeleteAnswer(data->PropDeleteAnswer() + num);
+                if (LanguageManager::instance->IsInfiniteEnabled()) {
+                    data.SetPropTime(data.PropTime() + num);
+                } else {
+                    data.SetPropDeleteAnswer(data.PropDeleteAnswer() + num);
                 }
                 LogAssetAdd(PropType::Time, num);
                 ShowRow(AddTimeObject, AddTimeText, num);
                 break;
             }
             case PropType::Hint:
-                if (data) {
-                    data->SetPropHint(data->PropHint() + num);
-                }
+                data.SetPropHint(data.PropHint() + num);
                 LogAssetAdd(PropType::Hint, num);
                 ShowRow(HintObject, HintText, num);
                 break;
             case PropType::Delete:
-                if (data) {
-                    data->SetPropDeleteAnswer(data->PropDeleteAnswer() + num);
-                }
+                data.SetPropDeleteAnswer(data.PropDeleteAnswer() + num);
                 LogAssetAdd(PropType::Delete, num);
                 ShowRow(DeleteObject, DeleteText, num);
                 break;
             case PropType::Diamond:
                 // The balance before the grant: the fly on close brings it up to date.
                 ShowBalance();
-                if (data && !bAdded) {
-                    data->AddDiamond(num);
+                if (!bAdded) {
+                    data.AddDiamond(num);
                 }
                 ShowRow(DiamondObject, TextDiamondCount, num);
                 m_bCoinAdd = true;
@@ -152,8 +141,7 @@ void RewardDialog::ArrangeRows() {
 }
 
 void RewardDialog::ShowBalance() {
-    int diamonds = DataManager::instance ? DataManager::instance->Diamond() : 0;
-    TextCurDiamond->text = std::to_string(diamonds);
+    TextCurDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 void RewardDialog::RunCloseAction() {

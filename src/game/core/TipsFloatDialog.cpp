@@ -22,11 +22,6 @@ void TipsFloatDialog::FloatTip(const std::string& desc) {
     if (isFloating) {
         return;
     }
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        Log::Error("TipsFloatDialog:FloatTip", "no tween system; tip dropped: " + desc);
-        return;
-    }
     isFloating = true;
     TipText->text = desc;
     TipImage->position = TipImagePos;
@@ -36,7 +31,7 @@ void TipsFloatDialog::FloatTip(const std::string& desc) {
     rise.AppendInterval(kStandSeconds)
         .Append(Tween::LocalMoveTo(TipImage->Handle(), TipImagePos + Vec2{0, kRise}, kRiseSeconds))
         .AppendCallback([this] { EndFloat(); });
-    if (tweens->Play(rise, scope) == kNoTween) {
+    if (TweenSystem::instance->Play(rise, scope) == kNoTween) {
         EndFloat();
     }
 }

@@ -20,9 +20,7 @@ void NoLevelDialog::Bind(LayoutBinder& binder) {
 void NoLevelDialog::Start() {
     BtGo->onClick = [this] { OnBtClickGo(); };
     BtClose->onClick = [this] { OnBtClickClose(); };
-    if (DataManager::instance) {
-        gameurl = DataManager::instance->Settings().MoreGamesUrl;
-    }
+    gameurl = DataManager::instance->Settings().MoreGamesUrl;
 }
 
 void NoLevelDialog::Show() {

@@ -78,9 +78,7 @@ void StartManager::Bind(LayoutBinder& binder) {
 
 void StartManager::Start() {
     // ServicesFeature started the outside services already; asking again changes nothing.
-    if (SdkManager::instance) {
-        SdkManager::instance->InitSdk();
-    }
+    SdkManager::instance->InitSdk();
     m_levelAssetSub = EnumEventSystem::Subscribe(
         EnumEvent::LevelAsset,
         EventListener::Bind(this, &StartManager::OnLevelAsset).OwnedBy(scope.Ref()));
@@ -100,11 +98,10 @@ void StartManager::Start() {
     LoadingSprites = {"chapters/chapter_1.svg", "chapters/chapter_2.svg", "chapters/chapter_3.svg",
                       "chapters/chapter_4.svg", "chapters/chapter_5.svg", "chapters/chapter_6.svg"};
     Init();
-    const Country* country =
-        LanguageManager::instance ? LanguageManager::instance->GetCountryData() : nullptr;
+    const Country* country = LanguageManager::instance->GetCountryData();
     if (country && !country->LOGOImage.empty()) {
         ImgLogo->sprite = country->LOGOImage;
-        SpriteCache* sprites = Engine::instance ? Engine::instance->Sprites() : nullptr;
+        SpriteCache* sprites = Engine::instance->Sprites();
         Vec2 size = sprites ? sprites->NativeSize(country->LOGOImage) : Vec2{};
         if (size.x > 0 && size.y > 0) {
             ImgLogo->GetNode()->size = size;
@@ -118,21 +115,17 @@ void StartManager::Start() {
 }
 
 void StartManager::Init() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("StartManager:Init", "no player store; the home screen stays empty");
-        return;
-    }
-    if (data->CanPlayBanner()) {
-        data->ShowBanner();
+    DataManager& data = *DataManager::instance;
+    if (data.CanPlayBanner()) {
+        data.ShowBanner();
     }
     isClick = true;
     LoadingPart->SetActive(false);
     HomePart->SetActive(false);
-    if (data->MainToStart) {
+    if (data.MainToStart) {
         ShowUI();
     } else {
-        data->MainToStart = true;
+        data.MainToStart = true;
         DoLoading();
     }
 }
@@ -141,34 +134,28 @@ void StartManager::DoLoading() {
     GameUi::LogEvent("login:open");
     LoadingPart->SetActive(true);
     LoadingFill->fill = 0;
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        ShowUI();
-        return;
-    }
+    TweenSystem& tweens = *TweenSystem::instance;
     Sequence spin;
     spin.Append(
             Tween::RotateTo(QzLoadGO->Handle(), QzLoadGO->rotation - 360.0f, kMarkerTurnSeconds))
         .SetLoops(-1, LoopType::Restart)
         .SetId("QzLoadSpin");
-    tweens->Play(spin, scope);
+    tweens.Play(spin, scope);
     Sequence ride;
     ride.Append(Tween::LocalMoveTo(QzLoadGO->Handle(), {kLoadingMarkerEndX, QzLoadGO->position.y},
                                    kLoadingSeconds))
         .Join(Tween::LocalMoveTo(QzEftGO->Handle(), {kLoadingMarkerEndX, QzEftGO->position.y},
                                  kLoadingSeconds));
-    tweens->Play(ride, scope);
+    tweens.Play(ride, scope);
     // Fixed length: the home view does not wait for any loading.
     Sequence fill;
     fill.Append(Tween::FillTo(LoadingFill->GetNode()->Handle(), 1.0f, kLoadingSeconds))
         .AppendCallback([this] { ShowUI(); });
-    tweens->Play(fill, scope);
+    tweens.Play(fill, scope);
 }
 
 void StartManager::ShowUI() {
-    if (AudioManager::instance) {
-        AudioManager::instance->PlayBackgroundMusic();
-    }
+    AudioManager::instance->PlayBackgroundMusic();
     GameHead* head = ScreenPart<GameHead>();
     if (head) {
         head->Init();
@@ -176,9 +163,7 @@ void StartManager::ShowUI() {
     SetLevelText();
     // The cross-promotion list loads here once it exists.
     InitAvatarInfo();
-    if (TweenSystem::instance) {
-        TweenSystem::instance->Kill("QzLoadSpin");
-    }
+    TweenSystem::instance->Kill("QzLoadSpin");
     LoadingPart->SetActive(false);
     ShowEntries();
     RefreshEntries();
@@ -195,16 +180,13 @@ void StartManager::ShowUI() {
 }
 
 void StartManager::StartDailyOffer() {
-    DataManager* data = DataManager::instance;
-    Scheduler* scheduler = Scheduler::instance;
-    if (!data || !scheduler) {
-        return;
-    }
-    if (DialyRewardDialog::IsRewardDue(*data, data->GetClock().Now())) {
-        scheduler->Delay(scope.Ref(), kDailyOfferDelay, [this] { ShowDialyReward(); });
+    DataManager& data = *DataManager::instance;
+    Scheduler& scheduler = *Scheduler::instance;
+    if (DialyRewardDialog::IsRewardDue(data, data.GetClock().Now())) {
+        scheduler.Delay(scope.Ref(), kDailyOfferDelay, [this] { ShowDialyReward(); });
     } else {
         // On the next frame.
-        scheduler->Delay(scope.Ref(), 0.0f, [this] { ShowLuckyWheel(true); });
+        scheduler.Delay(scope.Ref(), 0.0f, [this] { ShowLuckyWheel(true); });
     }
 }
 
@@ -267,18 +249,17 @@ void StartManager::RefreshEntries() {
 }
 
 void StartManager::InitAvatarInfo() {
-    DataManager* data = DataManager::instance;
-    const KeyValueStore* store = data ? &data->GetStore() : nullptr;
-    int id = store ? store->GetInt(kAvatarIdKey, 1) : 1;
-    const auto& avatars = data ? data->Settings().AvatorSpriteArray : std::vector<std::string>{};
+    const DataManager& data = *DataManager::instance;
+    const KeyValueStore& store = data.GetStore();
+    int id = store.GetInt(kAvatarIdKey, 1);
+    const auto& avatars = data.Settings().AvatorSpriteArray;
     if (id >= 1 && static_cast<size_t>(id) <= avatars.size()) {
         AvatarIconImage->sprite = avatars[static_cast<size_t>(id - 1)];
     } else if (!avatars.empty()) {
         Log::Warn("StartManager:InitAvatarInfo", "no avatar " + std::to_string(id));
         AvatarIconImage->sprite = avatars.front();
     }
-    AvatarNameText->text =
-        store ? store->GetString(kNickNameKey, kDefaultNickName) : std::string(kDefaultNickName);
+    AvatarNameText->text = store.GetString(kNickNameKey, kDefaultNickName);
 }
 
 void StartManager::SetLevelText() {
@@ -297,11 +278,11 @@ void StartManager::FloatTips(const std::string& text) {
 void StartManager::OnClickBtPlay() {
     GameUi::PlayClick();
     GameUi::LogEvent("login:click:play");
-    DataManager* data = DataManager::instance;
-    if (!data || !data->LevelAsset) {
+    const DataManager& data = *DataManager::instance;
+    if (!data.LevelAsset) {
         return;
     }
-    if (data->MaxChapter() < data->CurrentChapter()) {
+    if (data.MaxChapter() < data.CurrentChapter()) {
         if (NoLevelDialog* dialog = CoreDialogs::FindOrCreate<NoLevelDialog>(*GetNode())) {
             dialog->Show();
         }
@@ -315,22 +296,13 @@ void StartManager::OnClickBtPlay() {
     if (BreathObject* breath = play->Get<BreathObject>()) {
         breath->StopBreath();
     }
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        SceneManager::instance->Load(MainManager::kSceneName);
-        return;
-    }
     Sequence go;
     go.Append(Tween::ScaleTo(play->Handle(), kPlayGrowScale, kPlayGrowSeconds))
         .Insert(kPlayGrowSeconds,
                 Tween::ScaleTo(play->Handle(), kPlayShrinkScale, kPlayShrinkSeconds))
         .Insert(kPlayGrowSeconds, Tween::FadeTo(play->Handle(), 0.0f, kPlayShrinkSeconds))
-        .AppendCallback([] {
-            if (SceneManager::instance) {
-                SceneManager::instance->Load(MainManager::kSceneName);
-            }
-        });
-    tweens->Play(go, scope);
+        .AppendCallback([] { SceneManager::instance->Load(MainManager::kSceneName); });
+    TweenSystem::instance->Play(go, scope);
 }
 
 void StartManager::OnClickTestButton() {
@@ -353,8 +325,7 @@ void StartManager::OnLevelAsset(int key, EventPayload* param) {
 }
 
 void StartManager::OnApplicationPause(bool paused) {
-    SceneManager* scenes = SceneManager::instance;
-    Node* scene = scenes ? scenes->Current() : nullptr;
+    Node* scene = SceneManager::instance->Current();
     if (!paused && scene && scene->Get<StartManager>()) {
         EnumEventSystem::SendEvent(EnumEvent::PlayPause);
     }
@@ -384,7 +355,7 @@ bool StartManager::OnKey(const KeyEvent& key) {
             return true;
         case Key::F9:
             // The developer test dialog, in debug builds of the services only.
-            if (SdkManager::instance && SdkManager::instance->IsDebug) {
+            if (SdkManager::instance->IsDebug) {
                 OnClickTestButton();
                 return true;
             }

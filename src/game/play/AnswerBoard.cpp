@@ -62,11 +62,9 @@ void AnswerBoard::Start() {
 }
 
 std::string AnswerBoard::GetAnswerButtonSprite(ButtonType type) const {
-    if (!DataManager::instance) {
-        return {};
-    }
-    const DataManagerTemplate& t = DataManager::instance->Settings();
-    int id = DataManager::instance->GetGameThemeType().buttonId;
+    const DataManager& data = *DataManager::instance;
+    const DataManagerTemplate& t = data.Settings();
+    int id = data.GetGameThemeType().buttonId;
     // Another type value, or a stored theme id without faces, falls back to the first face.
     int kind = static_cast<int>(type);
     bool known = kind >= 0 && kind <= static_cast<int>(ButtonType::Wrong);

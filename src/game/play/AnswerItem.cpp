@@ -20,7 +20,6 @@
 #include "game/play/QuestionBoard.h"
 #include "game/play/RightDiamond.h"
 #include "game/play/TimeCount.h"
-#include "platform/Log.h"
 
 namespace manna {
 
@@ -63,12 +62,11 @@ void AnswerItem::Init(const std::string& sWord, bool bRight) {
 }
 
 void AnswerItem::StopAnimations() {
-    if (TweenSystem::instance) {
-        TweenSystem::instance->Kill(m_revealId);
-        TweenSystem::instance->KillTarget(GetNode()->Handle());
-        TweenSystem::instance->KillTarget(TextAnswer->GetNode()->Handle());
-        TweenSystem::instance->KillTarget(ImgHtip->GetNode()->Handle());
-    }
+    TweenSystem& tweens = *TweenSystem::instance;
+    tweens.Kill(m_revealId);
+    tweens.KillTarget(GetNode()->Handle());
+    tweens.KillTarget(TextAnswer->GetNode()->Handle());
+    tweens.KillTarget(ImgHtip->GetNode()->Handle());
     m_revealId = kNoTween;
 }
 
@@ -77,13 +75,11 @@ void AnswerItem::RefreshAnswerButtonShow() {
         ImgSelf->sprite = board->GetAnswerButtonSprite(ButtonType::Normal);
         ImgHtip->sprite = board->GetAnswerButtonSprite(ButtonType::Light);
     }
-    if (DataManager::instance) {
-        DataManager::ThemeFontColor colors = DataManager::instance->GetGamrThemeFontColor();
-        uint8_t alpha = TextAnswer->color.a;
-        TextAnswer->color = colors.text;
-        TextAnswer->color.a = alpha;
-        TextAnswer->outlineColor = colors.outline;
-    }
+    DataManager::ThemeFontColor colors = DataManager::instance->GetGamrThemeFontColor();
+    uint8_t alpha = TextAnswer->color.a;
+    TextAnswer->color = colors.text;
+    TextAnswer->color.a = alpha;
+    TextAnswer->outlineColor = colors.outline;
 }
 
 void AnswerItem::SetBtEnable(bool on) {
@@ -159,21 +155,10 @@ void AnswerItem::SetItemDark() {
                                 scope);
 }
 
-bool AnswerItem::ConsumeHint(bool isRight) {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        return false;
-    }
-    return data->ConsumeProp(static_cast<int>(isRight ? PropType::Hint : PropType::Delete));
-}
-
 void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("AnswerItem:HintSelf", "no player store; no prop");
-        return;
-    }
-    if (ConsumeHint(isRight)) {
+    DataManager& data = *DataManager::instance;
+    int type = static_cast<int>(isRight ? PropType::Hint : PropType::Delete);
+    if (data.ConsumeProp(type)) {
         // The faith tasks count a prop use here once they exist.
         EnumEventSystem::SendEvent(TaskEvent::TaskDone,
                                    EventPayload{static_cast<int>(TaskKind::NormalUseProp)});
@@ -183,8 +168,7 @@ void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {
         ApplyProp(isRight);
         return;
     }
-    int type = static_cast<int>(isRight ? PropType::Hint : PropType::Delete);
-    if (data->GetDropAdCount(type) <= 0) {
+    if (data.GetDropAdCount(type) <= 0) {
         return;
     }
     NoPropDialog* dialog = nullptr;
@@ -199,7 +183,7 @@ void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {
     }
     OwnerRef alive = scope.Ref();
     dialog->Show(type, [this, alive, end, isRight, type] {
-        if (!alive.Alive() || !DataManager::instance) {
+        if (!alive.Alive()) {
             return;
         }
         DataManager::instance->MinusDropAdCount(type);

@@ -65,8 +65,6 @@ public:
 private:
     // The play screen that owns the boards; null outside one.
     BoardHost* Host();
-    // Tries to pay for the prop; true when paid.
-    bool ConsumeHint(bool isRight);
     // The look of a used prop, and for the hint the answer itself.
     void ApplyProp(bool isRight);
     void Reveal(bool right);

@@ -38,8 +38,7 @@ void SendProp() {
 // The tutorial's prop steps: at the stored step the tap lowers the button and completes
 // the step.
 void CompleteGuideStep(Node& button, int atStep, int completes) {
-    DataManager* data = DataManager::instance;
-    if (data && data->GuideNormalStep() == atStep) {
+    if (DataManager::instance->GuideNormalStep() == atStep) {
         button.drawOrder = kPropDrawOrder;
         EnumEventSystem::SendEvent(EnumEvent::GuideStep, completes);
     }
@@ -73,9 +72,9 @@ void BtProp::OnProp(int key, EventPayload* param) {
 }
 
 void BtProp::InitUI() {
-    DataManager* data = DataManager::instance;
-    int count = data ? data->GetPropCount(m_type) : 0;
-    int cost = data ? data->GetPropCost(m_type) : 0;
+    DataManager& data = *DataManager::instance;
+    int count = data.GetPropCount(m_type);
+    int cost = data.GetPropCost(m_type);
     TextCount->text = std::to_string(count);
     TextCost->text = std::to_string(cost);
     ImgCount->SetActive(count > 0);
@@ -84,8 +83,8 @@ void BtProp::InitUI() {
     bool videoProp =
         m_type == static_cast<int>(PropType::Hint) || m_type == static_cast<int>(PropType::Delete);
     int allowance = 0;
-    if (data && videoProp && count <= 0 && data->Diamond() < cost) {
-        allowance = data->GetDropAdCount(m_type);
+    if (videoProp && count <= 0 && data.Diamond() < cost) {
+        allowance = data.GetDropAdCount(m_type);
     }
     AdTipsPart->SetActive(allowance > 0);
     if (allowance > 0) {

@@ -72,12 +72,7 @@ std::string ChapterRewardDialog::RewardText(const std::string& text, int reward)
 
 void ChapterRewardDialog::Show(bool afterSkip) {
     m_bAfterSkip = afterSkip;
-    DataManager* data = DataManager::instance;
-    if (data) {
-        LevelAdvance::Apply(*data);
-    } else {
-        Log::Error("ChapterRewardDialog:Show", "no player store; the cursor stays");
-    }
+    LevelAdvance::Apply(*DataManager::instance);
     nRewardCount = kBaseReward;
     TipsText->text = RewardText(GameUi::TextByKey(kTipsKey), nRewardCount);
     TextReward->text = "x" + std::to_string(nRewardCount);
@@ -145,9 +140,7 @@ void ChapterRewardDialog::OnClickBtClose() {
 }
 
 void ChapterRewardDialog::PlayNextChapter() {
-    if (SceneManager* scenes = SceneManager::instance) {
-        scenes->Load(MainManager::kSceneName);
-    }
+    SceneManager::instance->Load(MainManager::kSceneName);
 }
 
 void ChapterRewardDialog::Hide() {
@@ -164,9 +157,7 @@ void ChapterRewardDialog::FlyDiamonds(int n, bool isVideo) {
     }
     m_bRewarded = true;
     SetButtonsEnabled(false);
-    if (DataManager* data = DataManager::instance) {
-        data->AddDiamond(n);
-    }
+    DataManager::instance->AddDiamond(n);
     m_goldFly->InitFlyGoldShow(ImgDiamond->WorldPosition(), ShopDiamond->WorldPosition(),
                                [this, isVideo] {
                                    ShowBalance();
@@ -176,9 +167,9 @@ void ChapterRewardDialog::FlyDiamonds(int n, bool isVideo) {
 }
 
 void ChapterRewardDialog::AfterFly(bool isVideo) {
-    DataManager* data = DataManager::instance;
+    DataManager& data = *DataManager::instance;
     int opening = m_nOpening;
-    if (!isVideo && data && data->IsZDK) {
+    if (!isVideo && data.IsZDK) {
         // Whichever answer of the interstitial comes first moves on, once.
         auto done = std::make_shared<bool>(false);
         OwnerRef alive = scope.Ref();
@@ -196,7 +187,7 @@ void ChapterRewardDialog::AfterFly(bool isVideo) {
             *done = true;
             After(kCloseDelay, [this, opening] { OpenLevelComplete(opening); });
         };
-        if (!data->ShowAdInterstitial(closed, failed, kInterstitialPlace)) {
+        if (!data.ShowAdInterstitial(closed, failed, kInterstitialPlace)) {
             failed();
         }
         return;
@@ -242,8 +233,7 @@ void ChapterRewardDialog::SetButtonsEnabled(bool on) {
 }
 
 void ChapterRewardDialog::ShowBalance() {
-    TextCurDiamond->text =
-        DataManager::instance ? std::to_string(DataManager::instance->Diamond()) : std::string("0");
+    TextCurDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 }  // namespace manna

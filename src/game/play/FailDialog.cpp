@@ -15,19 +15,6 @@
 
 namespace manna {
 
-namespace {
-
-void LoadScene(const char* name) {
-    if (SceneManager* scenes = SceneManager::instance) {
-        scenes->Load(name);
-    } else {
-        Log::Error("FailDialog:LoadScene",
-                   std::string("no scene manager; staying instead of ") + name);
-    }
-}
-
-}  // namespace
-
 void FailDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
     MANNA_BIND(binder, ImgTitle);
@@ -105,21 +92,16 @@ void FailDialog::Show(int nType) {
     m_retryTween = ScaleItem(BtRetry->GetNode(), kRetryDelay);
 
     BtQuit->GetNode()->SetActive(false);
-    if (Scheduler* scheduler = Scheduler::instance) {
-        m_quitCall = scheduler->Delay(scope.Ref(), quitDelay,
-                                      [this] { BtQuit->GetNode()->SetActive(true); });
-    } else {
-        BtQuit->GetNode()->SetActive(true);
-    }
+    m_quitCall = Scheduler::instance->Delay(scope.Ref(), quitDelay,
+                                            [this] { BtQuit->GetNode()->SetActive(true); });
 }
 
 void FailDialog::RequestInterstitial() {
-    DataManager* data = DataManager::instance;
-    if (data && data->IsZDK) {
+    DataManager& data = *DataManager::instance;
+    if (data.IsZDK) {
         // The alternative ad flow asks at every failure, without the count or the cool-down.
-        data->ShowAdInterstitial(
-            [] { Log::Info("FailDialog:Interstitial", "interstitial closed"); }, nullptr,
-            kInterstitialPlace);
+        data.ShowAdInterstitial([] { Log::Info("FailDialog:Interstitial", "interstitial closed"); },
+                                nullptr, kInterstitialPlace);
         return;
     }
     if (MainManager* screen = ScreenPart<MainManager>()) {
@@ -149,39 +131,31 @@ void FailDialog::OnClickBtSkip() {
 }
 
 void FailDialog::OnSkipPaid() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("FailDialog:OnSkipPaid", "no player store; the level stays");
-        return;
-    }
+    DataManager& data = *DataManager::instance;
     SetButtonsEnabled(false);
     MainManager* screen = ScreenPart<MainManager>();
-    if (screen && LevelAdvance::IsChapterEnd(*data)) {
+    if (screen && LevelAdvance::IsChapterEnd(data)) {
         // Skipping a chapter's last level ends the chapter like finishing it.
         Hide();
         screen->ShowChapterReward(true);
         return;
     }
-    LevelAdvance::Apply(*data);
-    LoadScene(kPlayScene);
+    LevelAdvance::Apply(data);
+    SceneManager::instance->Load(kPlayScene);
 }
 
 void FailDialog::OnClickBtQuit() {
     GameUi::PlayClick();
     SetButtonsEnabled(false);
-    LoadScene(kHomeScene);
+    SceneManager::instance->Load(kHomeScene);
 }
 
 void FailDialog::StopEntrance() {
-    if (TweenSystem* tweens = TweenSystem::instance) {
-        for (TweenId id : {m_titleTween, m_skipTween, m_retryTween}) {
-            tweens->Kill(id);
-        }
+    for (TweenId id : {m_titleTween, m_skipTween, m_retryTween}) {
+        TweenSystem::instance->Kill(id);
     }
     m_titleTween = m_skipTween = m_retryTween = kNoTween;
-    if (Scheduler* scheduler = Scheduler::instance) {
-        scheduler->Cancel(m_quitCall);
-    }
+    Scheduler::instance->Cancel(m_quitCall);
     m_quitCall = kNoCall;
 }
 

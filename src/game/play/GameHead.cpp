@@ -12,7 +12,6 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/LevelItem.h"
-#include "platform/Log.h"
 
 namespace manna {
 
@@ -39,16 +38,11 @@ void GameHead::Start() {
     // Waits above the screen until Show.
     m_fHomeY = Container->position.y;
     Container->position.y = m_fHomeY + kSlideDistance;
-    int diamonds = DataManager::instance ? DataManager::instance->Diamond() : 0;
-    TextDiamond->text = std::to_string(diamonds);
+    TextDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 void GameHead::Init() {
-    if (DataManager::instance) {
-        TextDiamond->text = std::to_string(DataManager::instance->Diamond());
-    } else {
-        Log::Error("GameHead:Init", "no player store; the balance stays as it is");
-    }
+    TextDiamond->text = std::to_string(DataManager::instance->Diamond());
     EnumEventSystem::SendEvent(EnumEvent::Prop);
     EnumEventSystem::SendEvent(EnumEvent::Diamond);
 }
@@ -64,23 +58,17 @@ void GameHead::Hide() {
 }
 
 void GameHead::Slide(float y, bool enableAtEnd) {
-    TweenSystem* tweens = TweenSystem::instance;
-    if (tweens && tweens->IsActive(m_slideId)) {
-        tweens->Kill(m_slideId);
+    TweenSystem& tweens = *TweenSystem::instance;
+    if (tweens.IsActive(m_slideId)) {
+        tweens.Kill(m_slideId);
     }
     Vec2 to{Container->position.x, y};
-    if (!tweens) {
-        Log::Error("GameHead:Slide", "no tween system; the bar jumps");
-        Container->position = to;
-        SetButtonsEnabled(enableAtEnd);
-        return;
-    }
     Sequence slide;
     slide.Append(Tween::LocalMoveTo(Container->Handle(), to, kSlideSeconds));
     if (enableAtEnd) {
         slide.AppendCallback([this] { SetButtonsEnabled(true); });
     }
-    m_slideId = tweens->Play(slide, scope);
+    m_slideId = tweens.Play(slide, scope);
 }
 
 void GameHead::SetButtonsEnabled(bool on) {
@@ -95,11 +83,8 @@ void GameHead::SetLevel() {
 }
 
 std::optional<std::string> GameHead::CurrentLevelText() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        return std::nullopt;
-    }
-    const LevelItem* first = data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), 1);
+    const DataManager& data = *DataManager::instance;
+    const LevelItem* first = data.GetLevelData(data.CurrentChapter(), data.CurrentLevel(), 1);
     if (!first) {
         return std::nullopt;
     }

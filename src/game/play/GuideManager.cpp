@@ -13,7 +13,6 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/SdkManager.h"
-#include "platform/Log.h"
 
 namespace manna {
 
@@ -23,10 +22,6 @@ namespace {
 constexpr int kFirstHintStep = 5;
 constexpr int kLastHintStep = 8;
 constexpr int kAnswerStep = 4;
-
-int StoredStep() {
-    return DataManager::instance ? DataManager::instance->GuideNormalStep() : 0;
-}
 
 }  // namespace
 
@@ -65,7 +60,7 @@ void GuideManager::Start() {
 }
 
 void GuideManager::ShowNormal() {
-    int s = StoredStep();
+    int s = DataManager::instance->GuideNormalStep();
     if (s < kFirstHintStep) {
         ShowNormalStep(1);
     } else if (s <= kLastHintStep) {
@@ -106,26 +101,17 @@ void GuideManager::ShowNormalStep(int step) {
             Step1->SetActive(true);
             break;
     }
-    if (DataManager* data = DataManager::instance) {
-        data->SetGuideNormalStep(step);
-    }
-    if (SdkManager::instance) {
-        SdkManager::instance->LogCompleteTutorial(std::to_string(step), true);
-    }
+    DataManager::instance->SetGuideNormalStep(step);
+    SdkManager::instance->LogCompleteTutorial(std::to_string(step), true);
 }
 
 void GuideManager::PlayStep7() {
     Step7->SetActive(true);
     Step7->scale = {0, 0};
     Step7->alpha = 1;
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        Log::Error("GuideManager:ShowNormalStep", "no tween system; going on to step 8");
-        EnumEventSystem::SendEvent(EnumEvent::GuideStep, 8);
-        return;
-    }
-    if (tweens->IsActive(m_step7Id)) {
-        tweens->Kill(m_step7Id);
+    TweenSystem& tweens = *TweenSystem::instance;
+    if (tweens.IsActive(m_step7Id)) {
+        tweens.Kill(m_step7Id);
     }
     NodeHandle image = Step7->Handle();
     Sequence seq;
@@ -133,14 +119,14 @@ void GuideManager::PlayStep7() {
         .Append(Tween::ScaleTo(image, kStep7Scale, kStep7Grow))
         .Append(Tween::FadeTo(image, 0.0f, kStep7Fade))
         .AppendCallback([] { EnumEventSystem::SendEvent(EnumEvent::GuideStep, 8); });
-    m_step7Id = tweens->Play(seq, scope);
+    m_step7Id = tweens.Play(seq, scope);
 }
 
 void GuideManager::OnClickBackground() {
     if (!IsNormalGuide) {
         return;
     }
-    int s = StoredStep();
+    int s = DataManager::instance->GuideNormalStep();
     if (s != kAnswerStep) {
         EnumEventSystem::SendEvent(EnumEvent::GuideStep, s);
     }

@@ -68,9 +68,7 @@ void GuideRate::OnRateButtonClick() {
         AppLinks::OpenFeedbackMail();
         return;
     }
-    if (DataManager::instance) {
-        DataManager::instance->SetGuideRateGame(1);
-    }
+    DataManager::instance->SetGuideRateGame(1);
     AppLinks::OpenStorePage();
     Hide();
 }
@@ -94,11 +92,11 @@ void GuideRate::RefreshStars() {
 }
 
 bool GuideRate::IsDue() {
-    DataManager* data = DataManager::instance;
-    if (!data || data->GuideRateGame() != 0 || data->CurrentOrder() != 0) {
+    const DataManager& data = *DataManager::instance;
+    if (data.GuideRateGame() != 0 || data.CurrentOrder() != 0) {
         return false;
     }
-    const LevelItem* first = data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), 1);
+    const LevelItem* first = data.GetLevelData(data.CurrentChapter(), data.CurrentLevel(), 1);
     if (!first) {
         return false;
     }

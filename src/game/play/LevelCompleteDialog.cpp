@@ -67,14 +67,14 @@ int LevelCompleteDialog::PieceIndex(int level) {
 }
 
 void LevelCompleteDialog::Show(bool bNext) {
-    DataManager* data = DataManager::instance;
+    DataManager& data = *DataManager::instance;
     GameUi::LogEvent("settlement:open");
     GameUi::PlayEffect(AudioEffect::Account);
 
     ++m_nOpening;
     m_bLeaving = false;
     StopVideoBreath();
-    bool video = data && data->IsZDK;
+    bool video = data.IsZDK;
     BtVideo->GetNode()->SetActive(video);
     BtNext->GetNode()->SetActive(true);
     // Next sits beside the video button, or alone in the middle.
@@ -95,15 +95,10 @@ void LevelCompleteDialog::Show(bool bNext) {
     ScaleItem(BtVideo->GetNode(), kButtonsDelay, [this] { StartVideoBreath(); });
     ScaleItem(BtNext->GetNode(), kButtonsDelay, [this] { Particle->Play(); });
 
-    if (!data) {
-        Log::Error("LevelCompleteDialog:Show", "no player store; nothing to recap");
-        SetButtonsEnabled(true);
-        return;
-    }
-    ShowRecap(*data);
-    ShowPieces(*data, m_nChapter, bNext);
+    ShowRecap(data);
+    ShowPieces(data, m_nChapter, bNext);
     if (bNext) {
-        LevelAdvance::Apply(*data);
+        LevelAdvance::Apply(data);
     }
 
     bool pictureDone = m_nLevel % kPieceCount == 0;
@@ -172,9 +167,7 @@ void LevelCompleteDialog::ShowPieces(DataManager& data, int chapter, bool bNext)
                 }
             }
         }
-        if (TweenSystem::instance) {
-            TweenSystem::instance->KillTarget(piece->Handle());
-        }
+        TweenSystem::instance->KillTarget(piece->Handle());
         piece->scale = {1, 1};
         piece->SetActive(k < index);
     }
@@ -205,17 +198,11 @@ void LevelCompleteDialog::ShowPieces(DataManager& data, int chapter, bool bNext)
 void LevelCompleteDialog::AddPiece(int index) {
     Node* piece = Pieces[static_cast<size_t>(index)];
     piece->SetActive(true);
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        piece->scale = {1, 1};
-        SetButtonsEnabled(true);
-        return;
-    }
     piece->scale = {kPieceStartScale, kPieceStartScale};
     Sequence shrink;
     shrink.Append(Tween::ScaleTo(piece->Handle(), 1.0f, kPieceShrinkSeconds))
         .AppendCallback([this] { SetButtonsEnabled(true); });
-    tweens->Play(shrink, scope);
+    TweenSystem::instance->Play(shrink, scope);
 }
 
 void LevelCompleteDialog::OnClickBtNext() {
@@ -225,18 +212,14 @@ void LevelCompleteDialog::OnClickBtNext() {
     m_bLeaving = true;
     BtNext->interactable = false;
     GameUi::LogEvent("settlement:click:next");
-    DataManager* data = DataManager::instance;
-    if (data && !data->IsZDK && data->CurrentLevel() == kInterstitialLevel && !data->levelCD) {
-        if (data->ShowAdInterstitial(nullptr, nullptr, kInterstitialPlace)) {
-            data->levelCD = true;
+    DataManager& data = *DataManager::instance;
+    if (!data.IsZDK && data.CurrentLevel() == kInterstitialLevel && !data.levelCD) {
+        if (data.ShowAdInterstitial(nullptr, nullptr, kInterstitialPlace)) {
+            data.levelCD = true;
         }
     }
     GameUi::PlayClick();
-    if (SceneManager::instance) {
-        SceneManager::instance->Load(MainManager::kSceneName);
-    } else {
-        Log::Error("LevelCompleteDialog:OnClickBtNext", "no scene manager; staying");
-    }
+    SceneManager::instance->Load(MainManager::kSceneName);
 }
 
 void LevelCompleteDialog::OnClickBtVideo() {
@@ -245,12 +228,8 @@ void LevelCompleteDialog::OnClickBtVideo() {
     }
     GameUi::LogEvent("settlement:click:ZDKvideo");
     RequestVideo(VideoType::Changzhu, [this] {
-        DataManager* data = DataManager::instance;
-        if (!data) {
-            return;
-        }
         BtVideo->interactable = false;
-        data->AddDiamond(kVideoDiamonds);
+        DataManager::instance->AddDiamond(kVideoDiamonds);
         m_goldFly->InitFlyGoldShow(VideoDiamond->WorldPosition(), HeadDiamond->WorldPosition(),
                                    [this] {
                                        RefreshHeader();
@@ -283,8 +262,7 @@ void LevelCompleteDialog::SetButtonsEnabled(bool on) {
 }
 
 void LevelCompleteDialog::ShowBalance() {
-    TextDiamond->text =
-        DataManager::instance ? std::to_string(DataManager::instance->Diamond()) : std::string("0");
+    TextDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 void LevelCompleteDialog::StopVideoBreath() {

@@ -51,12 +51,13 @@ constexpr const char* kHomeScene = "Start";
 // The per-question analytics of the early chapters: "level:word:c_l_o:right|wrong" and the
 // level-achieved event.
 void LogAnswer(int c, int l, int o, bool right) {
-    if (c > kLastLoggedChapter || !SdkManager::instance) {
+    if (c > kLastLoggedChapter) {
         return;
     }
+    SdkManager& sdk = *SdkManager::instance;
     std::string label = std::to_string(c) + "_" + std::to_string(l) + "_" + std::to_string(o);
-    SdkManager::instance->LogEvent("level:word:" + label + (right ? ":right" : ":wrong"));
-    SdkManager::instance->LogAchieveLevel(l, label, right);
+    sdk.LogEvent("level:word:" + label + (right ? ":right" : ":wrong"));
+    sdk.LogAchieveLevel(l, label, right);
 }
 
 void SendTaskDone(EventPayload payload) {
@@ -86,25 +87,19 @@ void MainManager::Start() {
         timer->onTimeOut = [this] { WhenFail(); };
         timer->isHeld = [this] { return IsGuide || IsCountdownHeld(); };
     }
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("MainManager:Start", "no player store; nothing to play");
-        return;
-    }
-    if (!data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), 1)) {
+    DataManager& data = *DataManager::instance;
+    if (!data.GetLevelData(data.CurrentChapter(), data.CurrentLevel(), 1)) {
         // Past the last chapter (or no content): home knows what to say about it.
-        Log::Warn("MainManager:Start", "no level " + std::to_string(data->CurrentChapter()) + "_" +
-                                           std::to_string(data->CurrentLevel()) +
+        Log::Warn("MainManager:Start", "no level " + std::to_string(data.CurrentChapter()) + "_" +
+                                           std::to_string(data.CurrentLevel()) +
                                            " to play; going home");
-        if (SceneManager::instance) {
-            SceneManager::instance->Load(kHomeScene);
-        }
+        SceneManager::instance->Load(kHomeScene);
         return;
     }
-    IsGuide = !data->GuideNormal() && data->CurrentChapter() == 1;
+    IsGuide = !data.GuideNormal() && data.CurrentChapter() == 1;
     // The flag only carries the chapter reward's advance to the level-complete dialog of the
     // same visit; one left by a skipped chapter end would give the next recap the wrong level.
-    data->WillEnterNext = false;
+    data.WillEnterNext = false;
     // Online time starts counting here once the online rewards exist.
     if (GameHead* head = ScreenPart<GameHead>()) {
         head->openSettings = [this] { OpenSettings(); };
@@ -114,7 +109,7 @@ void MainManager::Start() {
     Show(false);
     GameUi::LogEvent("level:open");
     EnumEventSystem::SendEvent(TaskEvent::TaskIconInit, EventPayload{1});
-    if (IsGuide && Scheduler::instance) {
+    if (IsGuide) {
         Scheduler::instance->Delay(scope, kTutorialDelay, [this] {
             if (GuideManager* guide = ScreenPart<GuideManager>()) {
                 guide->ShowNormal();
@@ -123,8 +118,8 @@ void MainManager::Start() {
             }
         });
     }
-    if (data->CanPlayBanner()) {
-        data->ShowBanner();
+    if (data.CanPlayBanner()) {
+        data.ShowBanner();
     }
 }
 
@@ -147,20 +142,17 @@ void MainManager::Show(bool isReplay) {
 }
 
 void MainManager::WhenRight() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        return;
-    }
-    int c = data->CurrentChapter();
-    int l = data->CurrentLevel();
+    DataManager& data = *DataManager::instance;
+    int c = data.CurrentChapter();
+    int l = data.CurrentLevel();
     int o = m_nOrder;
-    if (data->CurrentOrder() < o) {
-        data->SetCurrentOrder(o);
+    if (data.CurrentOrder() < o) {
+        data.SetCurrentOrder(o);
     }
     SendTaskDone({static_cast<int>(TaskKind::NormalStart), c, l, o});
     SendTaskDone({static_cast<int>(TaskKind::NormalContinueRight), 1, c, l, o});
     LogAnswer(c, l, o, true);
-    if (data->GetLevelData(c, l, o + 1)) {
+    if (data.GetLevelData(c, l, o + 1)) {
         m_nOrder = o + 1;
         m_nWrongTimes = 0;
         Show(false);
@@ -170,12 +162,9 @@ void MainManager::WhenRight() {
 }
 
 void MainManager::WhenFail() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        return;
-    }
-    int c = data->CurrentChapter();
-    int l = data->CurrentLevel();
+    const DataManager& data = *DataManager::instance;
+    int c = data.CurrentChapter();
+    int l = data.CurrentLevel();
     int o = m_nOrder;
     SendTaskDone({static_cast<int>(TaskKind::NormalContinueRight), 0, c, l, o});
     LogAnswer(c, l, o, false);
@@ -195,15 +184,12 @@ void MainManager::WhenFail() {
 }
 
 void MainManager::FinishLevel() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        return;
-    }
+    DataManager& data = *DataManager::instance;
     SendTaskDone({static_cast<int>(TaskKind::NormalFinishLevel)});
-    data->SetCurrentOrder(0);
-    data->SetPicPieces(data->PicPieces() + 1);
+    data.SetCurrentOrder(0);
+    data.SetPicPieces(data.PicPieces() + 1);
     // The chapter's end is its last level, not a count of pieces: a skipped level adds none.
-    if (!LevelAdvance::IsChapterEnd(*data)) {
+    if (!LevelAdvance::IsChapterEnd(data)) {
         if (LevelCompleteDialog* dialog = GetLevelCompleteDialog()) {
             dialog->Show(true);
         }
@@ -214,8 +200,8 @@ void MainManager::FinishLevel() {
 }
 
 const LevelItem* MainManager::QuestionAt(int order) const {
-    const DataManager* data = DataManager::instance;
-    return data ? data->GetLevelData(data->CurrentChapter(), data->CurrentLevel(), order) : nullptr;
+    const DataManager& data = *DataManager::instance;
+    return data.GetLevelData(data.CurrentChapter(), data.CurrentLevel(), order);
 }
 
 void MainManager::OnAnswer(bool right, Vec2 world) {
@@ -226,7 +212,7 @@ void MainManager::OnAnswer(bool right, Vec2 world) {
         return;
     }
     GuideManager* guide = ScreenPart<GuideManager>();
-    if (guide && guide->IsNormalGuide && DataManager::instance) {
+    if (guide && guide->IsNormalGuide) {
         EnumEventSystem::SendEvent(EnumEvent::GuideStep, DataManager::instance->GuideNormalStep());
     }
     if (RightDiamond* reward = ScreenPart<RightDiamond>()) {
@@ -245,9 +231,9 @@ void MainManager::OnAnswerResult(bool right) {
 
 void MainManager::OnQuestionShown(const LevelItem& item) {
     // The hint part of the tutorial starts on the first level's last question.
-    DataManager* data = DataManager::instance;
+    const DataManager& data = *DataManager::instance;
     GuideManager* guide = ScreenPart<GuideManager>();
-    if (IsGuide && guide && data && data->GuideNormalStep() == 7 && data->PropHint() >= 1 &&
+    if (IsGuide && guide && data.GuideNormalStep() == 7 && data.PropHint() >= 1 &&
         item.Chapter == 1 && item.Level == 1 && item.Order == 3) {
         guide->ShowNormalStep(7);
     }
@@ -272,9 +258,9 @@ void MainManager::ShowInterstitial() {
         return;
     }
     m_nInstertitialTime = 0;
-    DataManager* data = DataManager::instance;
-    if (data && !data->levelCD && data->ShowAdInterstitial(nullptr, nullptr, kInterstitialPlace)) {
-        data->levelCD = true;
+    DataManager& data = *DataManager::instance;
+    if (!data.levelCD && data.ShowAdInterstitial(nullptr, nullptr, kInterstitialPlace)) {
+        data.levelCD = true;
     }
 }
 
@@ -318,10 +304,10 @@ void MainManager::OnPausePlay(int key, EventPayload* param) {
 void MainManager::OnGuideStep(int key, EventPayload* param) {
     (void)key;
     GuideManager* guide = ScreenPart<GuideManager>();
-    DataManager* data = DataManager::instance;
-    if (!guide || !data) {
+    if (!guide) {
         return;
     }
+    DataManager& data = *DataManager::instance;
     QuestionBoard* question = ScreenPart<QuestionBoard>();
     TimeCount* timer = ScreenPart<TimeCount>();
     AnswerBoard* answers = ScreenPart<AnswerBoard>();
@@ -356,7 +342,7 @@ void MainManager::OnGuideStep(int key, EventPayload* param) {
             if (answers) {
                 answers->SetInGuide(false);
             }
-            data->SetGuideNormalStep(5);
+            data.SetGuideNormalStep(5);
             break;
         case 6:  // extra time
             guide->ShowNormalStep(6);
@@ -366,7 +352,7 @@ void MainManager::OnGuideStep(int key, EventPayload* param) {
             break;
         case 7:  // extra time used
             guide->HideSelf();
-            data->SetGuideNormalStep(7);
+            data.SetGuideNormalStep(7);
             break;
         case 8:  // the hint
             guide->ShowNormalStep(8);
@@ -376,8 +362,8 @@ void MainManager::OnGuideStep(int key, EventPayload* param) {
             break;
         case 9:  // hint used: the tutorial is finished
             guide->HideSelf();
-            data->SetGuideNormalStep(9);
-            data->SetGuideNormal(true);
+            data.SetGuideNormalStep(9);
+            data.SetGuideNormal(true);
             IsGuide = false;
             break;
         default:

@@ -89,7 +89,7 @@ void PropButtons::Start() {
 }
 
 void PropButtons::Show(float fDelay) {
-    if (ScreenPart<MainManager>() && ScreenPart<MainManager>()->IsGuide && DataManager::instance) {
+    if (ScreenPart<MainManager>() && ScreenPart<MainManager>()->IsGuide) {
         // The tutorial brings the props in one by one.
         int step = DataManager::instance->GuideNormalStep();
         BtPropHint->GetNode()->SetActive(!(step < 5 || step == 6));
@@ -97,9 +97,9 @@ void PropButtons::Show(float fDelay) {
             BtPropTime->GetNode()->SetActive(false);
         }
     }
-    TweenSystem* tweens = TweenSystem::instance;
-    if (tweens && tweens->IsActive(m_slideId)) {
-        tweens->Kill(m_slideId);
+    TweenSystem& tweens = *TweenSystem::instance;
+    if (tweens.IsActive(m_slideId)) {
+        tweens.Kill(m_slideId);
     }
     Sequence slide;
     for (const Slide& s : m_slides) {
@@ -108,19 +108,10 @@ void PropButtons::Show(float fDelay) {
         slide.Insert(fDelay,
                      Tween::LocalMoveTo(s.node->Handle(), s.home, kSlideSeconds).From(from));
     }
-    if (Scheduler::instance) {
-        // A second check of the same level finds the prompt already open.
-        Scheduler::instance->Delay(scope, fDelay + kRateCheckDelay,
-                                   [this] { GuideRate::ShowIfDue(*GetNode()->Root()); });
-    }
-    if (!tweens) {
-        Log::Error("PropButtons:Show", "no tween system; the buttons stand at their places");
-        for (const Slide& s : m_slides) {
-            s.node->position = s.home;
-        }
-        return;
-    }
-    m_slideId = tweens->Play(slide, scope);
+    // A second check of the same level finds the prompt already open.
+    Scheduler::instance->Delay(scope, fDelay + kRateCheckDelay,
+                               [this] { GuideRate::ShowIfDue(*GetNode()->Root()); });
+    m_slideId = tweens.Play(slide, scope);
 }
 
 void PropButtons::SetTimeInGuide(bool on) {
@@ -145,13 +136,9 @@ void PropButtons::OnClickBtAd() {
     GameUi::LogEvent("level:word:video");
     GameUi::PlayClick();
     AdParticle->Play();
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("PropButtons:OnClickBtAd", "no player store; no video");
-        return;
-    }
+    DataManager& data = *DataManager::instance;
     Node& sceneRoot = *GetNode()->Root();
-    if (!data->IsShowVideoDialog()) {
+    if (!data.IsShowVideoDialog()) {
         std::string error;
         FreeDiamondDialog* dialog = CoreDialogs::FindOrCreate<FreeDiamondDialog>(sceneRoot, error);
         if (!dialog) {
@@ -170,7 +157,7 @@ void PropButtons::OnClickBtAd() {
             SendPlayPause(0);
         }
     };
-    data->ShowRewardVideo(
+    data.ShowRewardVideo(
         VideoType::Changzhu,
         [this, alive] {
             if (alive.Alive()) {
@@ -186,9 +173,7 @@ void PropButtons::OnAdVideoPaid() {
     if (!dialog) {
         // Pay anyway: the video was watched.
         Log::Error("PropButtons:OnAdVideoPaid", error);
-        if (DataManager::instance) {
-            DataManager::instance->AddDiamond(kVideoDiamonds);
-        }
+        DataManager::instance->AddDiamond(kVideoDiamonds);
         SendPlayPause(0);
         return;
     }

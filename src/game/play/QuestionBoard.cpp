@@ -56,14 +56,12 @@ void QuestionBoard::Bind(LayoutBinder& binder) {
 }
 
 void QuestionBoard::Start() {
-    if (DataManager::instance) {
-        const DataManagerTemplate& t = DataManager::instance->Settings();
-        BackSpr = t.BackSpr;
-        BackFrameSpr = t.BackFrameSpr;
-        QuesSpr = t.QuesSpr;
-        RightSpr = t.RightSpr;
-        WrongSpr = t.WrongSpr;
-    }
+    const DataManagerTemplate& t = DataManager::instance->Settings();
+    BackSpr = t.BackSpr;
+    BackFrameSpr = t.BackFrameSpr;
+    QuesSpr = t.QuesSpr;
+    RightSpr = t.RightSpr;
+    WrongSpr = t.WrongSpr;
     m_imageTipsLocalPos = ImageTips->GetNode()->position;
     m_tipsFramePos = TipsImage->GetNode()->position;
     TextNet->text = GameUi::TextByKey("network_1");
@@ -76,9 +74,7 @@ std::string QuestionBoard::PictureSprite(const std::string& name) {
         name.find('\\') != std::string::npos) {
         return {};
     }
-    std::filesystem::path dir =
-        Engine::instance ? Engine::instance->Config().assetsDir / "sprites" / "LevelImages"
-                         : std::filesystem::path("sprites/LevelImages");
+    std::filesystem::path dir = Engine::instance->Config().assetsDir / "sprites" / "LevelImages";
     std::optional<std::filesystem::path> file = SafePath::Resolve(dir, name);
     if (!file) {
         return {};
@@ -106,13 +102,12 @@ void QuestionBoard::Show(float fDelay, int nOrder) {
     BigImageObject->SetActive(false);
     SpriteNet->SetActive(false);
     HideImagePanel();
-    if (Scheduler::instance) {
-        Scheduler::instance->Cancel(m_showCall);
-        m_showCall = Scheduler::instance->Delay(scope, fDelay, [this] {
-            m_showCall = kNoCall;
-            InitTips();
-        });
-    }
+    Scheduler& scheduler = *Scheduler::instance;
+    scheduler.Cancel(m_showCall);
+    m_showCall = scheduler.Delay(scope, fDelay, [this] {
+        m_showCall = kNoCall;
+        InitTips();
+    });
 }
 
 void QuestionBoard::InitTips() {
@@ -144,8 +139,7 @@ void QuestionBoard::InitTips() {
     ImageTips->GetNode()->SetActive(true);
     TextTips->text.clear();
     TextTips2->text = item->Tips;
-    DataManager* data = DataManager::instance;
-    bool native = !data || data->Settings().ResIsNative;
+    bool native = DataManager::instance->Settings().ResIsNative;
     std::string sprite = native ? PictureSprite(item->ImageTips) : std::string();
     if (!sprite.empty()) {
         ImageTips->sprite = sprite;
@@ -164,11 +158,8 @@ void QuestionBoard::InitTips() {
 }
 
 void QuestionBoard::RefreshQuestionTheme() {
-    if (!DataManager::instance) {
-        return;
-    }
-    DataManager::GameThemeType theme = DataManager::instance->GetGameThemeType();
-    int back = theme.backId;
+    const DataManager& data = *DataManager::instance;
+    int back = data.GetGameThemeType().backId;
     Node* picture = ImageTips->GetNode();
     if (back == 0 && isQuarnGame) {
         ImgBack->sprite = Quarn_0_BackSpr;
@@ -182,7 +173,7 @@ void QuestionBoard::RefreshQuestionTheme() {
         float dy = back == 3 ? -8.0f : back == 5 ? 10.0f : 0.0f;
         picture->position = {m_imageTipsLocalPos.x, m_imageTipsLocalPos.y + dy};
     }
-    DataManager::ThemeFontColor colors = DataManager::instance->GetGamrThemeFontColor();
+    DataManager::ThemeFontColor colors = data.GetGamrThemeFontColor();
     for (Text* text : {TextTips, TextTips2}) {
         text->color = colors.text;
         text->outlineColor = colors.outline;
@@ -190,7 +181,7 @@ void QuestionBoard::RefreshQuestionTheme() {
 }
 
 void QuestionBoard::ShowStates(bool right) {
-    int back = DataManager::instance ? DataManager::instance->GetGameThemeType().backId : 0;
+    int back = DataManager::instance->GetGameThemeType().backId;
     if (back == 0 && isQuarnGame) {
         ImgStates->sprite = right ? Quarn_0_RightSpr : Quarn_0_WrongSpr;
     } else {
@@ -204,9 +195,7 @@ void QuestionBoard::ShowStates(bool right) {
 
 void QuestionBoard::HideStates() {
     Node* banner = ImgStates->GetNode();
-    if (TweenSystem::instance) {
-        TweenSystem::instance->KillTarget(banner->Handle());
-    }
+    TweenSystem::instance->KillTarget(banner->Handle());
     banner->alpha = 0;
 }
 

@@ -39,14 +39,9 @@ void RecoveryDialog::Show() {
     TextTitle->text = GameUi::TextByKey(FailDialog::TitleKey(ScreenPart<TimeCount>()));
     ShowPanelEvent();
     BtNo->GetNode()->SetActive(false);
-    Scheduler* scheduler = Scheduler::instance;
-    if (scheduler) {
-        scheduler->Cancel(m_noCall);
-        m_noCall =
-            scheduler->Delay(scope.Ref(), kNoDelay, [this] { BtNo->GetNode()->SetActive(true); });
-    } else {
-        BtNo->GetNode()->SetActive(true);
-    }
+    Scheduler& scheduler = *Scheduler::instance;
+    scheduler.Cancel(m_noCall);
+    m_noCall = scheduler.Delay(scope.Ref(), kNoDelay, [this] { BtNo->GetNode()->SetActive(true); });
     FullTime = LeftTime = kOfferSeconds;
     ShowTime = static_cast<int>(kOfferSeconds);
     ImgLoading->fill = 1.0f;

@@ -38,7 +38,7 @@ constexpr float kPulseDownSeconds = 0.2f;
 
 // Finishes a sequence still running, so its callbacks are not lost.
 void Finish(TweenId id) {
-    if (TweenSystem::instance && TweenSystem::instance->IsActive(id)) {
+    if (TweenSystem::instance->IsActive(id)) {
         TweenSystem::instance->Kill(id, true);
     }
 }
@@ -60,8 +60,7 @@ void RightDiamond::Start() {
     Container->alpha = 0;
     m_goldFly->GetNode()->SetActive(false);
     m_faithObject->SetActive(false);
-    const DataManager* data = DataManager::instance;
-    std::string sprite = data ? data->Settings().FaithObjectSprite : std::string();
+    const std::string& sprite = DataManager::instance->Settings().FaithObjectSprite;
     ImgFaith->sprite = sprite.empty() ? kFallbackFaithSprite : sprite;
 }
 
@@ -73,16 +72,7 @@ Node* RightDiamond::HeaderDiamond() {
 }
 
 void RightDiamond::Show(Vec2 world) {
-    if (DataManager* data = DataManager::instance) {
-        data->AddDiamond(kRightDiamonds);
-    } else {
-        Log::Error("RightDiamond:Show", "no player store; nothing paid");
-    }
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        Log::Error("RightDiamond:Show", "no tween system; no label");
-        return;
-    }
+    DataManager::instance->AddDiamond(kRightDiamonds);
     Finish(m_labelId);
     Vec2 at{world.x, world.y + kLabelLift};
     DiamondLabel->SetWorldPosition(at);
@@ -110,15 +100,14 @@ void RightDiamond::Show(Vec2 world) {
                 m_goldFly->GetNode()->SetActive(false);
             });
         });
-    m_labelId = tweens->Play(label, scope);
+    m_labelId = TweenSystem::instance->Play(label, scope);
 }
 
 void RightDiamond::ShowFaith(Vec2 world) {
     int faith = kDefaultLevelFaith;
     // The faith model adds `faith` to today's faith (type Level) here once it exists.
     PropButtons* bar = ScreenPart<PropButtons>();
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!bar || !tweens) {
+    if (!bar) {
         return;
     }
     Finish(m_faithId);
@@ -138,7 +127,7 @@ void RightDiamond::ShowFaith(Vec2 world) {
         .Insert(kFaithFlySeconds, Tween::ScaleTo(target->Handle(), kPulse, kPulseUpSeconds))
         .Insert(kFaithFlySeconds + kPulseUpSeconds,
                 Tween::ScaleTo(target->Handle(), 1.0f, kPulseDownSeconds));
-    m_faithId = tweens->Play(fly, scope);
+    m_faithId = TweenSystem::instance->Play(fly, scope);
 }
 
 }  // namespace manna

@@ -75,10 +75,6 @@ void ThemeDialog::Start() {
     for (int i = 0; i < kButtonOptions; ++i) {
         ButtonButtons[static_cast<size_t>(i)]->onClick = [this, i] { OnButtonThemeButtonClick(i); };
     }
-    if (!DataManager::instance) {
-        Log::Error("ThemeDialog:Start", "no player store; the layout's previews stay");
-        return;
-    }
     const DataManagerTemplate& t = DataManager::instance->Settings();
     for (size_t i = 0; i < BackImages.size(); ++i) {
         if (i < t.BackSpr.size()) {
@@ -120,12 +116,7 @@ bool ThemeDialog::Open(Node& sceneRoot) {
 void ThemeDialog::InitThemeDialogShow() {
     TitleText->text = GameUi::TextById(kTitleTextId);
     FontText->text = GameUi::TextById(kFontTextId);
-    DataManager::GameThemeType theme;  // the defaults, without a player store
-    if (DataManager::instance) {
-        theme = DataManager::instance->GetGameThemeType();
-    } else {
-        Log::Error("ThemeDialog:InitThemeDialogShow", "no player store; showing the defaults");
-    }
+    DataManager::GameThemeType theme = DataManager::instance->GetGameThemeType();
     ShowChosen(BackChooseObjects, theme.backId);
     ShowChosen(FontChooseObjects, theme.fontId);
     ShowChosen(ButtonChooseObjects, theme.buttonId);
@@ -152,7 +143,7 @@ void ThemeDialog::InitThemeDialogShow() {
 }
 
 void ThemeDialog::OnBackThemeButtonClick(int backindex) {
-    if (!InRange(backindex, BackChooseObjects.size()) || !DataManager::instance) {
+    if (!InRange(backindex, BackChooseObjects.size())) {
         Log::Error("ThemeDialog:OnBackThemeButtonClick",
                    "no background theme " + std::to_string(backindex));
         return;
@@ -165,7 +156,7 @@ void ThemeDialog::OnBackThemeButtonClick(int backindex) {
 }
 
 void ThemeDialog::OnFontThemeButtonClick(int fontindex) {
-    if (!InRange(fontindex, FontChooseObjects.size()) || !DataManager::instance) {
+    if (!InRange(fontindex, FontChooseObjects.size())) {
         Log::Error("ThemeDialog:OnFontThemeButtonClick",
                    "no font theme " + std::to_string(fontindex));
         return;
@@ -177,7 +168,7 @@ void ThemeDialog::OnFontThemeButtonClick(int fontindex) {
 }
 
 void ThemeDialog::OnButtonThemeButtonClick(int btnindex) {
-    if (!InRange(btnindex, ButtonChooseObjects.size()) || !DataManager::instance) {
+    if (!InRange(btnindex, ButtonChooseObjects.size())) {
         Log::Error("ThemeDialog:OnButtonThemeButtonClick",
                    "no button theme " + std::to_string(btnindex));
         return;
@@ -232,10 +223,7 @@ void ThemeDialog::ShowChosen(const std::vector<Node*>& markers, int chosen) {
 }
 
 void ThemeDialog::ApplyScroll() {
-    DataManager::GameThemeType theme;
-    if (DataManager::instance) {
-        theme = DataManager::instance->GetGameThemeType();
-    }
+    DataManager::GameThemeType theme = DataManager::instance->GetGameThemeType();
     BackContent->SetOffset({0, BackScrollY(theme.backId)});
     ButtonContent->SetOffset({0, ButtonScrollY(theme.buttonId)});
 }

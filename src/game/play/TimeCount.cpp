@@ -11,7 +11,6 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/PropType.h"
 #include "game/play/CountdownDigits.h"
-#include "platform/Log.h"
 
 namespace manna {
 
@@ -22,8 +21,6 @@ constexpr float kSettleSeconds = 0.2f;
 constexpr float kOvershoot = 1.15f;
 constexpr int kGuideDrawOrder = 20;
 constexpr int kDrawOrder = 5;
-// Deadline of the packaged template, for a screen without the player store.
-constexpr float kFallbackDeadline = 30.0f;
 
 }  // namespace
 
@@ -40,35 +37,25 @@ void TimeCount::Start() {
 }
 
 void TimeCount::Show(float delay) {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("TimeCount:Show", "no player store; using the packaged question time");
-    }
-    float deadline = data ? data->Deadline : kFallbackDeadline;
+    float deadline = DataManager::instance->Deadline;
     m_bRunning = false;
     FullTime = LeftTime = deadline;
     ShowTime = static_cast<int>(deadline);
     ShowNumber(false);
     ImgLoading->fill = 1;
 
-    TweenSystem* tweens = TweenSystem::instance;
-    if (tweens && tweens->IsActive(m_entranceId)) {
-        tweens->Kill(m_entranceId);
+    TweenSystem& tweens = *TweenSystem::instance;
+    if (tweens.IsActive(m_entranceId)) {
+        tweens.Kill(m_entranceId);
     }
     Node* dial = GetNode();
     dial->scale = {0, 0};
-    if (!tweens) {
-        Log::Error("TimeCount:Show", "no tween system; counting at once");
-        dial->scale = {1, 1};
-        m_bRunning = true;
-        return;
-    }
     Sequence entrance;
     entrance.AppendInterval(delay)
         .Append(Tween::ScaleTo(dial->Handle(), kOvershoot, kGrowSeconds).SetEase(Ease::InOutCubic))
         .Append(Tween::ScaleTo(dial->Handle(), 1.0f, kSettleSeconds).SetEase(Ease::InOutCubic))
         .AppendCallback([this] { m_bRunning = true; });
-    m_entranceId = tweens->Play(entrance, scope);
+    m_entranceId = tweens.Play(entrance, scope);
 }
 
 void TimeCount::Update(float dt, float unscaledDt) {
@@ -109,12 +96,7 @@ void TimeCount::AddTime(std::function<void()> end) {
 }
 
 bool TimeCount::ConsumePropTime() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("TimeCount:ConsumePropTime", "no player store; nothing to pay with");
-        return false;
-    }
-    return data->ConsumeProp(static_cast<int>(PropType::Time));
+    return DataManager::instance->ConsumeProp(static_cast<int>(PropType::Time));
 }
 
 void TimeCount::SetInGuide(bool on) {

@@ -5,7 +5,6 @@
 
 #include "engine/Engine.h"
 #include "game/core/ContentReader.h"
-#include "platform/Log.h"
 
 namespace manna {
 
@@ -80,17 +79,9 @@ DialyRewardConfig DialyRewardConfig::Parse(std::string_view text, const std::str
 }
 
 const DialyRewardConfig& DialyRewardConfig::Packaged() {
-    static std::optional<DialyRewardConfig> packaged;
-    static const DialyRewardConfig builtIn;
-    if (packaged) {
-        return *packaged;
-    }
-    if (!Engine::instance) {
-        Log::Error("DialyRewardConfig:Packaged", "no engine; the built-in calendar is used");
-        return builtIn;
-    }
-    packaged = Load(Engine::instance->Config().assetsDir / "config" / kFile);
-    return *packaged;
+    static const DialyRewardConfig packaged =
+        Load(Engine::instance->Config().assetsDir / "config" / kFile);
+    return packaged;
 }
 
 }  // namespace manna

@@ -27,8 +27,7 @@ struct DialyRewardConfig {
     // The same from text; `source` names it in the messages.
     static DialyRewardConfig Parse(std::string_view text, const std::string& source,
                                    std::vector<std::string>* errors = nullptr);
-    // The packaged file under the engine's assets directory, read once; the built-in values
-    // (logged) while no engine is up.
+    // The packaged file under the engine's assets directory, read once.
     static const DialyRewardConfig& Packaged();
 };
 

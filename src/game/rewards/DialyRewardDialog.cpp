@@ -26,8 +26,6 @@ namespace manna {
 
 namespace {
 
-constexpr const char* kTag = "DialyRewardDialog";
-
 // Opening animation.
 constexpr float kFlagDrop = 175.0f;
 constexpr float kFlagSeconds = 0.4f;
@@ -54,9 +52,7 @@ DateTime Now() {
 }
 
 void LogAssetAdd(PropType type, int num) {
-    if (SdkManager::instance) {
-        SdkManager::instance->LogEvent("asset:add", std::to_string(static_cast<int>(type)), num);
-    }
+    SdkManager::instance->LogEvent("asset:add", std::to_string(static_cast<int>(type)), num);
 }
 
 void StopBreath(Button* button) {
@@ -212,10 +208,8 @@ void DialyRewardDialog::Update(float dt, float unscaledDt) {
 
 void DialyRewardDialog::Show() {
     ++m_nOpening;
-    if (TweenSystem* tweens = TweenSystem::instance) {
-        for (TweenId id : m_tweens) {
-            tweens->Kill(id);
-        }
+    for (TweenId id : m_tweens) {
+        TweenSystem::instance->Kill(id);
     }
     m_tweens.clear();
     StopBreath(BtVideo);
@@ -236,8 +230,7 @@ void DialyRewardDialog::Show() {
 }
 
 int DialyRewardDialog::TodayIndex() const {
-    int n = DataManager::instance ? DataManager::instance->DialyRewarded() : 0;
-    return std::clamp(n, 0, kDays - 1);
+    return std::clamp(DataManager::instance->DialyRewarded(), 0, kDays - 1);
 }
 
 bool DialyRewardDialog::IsGiftDay(int d) const {
@@ -246,19 +239,15 @@ bool DialyRewardDialog::IsGiftDay(int d) const {
         return false;
     }
     // The avatar of day 2 is a first-week gift; later weeks pay day 2 like any other day.
-    bool firstWeek = !DataManager::instance || DataManager::instance->GetIsFirstWeek();
-    return day != 2 || firstWeek;
+    return day != 2 || DataManager::instance->GetIsFirstWeek();
 }
 
 void DialyRewardDialog::InitUI() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("DialyRewardDialog:InitUI", "no player store; showing day 1");
-    }
+    const DataManager& data = *DataManager::instance;
     ShowBalance();
-    const int claimedDays = data ? data->DialyRewarded() : 0;
+    const int claimedDays = data.DialyRewarded();
     const int d = TodayIndex();
-    const bool firstWeek = !data || data->GetIsFirstWeek();
+    const bool firstWeek = data.GetIsFirstWeek();
     const std::string dayText = GameUi::TextByKey(kDayTextKey);
     // Opened with the week complete (only by hand): nothing left to claim.
     m_bClaimed = claimedDays >= kDays;
@@ -287,8 +276,7 @@ void DialyRewardDialog::InitUI() {
             if (firstWeek) {
                 parts.TextDiamondCount->GetNode()->SetActive(false);
                 parts.ImgDiamond->SetActive(false);
-                const auto& avatars =
-                    data ? data->Settings().AvatorSpriteArray : std::vector<std::string>{};
+                const auto& avatars = data.Settings().AvatorSpriteArray;
                 Image* icon = parts.ImgHeadIcon->Get<Image>();
                 if (icon && kGiftAvatarIndex < static_cast<int>(avatars.size())) {
                     icon->sprite = avatars[kGiftAvatarIndex];
@@ -313,15 +301,6 @@ void DialyRewardDialog::InitAnimState() {
     video->scale = {0, 0};
     CollectGiftPart->scale = {0, 0};
     no->SetActive(false);
-    if (!TweenSystem::instance) {
-        Log::Error("DialyRewardDialog:InitAnimState", "no tween system; opening without it");
-        ImgFlag->position = m_flagPos;
-        ItemContainer->scale = {1, 1};
-        video->scale = {1, 1};
-        CollectGiftPart->scale = {1, 1};
-        no->SetActive(true);
-        return;
-    }
 
     Sequence intro;
     intro
@@ -343,12 +322,7 @@ void DialyRewardDialog::InitAnimState() {
 }
 
 void DialyRewardDialog::Play(const Sequence& seq) {
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        Log::Error(std::string(kTag) + ":Play", "no tween system; the animation is skipped");
-        return;
-    }
-    m_tweens.push_back(tweens->Play(seq, scope));
+    m_tweens.push_back(TweenSystem::instance->Play(seq, scope));
 }
 
 // --- ordinary day --------------------------------------------------------------------------
@@ -409,11 +383,7 @@ void DialyRewardDialog::FlyDiamond(Vec2 start, Vec2 end, int nDiamond, bool isGi
         });
     }
     RecordClaim();
-    if (DataManager* data = DataManager::instance) {
-        data->AddDiamond(nDiamond);
-    } else {
-        Log::Error("DialyRewardDialog:FlyDiamond", "no player store; nothing paid");
-    }
+    DataManager::instance->AddDiamond(nDiamond);
     m_goldFly->InitFlyGoldShow(start, end, [this, opening] {
         if (opening != m_nOpening) {
             return;
@@ -425,8 +395,7 @@ void DialyRewardDialog::FlyDiamond(Vec2 start, Vec2 end, int nDiamond, bool isGi
 }
 
 void DialyRewardDialog::ShowClaimCheck() {
-    int claimedDays = DataManager::instance ? DataManager::instance->DialyRewarded() : 1;
-    const int i = std::clamp(claimedDays - 1, 0, kDays - 1);
+    const int i = std::clamp(DataManager::instance->DialyRewarded() - 1, 0, kDays - 1);
     DayParts& parts = m_days[i];
     SetDiamondImagesShown(i, false);
     parts.ImgKuang->SetActive(false);
@@ -436,19 +405,12 @@ void DialyRewardDialog::ShowClaimCheck() {
     pop.Append(Tween::ScaleTo(parts.ImgCheck->Handle(), 1.2f, 0.2f).SetEase(Ease::OutCubic))
         .Append(Tween::ScaleTo(parts.ImgCheck->Handle(), 1.0f, 0.05f));
     Play(pop);
-    if (!TweenSystem::instance) {
-        parts.ImgCheck->scale = {1, 1};
-    }
 }
 
 void DialyRewardDialog::RecordClaim() {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("DialyRewardDialog:RecordClaim", "no player store; the claim is not kept");
-        return;
-    }
-    data->SetDialyRewarded(std::min(data->DialyRewarded() + 1, kDays));
-    data->SetDialyRewardedTime(Today());
+    DataManager& data = *DataManager::instance;
+    data.SetDialyRewarded(std::min(data.DialyRewarded() + 1, kDays));
+    data.SetDialyRewardedTime(Today());
 }
 
 std::string DialyRewardDialog::Today() const {
@@ -487,11 +449,9 @@ void DialyRewardDialog::ShowAvatarGift() {
     collect->scale = {0, 0};
 
     Node* head = HeadImage->GetNode();
-    if (DataManager* data = DataManager::instance) {
-        const auto& avatars = data->Settings().AvatorSpriteArray;
-        if (kGiftAvatarIndex < static_cast<int>(avatars.size())) {
-            HeadImage->sprite = avatars[kGiftAvatarIndex];
-        }
+    const auto& avatars = DataManager::instance->Settings().AvatorSpriteArray;
+    if (kGiftAvatarIndex < static_cast<int>(avatars.size())) {
+        HeadImage->sprite = avatars[kGiftAvatarIndex];
     }
     head->SetActive(true);
     head->SetWorldPosition(Day4GiftObject->WorldPosition());
@@ -595,14 +555,13 @@ void DialyRewardDialog::PayGift(int factor) {
         return;
     }
     const bool day7 = TodayIndex() == kDays - 1;
-    if (DataManager* data = DataManager::instance) {
-        const int props = factor * kGiftProps;
-        data->AddPropCount(static_cast<int>(PropType::Hint), props, true);
-        LogAssetAdd(PropType::Hint, props);
-        if (day7) {
-            data->AddPropCount(static_cast<int>(PropType::Delete), props, true);
-            LogAssetAdd(PropType::Delete, props);
-        }
+    DataManager& data = *DataManager::instance;
+    const int props = factor * kGiftProps;
+    data.AddPropCount(static_cast<int>(PropType::Hint), props, true);
+    LogAssetAdd(PropType::Hint, props);
+    if (day7) {
+        data.AddPropCount(static_cast<int>(PropType::Delete), props, true);
+        LogAssetAdd(PropType::Delete, props);
     }
     SetButtonEnable(false);
     FlyDiamond(DiamondObject->WorldPosition(), ShopDiamond->WorldPosition(),
@@ -617,9 +576,7 @@ void DialyRewardDialog::OnClickBtGiftCollect() {
     m_bClaimed = true;
     BtGiftCollect->interactable = false;
     RecordClaim();
-    if (DataManager* data = DataManager::instance) {
-        data->SetDialyHeadIconState(true);
-    }
+    DataManager::instance->SetDialyHeadIconState(true);
     Hide();
 }
 
@@ -662,10 +619,6 @@ void DialyRewardDialog::Hide() {
             hidden();
         }
     };
-    if (!TweenSystem::instance) {
-        finish();
-        return;
-    }
     Sequence fade;
     fade.Append(Tween::FadeTo(m_canvasGroup->Handle(), 0.0f, kHideSeconds))
         .AppendCallback(std::move(finish));
@@ -679,8 +632,7 @@ void DialyRewardDialog::SetDiamondImagesShown(int i, bool shown) {
 }
 
 void DialyRewardDialog::ShowBalance() {
-    TextCurDiamond->text =
-        std::to_string(DataManager::instance ? DataManager::instance->Diamond() : 0);
+    TextCurDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 }  // namespace manna

@@ -148,7 +148,7 @@ private:
     void RecordClaim();
     void SetDiamondImagesShown(int i, bool shown);
     void ShowBalance();
-    // Plays seq owned by this dialog; drops it (logged) when no tween system runs.
+    // Plays seq owned by this dialog; the next opening kills it.
     void Play(const Sequence& seq);
     std::string Today() const;
 

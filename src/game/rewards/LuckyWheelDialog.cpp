@@ -29,9 +29,7 @@ constexpr const char* kDefaultSprites[] = {"icons/diamond.svg", "icons/extra_tim
 constexpr const char* kDeleteSprite = "icons/delete.svg";
 
 void LogAssetAdd(int goodsId, int num) {
-    if (SdkManager::instance) {
-        SdkManager::instance->LogEvent("asset:add", std::to_string(goodsId), num);
-    }
+    SdkManager::instance->LogEvent("asset:add", std::to_string(goodsId), num);
 }
 
 }  // namespace
@@ -74,12 +72,10 @@ void LuckyWheelDialog::Start() {
     m_fFreeTextX = FreeText->GetNode()->position.x;
 
     GoodsSprites.assign(std::begin(kDefaultSprites), std::end(kDefaultSprites));
-    if (DataManager::instance) {
-        const auto& table = DataManager::instance->Settings().ItemSpriteArray;
-        for (size_t i = 0; i < GoodsSprites.size() && i < table.size(); ++i) {
-            if (!table[i].empty()) {
-                GoodsSprites[i] = table[i];
-            }
+    const auto& table = DataManager::instance->Settings().ItemSpriteArray;
+    for (size_t i = 0; i < GoodsSprites.size() && i < table.size(); ++i) {
+        if (!table[i].empty()) {
+            GoodsSprites[i] = table[i];
         }
     }
 }
@@ -99,7 +95,7 @@ int LuckyWheelDialog::GetGoodsIndex(int id) {
 
 std::string LuckyWheelDialog::SpriteFor(int goodsId) const {
     // Without the infinite mode extra time is paid as delete-answer props: show what is paid.
-    if (goodsId == static_cast<int>(PropType::Time) && LanguageManager::instance &&
+    if (goodsId == static_cast<int>(PropType::Time) &&
         !LanguageManager::instance->IsInfiniteEnabled()) {
         return kDeleteSprite;
     }
@@ -115,9 +111,7 @@ void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
     m_bAuto = bAuto;
     isAddDrop = false;
     isHaveDiamond = false;
-    if (TweenSystem::instance) {
-        TweenSystem::instance->Kill(m_spinId);
-    }
+    TweenSystem::instance->Kill(m_spinId);
     m_spinId = kNoTween;
     m_bSpinning = false;
     m_bPrizeShown = false;
@@ -143,13 +137,8 @@ void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
         ShowPanelEvent();
     }
 
-    m_segments.clear();
     TrunIndex = 0;
-    if (LuckyWheelManager* manager = LuckyWheelManager::instance) {
-        m_segments = manager->GetWheelGoodsInfos(state, TrunIndex);
-    } else {
-        Log::Error("LuckyWheelDialog:Show", "no wheel manager; nothing to spin");
-    }
+    m_segments = LuckyWheelManager::instance->GetWheelGoodsInfos(state, TrunIndex);
     if (m_segments.size() != static_cast<size_t>(kSegmentCount) || TrunIndex < 0 ||
         TrunIndex >= kSegmentCount) {
         // Without a layout only closing is offered.
@@ -176,30 +165,22 @@ void LuckyWheelDialog::OnClickVideoButton() {
     }
     GameUi::PlayClick();
     ShowDiamonds();
-    DataManager* data = DataManager::instance;
-    LuckyWheelManager* manager = LuckyWheelManager::instance;
-    if (!data) {
-        Log::Error("LuckyWheelDialog:OnClickVideoButton", "no player store; no spin");
-        return;
-    }
-    if (data->FirstLuckyTrun() == 0) {
+    DataManager& data = *DataManager::instance;
+    LuckyWheelManager& manager = *LuckyWheelManager::instance;
+    if (data.FirstLuckyTrun() == 0) {
         SetSpinButtonsShown(false);
-        data->SetFirstLuckyTrun(1);
-        if (manager) {
-            manager->SetWheelState(WheelState::Free);
-        }
+        data.SetFirstLuckyTrun(1);
+        manager.SetWheelState(WheelState::Free);
         RefreshHome();
         StartTurnWheel(TrunIndex);
         return;
     }
-    if (manager && manager->GetWheelState() == WheelState::Over) {
+    if (manager.GetWheelState() == WheelState::Over) {
         return;  // today's video spins are used up
     }
     RequestVideo(VideoType::Wheel, [this] {
         SetSpinButtonsShown(false);
-        if (LuckyWheelManager::instance) {
-            LuckyWheelManager::instance->SetWheelState(WheelState::Video);
-        }
+        LuckyWheelManager::instance->SetWheelState(WheelState::Video);
         RefreshHome();
         StartTurnWheel(TrunIndex);
     });
@@ -210,13 +191,13 @@ void LuckyWheelDialog::OnClickDiamondButton() {
         return;
     }
     GameUi::PlayClick();
-    DataManager* data = DataManager::instance;
-    if (!data || data->Diamond() < kSpinDiamonds) {
+    DataManager& data = *DataManager::instance;
+    if (data.Diamond() < kSpinDiamonds) {
         Close();
         return;
     }
     SetSpinButtonsShown(false);
-    data->AddDiamond(-kSpinDiamonds);
+    data.AddDiamond(-kSpinDiamonds);
     ShowDiamonds();
     RefreshHeader();
     StartTurnWheel(TrunIndex);
@@ -245,22 +226,15 @@ void LuckyWheelDialog::StartTurnWheel(int index) {
     // Clockwise: k + 1 full turns, then the offset that brings segment index under the pointer.
     float target = WheeelPart->rotation + static_cast<float>(index) * kSegmentDegrees -
                    static_cast<float>(extraTurns + 1) * 360.0f;
-    TweenSystem* tweens = TweenSystem::instance;
-    if (!tweens) {
-        Log::Error("LuckyWheelDialog:StartTurnWheel", "no tween system; stopping at once");
-        WheeelPart->rotation = target;
-        ShowPrizeLights();
-        LazyShow();
-        return;
-    }
-    tweens->Kill(m_spinId);
+    TweenSystem& tweens = *TweenSystem::instance;
+    tweens.Kill(m_spinId);
     Sequence spin;
     spin.AppendInterval(kSpinDelay)
         .AppendCallback([] { GameUi::PlayEffect(AudioEffect::Wheel); })
         .Append(Tween::RotateTo(WheeelPart->Handle(), target, kTurnSeconds).SetEase(Ease::OutQuint))
         .InsertCallback(kSpinDelay + kLightsAfter, [this] { ShowPrizeLights(); })
         .InsertCallback(kSpinDelay + kLightsAfter + kPrizeAfter, [this] { LazyShow(); });
-    m_spinId = tweens->Play(spin, scope);
+    m_spinId = tweens.Play(spin, scope);
 }
 
 void LuckyWheelDialog::ShowPrizeLights() {
@@ -302,30 +276,23 @@ void LuckyWheelDialog::HidePanelEvent() {
 }
 
 void LuckyWheelDialog::AddDrop(const GoodsInfo& info) {
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("LuckyWheelDialog:AddDrop", "no player store; nothing granted");
-        return;
-    }
+    DataManager& data = *DataManager::instance;
     switch (static_cast<PropType>(info.GoodsId)) {
-        case PropType::Time: {
+        case PropType::Time:
             LogAssetAdd(info.GoodsId, info.GoodsNum);
-            bool infinite =
-                LanguageManager::instance && LanguageManager::instance->IsInfiniteEnabled();
-            if (infinite) {
-                data->SetPropTime(data->PropTime() + info.GoodsNum);
+            if (LanguageManager::instance->IsInfiniteEnabled()) {
+                data.SetPropTime(data.PropTime() + info.GoodsNum);
             } else {
-                data->SetPropDeleteAnswer(data->PropDeleteAnswer() + info.GoodsNum);
+                data.SetPropDeleteAnswer(data.PropDeleteAnswer() + info.GoodsNum);
             }
             break;
-        }
         case PropType::Hint:
             LogAssetAdd(info.GoodsId, info.GoodsNum);
-            data->SetPropHint(data->PropHint() + info.GoodsNum);
+            data.SetPropHint(data.PropHint() + info.GoodsNum);
             break;
         case PropType::Diamond:
             isHaveDiamond = true;
-            data->AddDiamond(info.GoodsNum);  // logs its own event
+            data.AddDiamond(info.GoodsNum);  // logs its own event
             break;
         default:
             Log::Error("LuckyWheelDialog:AddDrop",
@@ -349,9 +316,8 @@ void LuckyWheelDialog::SetSpinButtonsShown(bool shown) {
 }
 
 void LuckyWheelDialog::RefreshVideoButton() {
-    bool freeSpin = DataManager::instance && DataManager::instance->FirstLuckyTrun() == 0;
-    bool over = !freeSpin && LuckyWheelManager::instance &&
-                LuckyWheelManager::instance->GetWheelState() == WheelState::Over;
+    bool freeSpin = DataManager::instance->FirstLuckyTrun() == 0;
+    bool over = !freeSpin && LuckyWheelManager::instance->GetWheelState() == WheelState::Over;
     ImgVideo->SetActive(!freeSpin);
     // Without the video mark the text takes the middle of the button.
     FreeText->GetNode()->position.x = freeSpin ? 0.0f : m_fFreeTextX;
@@ -359,8 +325,7 @@ void LuckyWheelDialog::RefreshVideoButton() {
 }
 
 void LuckyWheelDialog::ShowDiamonds() {
-    int diamonds = DataManager::instance ? DataManager::instance->Diamond() : 0;
-    DiamondText->text = std::to_string(diamonds);
+    DiamondText->text = std::to_string(DataManager::instance->Diamond());
 }
 
 void LuckyWheelDialog::RefreshHome() {

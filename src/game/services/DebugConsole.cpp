@@ -56,15 +56,14 @@ void DebugConsole::OnFrame(float dt, float unscaledDt) {
 
 void DebugConsole::Sync() {
     Node* overlay = overlay_.Get();
-    SceneManager* scenes = SceneManager::instance;
-    Node* root = scenes ? scenes->Current() : nullptr;
+    Node* root = SceneManager::instance->Current();
     if (!visible_) {
         if (overlay) {
             overlay->SetActive(false);
         }
         return;
     }
-    if ((!overlay || overlay->Parent() != root) && root && LayoutLoader::instance) {
+    if ((!overlay || overlay->Parent() != root) && root) {
         LayoutLoader::Result loaded = LayoutLoader::instance->Load(kLayout);
         if (!loaded) {
             Log::Error("DebugConsole:Show", loaded.error);

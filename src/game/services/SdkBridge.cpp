@@ -22,9 +22,7 @@ SdkBridge::~SdkBridge() {
 }
 
 void SdkBridge::ScheduleNext() {
-    if (Scheduler::instance) {
-        Scheduler::instance->Delay(scope_, 1.0f, [this] { OnlineTimeAdd(); });
-    }
+    Scheduler::instance->Delay(scope_, 1.0f, [this] { OnlineTimeAdd(); });
 }
 
 SdkBridge::Milestone SdkBridge::OnlineMilestone(int t, int d) {

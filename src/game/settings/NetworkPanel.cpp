@@ -8,7 +8,6 @@
 #include "engine/Text.h"
 #include "game/core/GameUi.h"
 #include "game/core/SdkManager.h"
-#include "platform/Log.h"
 
 namespace manna {
 
@@ -43,8 +42,7 @@ void NetworkPanel::InitNetworkPanel(std::function<void()> action) {
 
 void NetworkPanel::OnRetryButtonClick() {
     GameUi::PlayClick();
-    bool online = SdkManager::instance ? SdkManager::instance->NetworkAvailable() : true;
-    if (!online) {
+    if (!SdkManager::instance->NetworkAvailable()) {
         if (--clickCount <= 0) {
             RetryButton->GetNode()->SetActive(false);
             PlaceQuit();
@@ -65,11 +63,7 @@ void NetworkPanel::OnRetryButtonClick() {
 
 void NetworkPanel::OnQuitButtonCLick() {
     GameUi::PlayClick();
-    if (Engine::instance) {
-        Engine::instance->Quit();
-    } else {
-        Log::Error("NetworkPanel:OnQuitButtonCLick", "no engine to quit");
-    }
+    Engine::instance->Quit();
 }
 
 void NetworkPanel::PlaceQuit() {

@@ -123,9 +123,9 @@ void SettingDialog::ArrangeActions() {
 }
 
 void SettingDialog::RefreshAudio() {
-    AudioManager* audio = AudioManager::instance;
-    bool music = audio && audio->MusicStatus();
-    bool sound = audio && audio->SoundStatus();
+    const AudioManager& audio = *AudioManager::instance;
+    bool music = audio.MusicStatus();
+    bool sound = audio.SoundStatus();
     MusicOff->SetActive(!music);
     if (MusicOn) {
         MusicOn->SetActive(music);
@@ -143,22 +143,16 @@ void SettingDialog::OnClickBtClose() {
 
 void SettingDialog::OnClickBtMusic() {
     GameUi::LogEvent("setting:click:music");
-    if (AudioManager* audio = AudioManager::instance) {
-        audio->SetMusicStatus(!audio->MusicStatus());
-    } else {
-        Log::Error("SettingDialog:OnClickBtMusic", "no audio manager; music unchanged");
-    }
+    AudioManager& audio = *AudioManager::instance;
+    audio.SetMusicStatus(!audio.MusicStatus());
     RefreshAudio();
     GameUi::PlayClick();
 }
 
 void SettingDialog::OnClickBtSound() {
     GameUi::LogEvent("setting:click:sound");
-    if (AudioManager* audio = AudioManager::instance) {
-        audio->SetSoundStatus(!audio->SoundStatus());
-    } else {
-        Log::Error("SettingDialog:OnClickBtSound", "no audio manager; sound unchanged");
-    }
+    AudioManager& audio = *AudioManager::instance;
+    audio.SetSoundStatus(!audio.SoundStatus());
     RefreshAudio();
     // After the switch: turning sound on is heard, turning it off is not.
     GameUi::PlayClick();
@@ -178,24 +172,17 @@ void SettingDialog::OnClickBtFeedback() {
 
 void SettingDialog::OnClickBtQuit() {
     GameUi::PlayClick();
-    if (DataManager* data = DataManager::instance) {
-        // One in-play interstitial a minute: the cool-down clears levelCD after 60 s.
-        if (!data->levelCD && data->ShowAdInterstitial(nullptr, nullptr, kInterstitialPlace)) {
-            data->levelCD = true;
-        }
-    } else {
-        Log::Error("SettingDialog:OnClickBtQuit", "no player store; no interstitial");
+    DataManager& data = *DataManager::instance;
+    // One in-play interstitial a minute: the cool-down clears levelCD after 60 s.
+    if (!data.levelCD && data.ShowAdInterstitial(nullptr, nullptr, kInterstitialPlace)) {
+        data.levelCD = true;
     }
     if (m_place == SettingPlace::Chapter) {
         GameUi::LogEvent("level:click:back");
     } else if (m_place == SettingPlace::Infinite) {
         GameUi::LogEvent("limit:click:back");
     }
-    if (SceneManager::instance) {
-        SceneManager::instance->Load(kHomeScene);
-    } else {
-        Log::Error("SettingDialog:OnClickBtQuit", "no scene manager; staying here");
-    }
+    SceneManager::instance->Load(kHomeScene);
 }
 
 void SettingDialog::OnClickBtTheme() {

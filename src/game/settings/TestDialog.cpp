@@ -52,18 +52,10 @@ void TestDialog::OnClickBtLevel() {
     if (chapter <= 0 || level <= 0) {
         return;
     }
-    DataManager* data = DataManager::instance;
-    if (!data) {
-        Log::Error("TestDialog:OnClickBtLevel", "no player store; cursor unchanged");
-        return;
-    }
-    data->SetCurrentChapter(chapter);
-    data->SetCurrentLevel(level);
-    if (SceneManager::instance) {
-        SceneManager::instance->Load(kHomeScene);
-    } else {
-        Log::Error("TestDialog:OnClickBtLevel", "no scene manager; staying here");
-    }
+    DataManager& data = *DataManager::instance;
+    data.SetCurrentChapter(chapter);
+    data.SetCurrentLevel(level);
+    SceneManager::instance->Load(kHomeScene);
 }
 
 void TestDialog::OnClickBtNo() {
