@@ -288,8 +288,8 @@ void StartManager::OnClickBtPlay() {
         }
         return;
     }
-    if (ScreenPart<GameHead>()) {
-        ScreenPart<GameHead>()->Hide();
+    if (GameHead* head = ScreenPart<GameHead>()) {
+        head->Hide();
     }
     BtPlay->interactable = false;
     Node* play = BtPlay->GetNode();

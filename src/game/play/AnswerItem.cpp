@@ -110,8 +110,8 @@ void AnswerItem::OnClickBtAnswer() {
     } else {
         GameUi::PlayEffect(AudioEffect::Wrong);
     }
-    if (ScreenPart<QuestionBoard>()) {
-        ScreenPart<QuestionBoard>()->ShowStates(right);
+    if (QuestionBoard* question = ScreenPart<QuestionBoard>()) {
+        question->ShowStates(right);
     }
 }
 
@@ -172,8 +172,8 @@ void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {
         return;
     }
     NoPropDialog* dialog = nullptr;
-    if (ScreenPart<MainManager>()) {
-        dialog = ScreenPart<MainManager>()->GetNoPropDialog();
+    if (MainManager* screen = ScreenPart<MainManager>()) {
+        dialog = screen->GetNoPropDialog();
     } else {
         std::string error;
         dialog = CoreDialogs::FindOrCreate<NoPropDialog>(*GetNode()->Root(), error);
@@ -223,16 +223,16 @@ void AnswerItem::HintSelfInChallenge(std::function<void()> end) {
             if (board) {
                 ImgSelf->sprite = board->GetAnswerButtonSprite(ButtonType::Right);
             }
-            if (BoardHost* host = Host()) {
-                host->OnAnswerShown(true);
+            if (BoardHost* screen = Host()) {
+                screen->OnAnswerShown(true);
             }
         })
         .AppendInterval(0.3f)
         .Append(Tween::FadeTo(light, 0.0f, 0.2f))
         .AppendInterval(0.65f)
         .AppendCallback([this, end] {
-            if (BoardHost* host = Host()) {
-                host->OnAnswerResult(true);
+            if (BoardHost* screen = Host()) {
+                screen->OnAnswerResult(true);
             }
             if (end) {
                 end();
@@ -247,8 +247,9 @@ BoardHost* AnswerItem::Host() {
 
 void AnswerItem::SetInGuide(bool on) {
     GetNode()->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
-    if (on && ScreenPart<GuideManager>()) {
-        ScreenPart<GuideManager>()->ShowHand(GetNode()->WorldPosition() + kHandOffset, false);
+    GuideManager* guide = ScreenPart<GuideManager>();
+    if (on && guide) {
+        guide->ShowHand(GetNode()->WorldPosition() + kHandOffset, false);
     }
 }
 

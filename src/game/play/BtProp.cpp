@@ -98,16 +98,16 @@ void BtProp::OnClickBtProp() {
         case PropType::Time:
             CompleteGuideStep(*GetNode(), 6, 7);
             GameUi::LogEvent("level:click:time");
-            if (ScreenPart<TimeCount>()) {
-                ScreenPart<TimeCount>()->AddTime(SendProp);
+            if (TimeCount* timer = ScreenPart<TimeCount>()) {
+                timer->AddTime(SendProp);
             } else {
                 Log::Error("BtProp:OnClickBtProp", "no countdown on this screen");
             }
             break;
         case PropType::Delete:
             GameUi::LogEvent("level:click:deleteAnswer");
-            if (ScreenPart<AnswerBoard>()) {
-                ScreenPart<AnswerBoard>()->Hint(SendProp, false);
+            if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
+                answers->Hint(SendProp, false);
             } else {
                 Log::Error("BtProp:OnClickBtProp", "no answer board on this screen");
             }
@@ -115,8 +115,8 @@ void BtProp::OnClickBtProp() {
         case PropType::Hint:
             CompleteGuideStep(*GetNode(), 8, 9);
             GameUi::LogEvent("level:click:hint");
-            if (ScreenPart<AnswerBoard>()) {
-                ScreenPart<AnswerBoard>()->Hint(SendProp, true);
+            if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
+                answers->Hint(SendProp, true);
             } else {
                 Log::Error("BtProp:OnClickBtProp", "no answer board on this screen");
             }

@@ -205,8 +205,8 @@ void ChapterRewardDialog::OpenLevelComplete(int opening) {
         return;
     }
     LevelCompleteDialog* next = nullptr;
-    if (ScreenPart<MainManager>()) {
-        next = ScreenPart<MainManager>()->GetLevelCompleteDialog();
+    if (MainManager* screen = ScreenPart<MainManager>()) {
+        next = screen->GetLevelCompleteDialog();
     } else if (Node* parent = GetNode()->Parent()) {
         std::string error;
         next = CoreDialogs::FindOrCreate<LevelCompleteDialog>(*parent, error);
@@ -222,8 +222,8 @@ void ChapterRewardDialog::OnDiamondChange(int key, EventPayload* param) {
     (void)key;
     (void)param;
     ShowBalance();
-    if (ScreenPart<TimeCount>()) {
-        ScreenPart<TimeCount>()->SetTimeStatus(false);
+    if (TimeCount* timer = ScreenPart<TimeCount>()) {
+        timer->SetTimeStatus(false);
     }
 }
 

@@ -251,8 +251,8 @@ void LevelCompleteDialog::OnDiamondChange(int key, EventPayload* param) {
     (void)key;
     (void)param;
     ShowBalance();
-    if (ScreenPart<TimeCount>()) {
-        ScreenPart<TimeCount>()->SetTimeStatus(false);
+    if (TimeCount* timer = ScreenPart<TimeCount>()) {
+        timer->SetTimeStatus(false);
     }
 }
 

@@ -124,20 +124,20 @@ void MainManager::Start() {
 }
 
 void MainManager::Show(bool isReplay) {
-    if (ScreenPart<GameHead>()) {
-        ScreenPart<GameHead>()->SetLevel();
+    if (GameHead* head = ScreenPart<GameHead>()) {
+        head->SetLevel();
     }
-    if (ScreenPart<TimeCount>()) {
-        ScreenPart<TimeCount>()->Show(kBoardDelay);
+    if (TimeCount* timer = ScreenPart<TimeCount>()) {
+        timer->Show(kBoardDelay);
     }
-    if (ScreenPart<AnswerBoard>()) {
-        ScreenPart<AnswerBoard>()->Show(kBoardDelay, m_nOrder, isReplay);
+    if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
+        answers->Show(kBoardDelay, m_nOrder, isReplay);
     }
-    if (ScreenPart<QuestionBoard>()) {
-        ScreenPart<QuestionBoard>()->Show(kBoardDelay, m_nOrder);
+    if (QuestionBoard* question = ScreenPart<QuestionBoard>()) {
+        question->Show(kBoardDelay, m_nOrder);
     }
-    if (ScreenPart<PropButtons>()) {
-        ScreenPart<PropButtons>()->Show(kPropDelay);
+    if (PropButtons* props = ScreenPart<PropButtons>()) {
+        props->Show(kPropDelay);
     }
 }
 
@@ -168,8 +168,8 @@ void MainManager::WhenFail() {
     int o = m_nOrder;
     SendTaskDone({static_cast<int>(TaskKind::NormalContinueRight), 0, c, l, o});
     LogAnswer(c, l, o, false);
-    if (ScreenPart<QuestionBoard>()) {
-        ScreenPart<QuestionBoard>()->HideImagePanel();
+    if (QuestionBoard* question = ScreenPart<QuestionBoard>()) {
+        question->HideImagePanel();
     }
     int w = m_nWrongTimes;
     ++m_nWrongTimes;
@@ -265,11 +265,11 @@ void MainManager::ShowInterstitial() {
 }
 
 void MainManager::RefteshSceneThemeShow() {
-    if (ScreenPart<QuestionBoard>()) {
-        ScreenPart<QuestionBoard>()->RefreshQuestionTheme();
+    if (QuestionBoard* question = ScreenPart<QuestionBoard>()) {
+        question->RefreshQuestionTheme();
     }
-    if (ScreenPart<AnswerBoard>()) {
-        ScreenPart<AnswerBoard>()->RefreshAnswerShow();
+    if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
+        answers->RefreshAnswerShow();
     }
 }
 
@@ -400,10 +400,11 @@ bool MainManager::OnKey(const KeyEvent& key) {
     if (DialogBase::AnyShown(*GetNode())) {
         return false;
     }
-    if (int digit = DigitOf(key.key); digit >= 1 && digit <= 4 && ScreenPart<AnswerBoard>()) {
+    AnswerBoard* answers = ScreenPart<AnswerBoard>();
+    if (int digit = DigitOf(key.key); digit >= 1 && digit <= 4 && answers) {
         // The buttons in screen order, from the top.
         std::vector<AnswerItem*> shown;
-        for (AnswerItem* item : ScreenPart<AnswerBoard>()->AnswerList) {
+        for (AnswerItem* item : answers->AnswerList) {
             if (item->GetNode()->IsVisible()) {
                 shown.push_back(item);
             }

@@ -89,7 +89,8 @@ void PropButtons::Start() {
 }
 
 void PropButtons::Show(float fDelay) {
-    if (ScreenPart<MainManager>() && ScreenPart<MainManager>()->IsGuide) {
+    MainManager* screen = ScreenPart<MainManager>();
+    if (screen && screen->IsGuide) {
         // The tutorial brings the props in one by one.
         int step = DataManager::instance->GuideNormalStep();
         BtPropHint->GetNode()->SetActive(!(step < 5 || step == 6));
@@ -118,8 +119,9 @@ void PropButtons::SetTimeInGuide(bool on) {
     Node* node = BtPropTime->GetNode();
     node->SetActive(true);
     node->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
-    if (on && ScreenPart<GuideManager>()) {
-        ScreenPart<GuideManager>()->ShowHand(node->WorldPosition(), false);
+    GuideManager* guide = ScreenPart<GuideManager>();
+    if (on && guide) {
+        guide->ShowHand(node->WorldPosition(), false);
     }
 }
 
@@ -127,8 +129,9 @@ void PropButtons::SetHitInGuide(bool on) {
     Node* node = BtPropHint->GetNode();
     node->SetActive(true);
     node->drawOrder = on ? kGuideDrawOrder : kDrawOrder;
-    if (on && ScreenPart<GuideManager>()) {
-        ScreenPart<GuideManager>()->ShowHand(node->WorldPosition(), true);
+    GuideManager* guide = ScreenPart<GuideManager>();
+    if (on && guide) {
+        guide->ShowHand(node->WorldPosition(), true);
     }
 }
 

@@ -68,7 +68,8 @@ Node* RightDiamond::HeaderDiamond() {
     if (Node* icon = GetNode()->Root()->FindPath(kHeaderDiamondPath)) {
         return icon;
     }
-    return ScreenPart<GameHead>() ? ScreenPart<GameHead>()->Diamond : nullptr;
+    GameHead* head = ScreenPart<GameHead>();
+    return head ? head->Diamond : nullptr;
 }
 
 void RightDiamond::Show(Vec2 world) {
