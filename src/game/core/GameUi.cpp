@@ -33,4 +33,8 @@ void GameUi::LogEvent(const std::string& name) {
     SdkManager::instance->LogEvent(name);
 }
 
+void GameUi::LogAssetAdd(int goodsId, int num) {
+    SdkManager::instance->LogEvent("asset:add", std::to_string(goodsId), num);
+}
+
 }  // namespace manna

@@ -21,6 +21,9 @@ public:
     static void PlayClick() { PlayEffect(AudioEffect::Click); }
     // An analytics event without parameters.
     static void LogEvent(const std::string& name);
+    // "asset:add" for goods paid without the player store's own event (props, wheel prizes):
+    // the goods id as the parameter key, the amount as its value.
+    static void LogAssetAdd(int goodsId, int num);
 };
 
 }  // namespace manna

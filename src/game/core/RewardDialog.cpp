@@ -7,6 +7,7 @@
 #include "engine/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
 #include "game/core/HeaderView.h"
 #include "game/core/LanguageManager.h"
@@ -15,13 +16,7 @@
 
 namespace manna {
 
-namespace {
-
-void LogAssetAdd(PropType type, int num) {
-    SdkManager::instance->LogEvent("asset:add", std::to_string(static_cast<int>(type)), num);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void RewardDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
@@ -71,18 +66,18 @@ void RewardDialog::Show(const std::string& sPlace, const std::vector<GoodsInfo>&
                 } else {
                     data.SetPropDeleteAnswer(data.PropDeleteAnswer() + num);
                 }
-                LogAssetAdd(PropType::Time, num);
+                GameUi::LogAssetAdd(static_cast<int>(PropType::Time), num);
                 ShowRow(AddTimeObject, AddTimeText, num);
                 break;
             }
             case PropType::Hint:
                 data.SetPropHint(data.PropHint() + num);
-                LogAssetAdd(PropType::Hint, num);
+                GameUi::LogAssetAdd(static_cast<int>(PropType::Hint), num);
                 ShowRow(HintObject, HintText, num);
                 break;
             case PropType::Delete:
                 data.SetPropDeleteAnswer(data.PropDeleteAnswer() + num);
-                LogAssetAdd(PropType::Delete, num);
+                GameUi::LogAssetAdd(static_cast<int>(PropType::Delete), num);
                 ShowRow(DeleteObject, DeleteText, num);
                 break;
             case PropType::Diamond:

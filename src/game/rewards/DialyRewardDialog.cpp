@@ -51,10 +51,6 @@ DateTime Now() {
     return DataManager::instance->GetClock().Now();
 }
 
-void LogAssetAdd(PropType type, int num) {
-    SdkManager::instance->LogEvent("asset:add", std::to_string(static_cast<int>(type)), num);
-}
-
 void StopBreath(Button* button) {
     if (BreathObject* breath = button->GetNode()->Get<BreathObject>()) {
         breath->StopBreath();
@@ -558,10 +554,10 @@ void DialyRewardDialog::PayGift(int factor) {
     DataManager& data = *DataManager::instance;
     const int props = factor * kGiftProps;
     data.AddPropCount(static_cast<int>(PropType::Hint), props, true);
-    LogAssetAdd(PropType::Hint, props);
+    GameUi::LogAssetAdd(static_cast<int>(PropType::Hint), props);
     if (day7) {
         data.AddPropCount(static_cast<int>(PropType::Delete), props, true);
-        LogAssetAdd(PropType::Delete, props);
+        GameUi::LogAssetAdd(static_cast<int>(PropType::Delete), props);
     }
     SetButtonEnable(false);
     FlyDiamond(DiamondObject->WorldPosition(), ShopDiamond->WorldPosition(),

@@ -28,10 +28,6 @@ constexpr const char* kDefaultSprites[] = {"icons/diamond.svg", "icons/extra_tim
                                            "icons/hint.svg"};
 constexpr const char* kDeleteSprite = "icons/delete.svg";
 
-void LogAssetAdd(int goodsId, int num) {
-    SdkManager::instance->LogEvent("asset:add", std::to_string(goodsId), num);
-}
-
 }  // namespace
 
 void LuckyWheelDialog::Bind(LayoutBinder& binder) {
@@ -279,7 +275,7 @@ void LuckyWheelDialog::AddDrop(const GoodsInfo& info) {
     DataManager& data = *DataManager::instance;
     switch (static_cast<PropType>(info.GoodsId)) {
         case PropType::Time:
-            LogAssetAdd(info.GoodsId, info.GoodsNum);
+            GameUi::LogAssetAdd(info.GoodsId, info.GoodsNum);
             if (LanguageManager::instance->IsInfiniteEnabled()) {
                 data.SetPropTime(data.PropTime() + info.GoodsNum);
             } else {
@@ -287,7 +283,7 @@ void LuckyWheelDialog::AddDrop(const GoodsInfo& info) {
             }
             break;
         case PropType::Hint:
-            LogAssetAdd(info.GoodsId, info.GoodsNum);
+            GameUi::LogAssetAdd(info.GoodsId, info.GoodsNum);
             data.SetPropHint(data.PropHint() + info.GoodsNum);
             break;
         case PropType::Diamond:
