@@ -12,7 +12,6 @@
 #include "game/core/HeaderView.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/PropType.h"
-#include "game/core/SdkManager.h"
 
 namespace manna {
 

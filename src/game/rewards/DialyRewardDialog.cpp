@@ -18,7 +18,6 @@
 #include "game/core/GoldFly.h"
 #include "game/core/HeaderView.h"
 #include "game/core/PropType.h"
-#include "game/core/SdkManager.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 

@@ -15,7 +15,6 @@
 #include "game/core/HeaderView.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/PropType.h"
-#include "game/core/SdkManager.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
