@@ -248,6 +248,18 @@ TEST_F(DialogTest, EachVideoEndingEndsTheRequestAndRunsItsOwnHandlerOnlyWhileThe
         (ads.*c.end)();
         EXPECT_EQ(ran, 0);
     }
+
+    // Refused at once (no video ready, or no ad gateway): it ends as failed, exactly once,
+    // and the next tap may ask again.
+    ads.ready = false;
+    for (gametest::FakeAds* gateway : {&ads, static_cast<gametest::FakeAds*>(nullptr)}) {
+        SCOPED_TRACE(gateway ? "no video ready" : "no ad gateway");
+        data.ads = gateway;
+        int failed = 0;
+        EXPECT_FALSE(dialog.RequestVideo(VideoType::Shop, nullptr, [&failed] { ++failed; }));
+        EXPECT_EQ(failed, 1);
+        EXPECT_FALSE(dialog.IsVideoPending());
+    }
     data.ads = nullptr;
 }
 

@@ -167,10 +167,11 @@ bool DialogBase::RequestVideo(VideoType type, std::function<void()> paid,
             }
         };
     };
-    bool shown = DataManager::instance->ShowRewardVideo(
-        type, ending(std::move(paid)), ending(std::move(failed)), ending(std::move(cancelled)));
-    if (!shown) {
-        m_bVideoPending = false;  // refused without an answer: the next tap may ask again
+    std::function<void()> failEnding = ending(std::move(failed));
+    bool shown = DataManager::instance->ShowRewardVideo(type, ending(std::move(paid)), failEnding,
+                                                        ending(std::move(cancelled)));
+    if (!shown && m_bVideoPending) {
+        failEnding();  // refused without an answer: it ends as failed all the same, once
     }
     return shown;
 }

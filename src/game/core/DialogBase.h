@@ -88,8 +88,9 @@ protected:
     void RefreshHeader();
     // Requests a rewarded video for this dialog. While one is pending another request asks
     // for nothing (false); the answers are dropped once the dialog is gone. Every ending
-    // clears the pending request, then runs its handler: paid when the video was watched to
-    // its reward, failed when none could be shown, cancelled when it was closed early.
+    // clears the pending request, then runs its handler, once: paid when the video was
+    // watched to its reward, failed when none could be shown (a refusal at once included),
+    // cancelled when it was closed early.
     bool RequestVideo(VideoType type, std::function<void()> paid, std::function<void()> failed = {},
                       std::function<void()> cancelled = {});
     bool IsVideoPending() const { return m_bVideoPending; }

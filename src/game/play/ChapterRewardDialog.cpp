@@ -123,12 +123,9 @@ void ChapterRewardDialog::OnClickBtVideo() {
     GameUi::PlayClick();
     SetButtonsEnabled(false);
     // Not paid (no video, or closed early): the choice is offered again.
-    bool asked = RequestVideo(
+    RequestVideo(
         VideoType::Level, [this] { FlyDiamonds(kVideoFactor * nRewardCount, true); },
         [this] { SetButtonsEnabled(true); }, [this] { SetButtonsEnabled(true); });
-    if (!asked) {
-        SetButtonsEnabled(true);
-    }
 }
 
 void ChapterRewardDialog::OnClickBtClose() {

@@ -152,7 +152,7 @@ void MainManager::WhenRight() {
     SendTaskDone({static_cast<int>(TaskKind::NormalStart), c, l, o});
     SendTaskDone({static_cast<int>(TaskKind::NormalContinueRight), 1, c, l, o});
     LogAnswer(c, l, o, true);
-    if (data.GetLevelData(c, l, o + 1)) {
+    if (QuestionAt(o + 1)) {
         m_nOrder = o + 1;
         m_nWrongTimes = 0;
         Show(false);

@@ -329,11 +329,9 @@ void DialyRewardDialog::OnClickBtVideo() {
     GameUi::PlayClick();
     GameUi::LogEvent("reward:click:video");
     SetButtonEnable(false);
-    if (!RequestVideo(
-            VideoType::Dialy, [this] { VideoFinished(); }, [this] { VideoFailed(); },
-            [this] { VideoFailed(); })) {
-        VideoFailed();
-    }
+    RequestVideo(
+        VideoType::Dialy, [this] { VideoFinished(); }, [this] { VideoFailed(); },
+        [this] { VideoFailed(); });
 }
 
 void DialyRewardDialog::VideoFinished() {
@@ -527,11 +525,9 @@ void DialyRewardDialog::OnClickBtGiftVideo() {
     }
     GameUi::PlayClick();
     SetButtonEnable(false);
-    if (!RequestVideo(
-            VideoType::Dialy, [this] { OnGiftVideoPaid(); }, [this] { VideoFailed(); },
-            [this] { VideoFailed(); })) {
-        VideoFailed();
-    }
+    RequestVideo(
+        VideoType::Dialy, [this] { OnGiftVideoPaid(); }, [this] { VideoFailed(); },
+        [this] { VideoFailed(); });
 }
 
 void DialyRewardDialog::OnGiftVideoPaid() {
