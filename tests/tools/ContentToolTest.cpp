@@ -58,7 +58,7 @@ TEST(ContentToolTest, ValidatePrintsProblemsAndFails) {
     LogCapture log;
     ToolRun clean = Tool({"validate", kCleanContent.string()});
     EXPECT_EQ(clean.status, 0);
-    EXPECT_THAT(clean.out, HasSubstr(": 16 files valid"));
+    EXPECT_THAT(clean.out, HasSubstr(": 17 files valid"));
 
     TempDir dir;
     fs::copy(kCleanContent, dir.Path(), fs::copy_options::recursive);
@@ -70,7 +70,7 @@ TEST(ContentToolTest, ValidatePrintsProblemsAndFails) {
     EXPECT_THAT(broken.out,
                 StartsWith("names_en.json: GirlNameList: missing\n"
                            "names_en.json: BoyNameList, GirlNameList: hold 1 distinct"));
-    EXPECT_THAT(broken.out, HasSubstr(": 16 files, 2 problems\n"));
+    EXPECT_THAT(broken.out, HasSubstr(": 17 files, 2 problems\n"));
 }
 
 TEST(ContentToolTest, PackWritesScrambledLevelPacksThatTheGameReads) {

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "ContentFixture.h"
 #include "platform/FileSystem.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -34,55 +34,14 @@ std::vector<std::string> Lines(const ContentValidator::Result& result) {
     return lines;
 }
 
-// A copy of the clean fixture (content/, config/ and sprites/ side by side) to break one
-// thing in.
-class Fixture {
-public:
-    Fixture() { fs::copy(kClean, dir_.Path(), fs::copy_options::recursive); }
-    fs::path Content() const { return dir_ / "content"; }
-    fs::path Config() const { return dir_ / "config"; }
-    fs::path Sprites() const { return (dir_ / "sprites").lexically_normal(); }
-    // A file of the content directory, or of the configuration directory when it is there;
-    // other files by their path from the content directory ("../sprites/logo.svg").
-    fs::path Path(const std::string& file) const {
-        return fs::exists(Config() / file) ? Config() / file : Content() / file;
-    }
-
-    // Sets (or, with "-", removes) the value at a JSON pointer of one record file.
-    void Edit(const std::string& file, const std::string& pointer, const std::string& value) {
-        std::ifstream in(Path(file));
-        nlohmann::json doc = nlohmann::json::parse(in);
-        nlohmann::json::json_pointer at(pointer);
-        if (value == "-") {
-            nlohmann::json& parent = doc[at.parent_pointer()];
-            if (parent.is_array()) {
-                parent.erase(std::stoul(at.back()));
-            } else {
-                parent.erase(at.back());
-            }
-        } else {
-            doc[at] = nlohmann::json::parse(value);
-        }
-        Write(file, doc.dump(1));
-    }
-    void Write(const std::string& file, const std::string& text) {
-        ASSERT_TRUE(FileSystem::WriteFileAtomic(Path(file), text));
-    }
-    ContentValidator::Result Validate() const {
-        return ContentValidator::Validate({Content(), {}, {}});
-    }
-
-private:
-    TempDir dir_;
-};
-
 TEST(ContentValidatorTest, CleanFixturePassesWithASummary) {
     LogCapture log;
     ContentValidator::Result result = ContentValidator::Validate({kClean / "content", {}, {}});
     EXPECT_THAT(Lines(result), IsEmpty());
     EXPECT_EQ(result.Summary("content"),
-              "content: 16 files valid: 2 countries, 2 text tables, 12 questions, "
-              "4 challenge questions, 30 statements, 30 names, 10 config records");
+              "content: 17 files valid: 2 countries, 2 text tables, 12 questions, "
+              "4 challenge questions, 30 statements, 22 verse texts, 30 names, 10 config "
+              "records");
 }
 
 TEST(ContentValidatorTest, AMissingConfigDirectoryIsOneProblem) {
@@ -92,7 +51,7 @@ TEST(ContentValidatorTest, AMissingConfigDirectoryIsOneProblem) {
         ContentValidator::Validate({kClean / "content", {}, dir / "none"});
     EXPECT_THAT(Lines(result), ElementsAre((dir / "none").string() +
                                            ": is not a directory (the configuration records)"));
-    EXPECT_EQ(result.files, 6u);
+    EXPECT_EQ(result.files, 7u);
 }
 
 TEST(ContentValidatorTest, ShippedContentIsValid) {
@@ -212,6 +171,25 @@ TEST(ContentValidatorTest, EachRuleReportsItsRecordAndField) {
          "/LevelList/1/Ref",
          R"("Jude 2:1")",
          {"levels_en.json: LevelList[1] (ID 1): Ref: Jude has 1 chapter, not 2"}},
+        {"levels_en.json",
+         "/LevelList/1/Ref",
+         R"("Genesis 1:40")",
+         {"levels_en.json: LevelList[1] (ID 1): Ref: Genesis 1 has 31 verses, not 40"}},
+        {"levels_en.json",
+         "/LevelList/1/Ref",
+         R"("Genesis 1:2")",
+         {"levels_en.json: LevelList[1] (ID 1): Ref: 'Genesis 1:2' has no text in "
+          "verses_en.json (manna-content verses imports it)"}},
+        // The verse texts: a missing file is one problem, not one per Ref.
+        {"verses_en.json",
+         nullptr,
+         nullptr,
+         {"verses_en.json: (file): cannot be read: it holds the verse text of every Ref of the "
+          "question banks (manna-content verses writes it)"}},
+        {"verses_en.json",
+         "/Genesis 99:1",
+         R"("And God said")",
+         {"verses_en.json: 'Genesis 99:1': Genesis has 50 chapters, not 99"}},
         {"levels_en.json",
          nullptr,
          R"({"LevelList": [)",
@@ -444,7 +422,7 @@ TEST(ContentValidatorTest, EachRuleReportsItsRecordAndField) {
     LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + (c.pointer ? c.pointer : "(file)"));
-        Fixture fixture;
+        ContentFixture fixture(kClean);
         if (c.pointer) {
             fixture.Edit(c.file, c.pointer, c.value);
         } else if (c.value) {
@@ -473,7 +451,7 @@ TEST(ContentValidatorTest, EachRuleReportsItsRecordAndField) {
 
 TEST(ContentValidatorTest, EveryProblemOfARunIsReported) {
     LogCapture log;
-    Fixture fixture;
+    ContentFixture fixture(kClean);
     fixture.Edit("levels_en.json", "/LevelList/0/Ref", R"("Hezekiah 1:1")");
     fixture.Edit("levels_en.json", "/LevelList/9/Answer", R"("one")");
     fixture.Edit("names_en.json", "/BoyNameList", R"([])");
@@ -487,8 +465,9 @@ TEST(ContentValidatorTest, EveryProblemOfARunIsReported) {
 }
 
 TEST(BibleReferenceTest, AcceptsCanonReferencesOnly) {
-    for (const char* good : {"Genesis 1:1", "1 Kings 18:19-20", "Psalm 23:1", "Psalms 150:6",
-                             "Song of Solomon 2:1", "3 John 1:4", "Revelation 22:21"}) {
+    for (const char* good :
+         {"Genesis 1:1", "1 Kings 18:19-20", "Psalm 23:1", "Psalms 150:6", "Song of Solomon 2:1",
+          "3 John 1:4", "Psalm 119:176", "Revelation 22:21"}) {
         EXPECT_EQ(BibleReference::Check(good), std::nullopt) << good;
     }
     const std::pair<const char*, const char*> bad[] = {
@@ -501,6 +480,8 @@ TEST(BibleReferenceTest, AcceptsCanonReferencesOnly) {
         {"Genesis 1:", "'Genesis 1:': '' is not a verse or verse range"},
         {"Genesis 1:3-", "'Genesis 1:3-': '3-' is not a verse or verse range"},
         {"Genesis 1:5-3", "'Genesis 1:5-3': the verse range 5-3 does not go forward"},
+        {"Genesis 1:32", "Genesis 1 has 31 verses, not 32"},
+        {"Psalm 119:170-177", "Psalm 119 has 176 verses, not 177"},
         {"Genesis 1:1; 2:3", "'Genesis 1:1;' is not a book of the Bible"},
     };
     for (const auto& [ref, problem] : bad) {

@@ -9,9 +9,13 @@
 #include "game/content/EDTCommon.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
+#include "tools/content/BibleProgram.h"
+#include "tools/content/ContentLint.h"
 #include "tools/content/ContentValidator.h"
 #include "tools/content/LevelPacker.h"
+#include "tools/content/QuestionBanks.h"
 #include "tools/content/ResourceManifest.h"
+#include "tools/content/VerseImporter.h"
 
 namespace manna {
 
@@ -25,14 +29,21 @@ constexpr int kUsage = 2;
 struct Arguments {
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, std::string>> options;
+    std::vector<std::string> flags;
     std::string error;
 
-    // Splits args[1..]; `known` lists the options that take a value.
-    Arguments(const std::vector<std::string>& args, const std::vector<std::string>& known) {
+    // Splits args[1..]; `known` lists the options that take a value, `switches` those that
+    // take none.
+    Arguments(const std::vector<std::string>& args, const std::vector<std::string>& known,
+              const std::vector<std::string>& switches = {}) {
         for (size_t i = 1; i < args.size(); ++i) {
             const std::string& a = args[i];
             if (!a.starts_with("--")) {
                 positional.push_back(a);
+                continue;
+            }
+            if (std::find(switches.begin(), switches.end(), a) != switches.end()) {
+                flags.push_back(a);
                 continue;
             }
             if (std::find(known.begin(), known.end(), a) == known.end()) {
@@ -53,6 +64,9 @@ struct Arguments {
             }
         }
         return std::nullopt;
+    }
+    bool Flag(const std::string& name) const {
+        return std::find(flags.begin(), flags.end(), name) != flags.end();
     }
 };
 
@@ -91,6 +105,40 @@ int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostre
     }
     out << result.Summary(options.contentDir) << "\n";
     return result.Ok() ? kOk : kFailed;
+}
+
+int Verses(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Arguments a(args, {"--bible"});
+    if (std::string problem = Shape(a, 1); !problem.empty()) {
+        return UsageError(err, "verses: " + problem);
+    }
+    BibleProgram bible(a.Option("--bible").value_or("bible"));
+    VerseImporter::Result result = VerseImporter::Import(a.positional[0], bible);
+    for (const std::string& line : result.problems) {
+        err << line << "\n";
+    }
+    if (!result.Ok()) {
+        err << "verses: nothing written\n";
+        return kFailed;
+    }
+    for (const std::string& line : result.written) {
+        out << "wrote " << line << "\n";
+    }
+    return kOk;
+}
+
+int Lint(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Arguments a(args, {}, {"--strict"});
+    if (std::string problem = Shape(a, 1); !problem.empty()) {
+        return UsageError(err, "lint: " + problem);
+    }
+    const bool strict = a.Flag("--strict");
+    ContentLint::Report report = ContentLint::Run(QuestionBanks::Load(a.positional[0]));
+    for (const ContentLint::Line& line : report.lines) {
+        out << (line.broken ? (strict ? "error: " : "warning: ") : "") << line.text << "\n";
+    }
+    out << report.Summary() << "\n";
+    return strict && !report.Ok() ? kFailed : kOk;
 }
 
 int Pack(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -214,7 +262,12 @@ const char* ContentTool::Usage() {
            "  unscramble IN OUT                  unscramble a file\n"
            "  manifest DIR VERSION [--out FILE]  write the content-server manifest of DIR\n"
            "                                     (default DIR/manifest.json)\n"
-           "  genkey                             print a new 256-byte key table\n";
+           "  genkey                             print a new 256-byte key table\n"
+           "  verses DIR [--bible PROGRAM]       write DIR/verses_<language>.json, the King James\n"
+           "                                     text of every Ref of the question banks\n"
+           "                                     (PROGRAM: the bible command of bible-kjv)\n"
+           "  lint DIR [--strict]                the editor's report on the question banks;\n"
+           "                                     --strict fails when a limit is broken\n";
 }
 
 int ContentTool::Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -225,6 +278,7 @@ int ContentTool::Run(const std::vector<std::string>& args, std::ostream& out, st
     static const std::pair<const char*, Command> commands[] = {
         {"validate", Validate},     {"pack", Pack},         {"scramble", Scramble},
         {"unscramble", Unscramble}, {"manifest", Manifest}, {"genkey", GenKey},
+        {"verses", Verses},         {"lint", Lint},
     };
     for (const auto& [name, command] : commands) {
         if (args[0] == name) {

@@ -18,6 +18,9 @@ namespace manna {
 //   unscramble IN OUT                  unscramble a file
 //   manifest DIR VERSION [--out FILE]  the content-server manifest (default DIR/manifest.json)
 //   genkey                             a new 256-byte key table for assets/config/EDTKey.txt
+//   verses DIR [--bible PROGRAM]       the verse file of each language of DIR (VerseImporter)
+//   lint DIR [--strict]                the editor's report on the question banks (ContentLint);
+//                                      a broken limit fails only with --strict
 class ContentTool {
 public:
     static int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

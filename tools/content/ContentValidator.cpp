@@ -18,6 +18,7 @@
 #include "tools/content/TaskConfigRules.h"
 #include "tools/content/TemplateRules.h"
 #include "tools/content/TextRules.h"
+#include "tools/content/VerseFile.h"
 
 namespace manna {
 
@@ -158,6 +159,7 @@ const std::vector<ContentValidator::RecordKind>& ContentValidator::Kinds() {
          QuestionBankRules::CheckChallengeBank},
         {"infinite statements", content, nullptr, "infinite_", "InfiniteConfigData", false,
          InfiniteRules::Check},
+        {"verse texts", content, nullptr, VerseFile::kPrefix, nullptr, false, VerseFile::Check},
         {"rival names", content, nullptr, "names_", "NamesData", false, NameRules::Check},
         {"player store template", config, TemplateRules::kDataManagerFile, nullptr, nullptr, true,
          TemplateRules::CheckDataManager},
@@ -255,8 +257,8 @@ ContentValidator::Result ContentValidator::Validate(const Options& options) {
     SortByRecord(result.problems);
     result.files = files.size();
     static const std::vector<std::string> order = {
-        "country",   "text table", "question",     "challenge question",
-        "statement", "name",       "config record"};
+        "country",   "text table", "question", "challenge question",
+        "statement", "verse text", "name",     "config record"};
     for (const std::string& noun : order) {
         auto it = context.Counts().find(noun);
         if (it != context.Counts().end()) {

@@ -4,41 +4,14 @@
 #include <optional>
 
 #include "game/core/ContentReader.h"
-#include "tools/content/BibleReference.h"
+#include "tools/content/StatementBank.h"
 
 namespace manna {
 
 namespace {
 
-struct Statement {
-    std::string path;
-    int ID = 0;
-    std::string Tips;
-    std::string Answer;
-    int Difficult = 0;
-    std::string Ref;
-};
-
-struct Tier {
-    std::string path;
-    int Difficult = 0;
-    std::vector<Statement> LevelList;
-};
-
-void ReadStatement(ContentReader::Record& r, Statement& s) {
-    s.path = r.Path();
-    r.Int("ID", s.ID);
-    r.String("Tips", s.Tips, false);
-    r.String("Answer", s.Answer);
-    r.Int("Difficult", s.Difficult);
-    r.OptionalString("Ref", s.Ref);
-}
-
-void ReadTier(ContentReader::Record& r, Tier& t) {
-    t.path = r.Path();
-    r.Int("Difficult", t.Difficult);
-    r.List("LevelList", t.LevelList, ReadStatement);
-}
+using Statement = StatementBank::Statement;
+using Tier = StatementBank::Tier;
 
 // The index of the last "[n]" of a record path.
 size_t LastIndex(const std::string& path) {
@@ -55,7 +28,7 @@ void InfiniteRules::Check(ValidationContext& context, const ContentFile& file) {
     }
     ContentReader reader(file.name);
     reader.Parse(*file.text);
-    std::vector<Tier> tiers = reader.ReadList<Tier>("LevelDifficultList", ReadTier);
+    std::vector<Tier> tiers = StatementBank::Read(reader);
     context.ReportReaderLines(file, reader.Errors());
 
     const nlohmann::json* list = nullptr;
@@ -111,10 +84,8 @@ void InfiniteRules::Check(ValidationContext& context, const ContentFile& file) {
                                "repeats the statement of " +
                                    ValidationContext::RecordLabel(file.root, it->second));
             }
-            if (!s.Ref.empty()) {
-                if (std::optional<std::string> problem = BibleReference::Check(s.Ref)) {
-                    context.Report(file, s.path, "Ref", *problem);
-                }
+            if (std::string problem = context.CheckRef(file, s.Ref); !problem.empty()) {
+                context.Report(file, s.path, "Ref", problem);
             }
         }
         for (const auto& [k, next] : ValidationContext::CheckIds(ids, std::nullopt).breaks) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "game/core/LevelConfig.h"
-#include "tools/content/BibleReference.h"
 
 namespace manna {
 
@@ -85,10 +84,8 @@ ValidationContext::IdSequence CheckQuestions(ValidationContext& context, const C
                 context.Report(file, path, "ImageTips", problem);
             }
         }
-        if (!q.Ref.empty()) {
-            if (std::optional<std::string> problem = BibleReference::Check(q.Ref)) {
-                context.Report(file, path, "Ref", *problem);
-            }
+        if (std::string problem = context.CheckRef(file, q.Ref); !problem.empty()) {
+            context.Report(file, path, "Ref", problem);
         }
     }
 

@@ -5,6 +5,7 @@
 
 #include "engine/ShapeRasterizer.h"
 #include "platform/SafePath.h"
+#include "tools/content/BibleReference.h"
 
 namespace manna {
 
@@ -259,6 +260,33 @@ std::string ValidationContext::CheckSprite(const std::string& sprite) {
         return "no sprite " + path->string();
     }
     return {};
+}
+
+std::string ValidationContext::CheckRef(const ContentFile& bank, const std::string& ref) {
+    if (ref.empty()) {
+        return {};
+    }
+    if (std::optional<std::string> problem = BibleReference::Check(ref)) {
+        return *problem;
+    }
+    const std::string name = VerseFile::NameFor(bank.name);
+    auto it = verses_.find(name);
+    if (it == verses_.end()) {
+        ContentFile file = ContentFile::Load(contentDir_, name);
+        std::optional<VerseFile> verses;
+        if (file.text) {
+            verses = VerseFile::Parse(*file.text, nullptr);  // its own rule reports its problems
+        } else {
+            Report(file, "", "(file)",
+                   "cannot be read: it holds the verse text of every Ref of the question banks "
+                   "(manna-content verses writes it)");
+        }
+        it = verses_.emplace(name, std::move(verses)).first;
+    }
+    if (!it->second || it->second->Text(ref)) {
+        return {};
+    }
+    return "'" + ref + "' has no text in " + name + " (manna-content verses imports it)";
 }
 
 }  // namespace manna

@@ -14,6 +14,7 @@
 
 #include "tools/content/ContentFile.h"
 #include "tools/content/ContentProblem.h"
+#include "tools/content/VerseFile.h"
 
 namespace manna {
 
@@ -83,6 +84,11 @@ public:
     // shapes.json, or a file under the sprites directory; otherwise the problem.
     std::string CheckSprite(const std::string& sprite);
 
+    // Empty when `ref` is empty or a reference of the canon whose text is in the verse file of
+    // the bank's language (VerseFile::NameFor); otherwise the problem. A missing verse file is
+    // reported once, as a problem of its own.
+    std::string CheckRef(const ContentFile& bank, const std::string& ref);
+
     // Reads every entry of the top-level list `key` of `file` on its own through `parse`, a
     // game reader's Parse(text, source, errors), so each record the reader keeps is known by
     // its position; what the reader reports becomes problems of the entry. A file the reader
@@ -101,6 +107,7 @@ private:
     std::map<std::string, size_t> counts_;
     std::unique_ptr<ShapeRasterizer> shapes_;
     bool shapesLoaded_ = false;
+    std::map<std::string, std::optional<VerseFile>> verses_;  // by file name; nullopt: missing
 };
 
 template <class T, class ParseFn, class ListFn>
