@@ -8,6 +8,7 @@
 #include "engine/Image.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Text.h"
+#include "game/core/LevelConfig.h"
 #include "game/core/LevelItem.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
@@ -63,7 +64,15 @@ TEST_F(BoardsTest, ShowsAsManyButtonsAsAnswersAtTheirPlaces) {
         int level, order;
         std::vector<float> ys;  // the places, top first
     };
-    // 1-1-3 has two answers, 1-3-1 three, 1-1-1 four.
+    // 1-1-3 cut to two answers (every shipped question has more), 1-3-1 three, 1-1-1 four.
+    struct Restore {
+        DataManager& data;
+        const LevelConfig* shipped;
+        ~Restore() { data.LevelAsset = shipped; }
+    } restore{data, data.LevelAsset};
+    LevelConfig levels = *restore.shipped;
+    levels.LevelList[2].Answer.resize(2);
+    data.LevelAsset = &levels;
     for (Case c :
          {Case{1, 3, {300, 160}}, Case{3, 1, {347, 234, 125}}, Case{1, 1, {347, 234, 121, 8}}}) {
         SCOPED_TRACE(std::to_string(c.level) + "_" + std::to_string(c.order));

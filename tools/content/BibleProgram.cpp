@@ -17,8 +17,9 @@ namespace manna {
 
 namespace {
 
-// Runs `argv` with its standard output read into `out` and its errors discarded; false with
-// `error` set when it cannot be started or does not end with status 0.
+// Runs `argv` with its standard output read into `out`, no input (the program would otherwise
+// wait for commands) and its errors discarded; false with `error` set when it cannot be
+// started or does not end with status 0.
 bool Run(std::vector<std::string> argv, std::string& out, std::string& error) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) {
@@ -30,6 +31,7 @@ bool Run(std::vector<std::string> argv, std::string& out, std::string& error) {
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::vector<char*> args;
     for (std::string& arg : argv) {
