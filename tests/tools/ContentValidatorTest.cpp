@@ -187,6 +187,10 @@ TEST(ContentValidatorTest, EachRuleReportsItsRecordAndField) {
          {"verses_en.json: (file): cannot be read: it holds the verse text of every Ref of the "
           "question banks (manna-content verses writes it)"}},
         {"verses_en.json",
+         nullptr,
+         "[]",
+         {"verses_en.json: (file): must be an object of Refs and their texts, not array"}},
+        {"verses_en.json",
          "/Genesis 99:1",
          R"("And God said")",
          {"verses_en.json: 'Genesis 99:1': Genesis has 50 chapters, not 99"}},

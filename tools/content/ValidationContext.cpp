@@ -275,7 +275,15 @@ std::string ValidationContext::CheckRef(const ContentFile& bank, const std::stri
         ContentFile file = ContentFile::Load(contentDir_, name);
         std::optional<VerseFile> verses;
         if (file.text) {
-            verses = VerseFile::Parse(*file.text, nullptr);  // its own rule reports its problems
+            // The file's own rule reports its problems; one that spoils the whole file is not
+            // repeated for every Ref.
+            std::vector<std::pair<std::string, std::string>> problems;
+            verses = VerseFile::Parse(*file.text, &problems);
+            for (const auto& problem : problems) {
+                if (problem.first.empty()) {
+                    verses.reset();
+                }
+            }
         } else {
             Report(file, "", "(file)",
                    "cannot be read: it holds the verse text of every Ref of the question banks "

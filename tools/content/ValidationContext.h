@@ -85,8 +85,9 @@ public:
     std::string CheckSprite(const std::string& sprite);
 
     // Empty when `ref` is empty or a reference of the canon whose text is in the verse file of
-    // the bank's language (VerseFile::NameFor); otherwise the problem. A missing verse file is
-    // reported once, as a problem of its own.
+    // the bank's language (VerseFile::NameFor); otherwise the problem. A verse file that is
+    // missing is reported once, as a problem of its own; one that is not an object of texts is
+    // left to its own rule.
     std::string CheckRef(const ContentFile& bank, const std::string& ref);
 
     // Reads every entry of the top-level list `key` of `file` on its own through `parse`, a
