@@ -82,18 +82,18 @@ std::optional<int> Number(std::string_view text) {
 std::optional<std::map<int, std::string>> BibleProgram::Passage(const BibleReference& ref,
                                                                 std::string& error) {
     // The program takes a reference without spaces: "1Kings18:19-20", "SongofSolomon2:1".
-    std::string spec;
+    std::string asked;
     for (char c : ref.book) {
         if (c != ' ') {
-            spec += c;
+            asked += c;
         }
     }
-    spec += std::to_string(ref.chapter) + ":" + std::to_string(ref.first);
+    asked += std::to_string(ref.chapter) + ":" + std::to_string(ref.first);
     if (ref.last != ref.first) {
-        spec += "-" + std::to_string(ref.last);
+        asked += "-" + std::to_string(ref.last);
     }
     std::string out;
-    if (!Run({program_, "-f", spec}, out, error)) {
+    if (!Run({program_, "-f", asked}, out, error)) {
         return std::nullopt;
     }
     std::map<int, std::string> verses;
