@@ -678,12 +678,7 @@ ParentFrame FrameOf(const Node& node, const ParentFrame& parent, bool safe, floa
     if (!safe || scaleY < 1e-6f) {
         return frame;
     }
-    float bottom = frame.canvas.ty;
-    for (float sx : {-0.5f, 0.5f}) {
-        for (float sy : {-0.5f, 0.5f}) {
-            bottom = std::min(bottom, frame.canvas.Apply({node.size.x * sx, node.size.y * sy}).y);
-        }
-    }
+    float bottom = Node::BoundsOf(frame.canvas, node.size).bottom;
     frame.inset = std::clamp((safeBottom - bottom) / scaleY, 0.0f, node.size.y);
     return frame;
 }

@@ -2,11 +2,11 @@
 // and no screen or dialog of the game puts anything under it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,23 +24,7 @@ namespace {
 const std::filesystem::path kPackagedLayouts =
     std::filesystem::path(MANNA_TEST_DATA_DIR) / ".." / ".." / "assets" / "layouts";
 
-struct Box {
-    float left, right, bottom, top;
-};
-
-// The canvas bounds of the node's rectangle.
-Box CanvasBox(const Node& node) {
-    Affine t = node.CanvasTransform();
-    Box box{1e9f, -1e9f, 1e9f, -1e9f};
-    for (float sx : {-0.5f, 0.5f}) {
-        for (float sy : {-0.5f, 0.5f}) {
-            Vec2 p = t.Apply({node.size.x * sx, node.size.y * sy});
-            box = {std::min(box.left, p.x), std::max(box.right, p.x), std::min(box.bottom, p.y),
-                   std::max(box.top, p.y)};
-        }
-    }
-    return box;
-}
+using Box = Node::Bounds;
 
 TEST(SafeAreaTest, BottomAnchorsMeasureFromTheTopOfTheInset) {
     LayoutLoader loader(kPackagedLayouts);
@@ -83,7 +67,8 @@ TEST(SafeAreaTest, BottomAnchorsMeasureFromTheTopOfTheInset) {
             SCOPED_TRACE(testing::Message() << c.node << " inset " << inset);
             Node* node = r.root->Find(c.node);
             ASSERT_NE(node, nullptr);
-            EXPECT_NEAR(CanvasBox(*node).bottom, inset > 0 ? c.withInset : c.withoutInset, 0.01f);
+            EXPECT_NEAR(node->CanvasBounds().bottom, inset > 0 ? c.withInset : c.withoutInset,
+                        0.01f);
         }
     }
 }
@@ -116,7 +101,7 @@ bool Draws(const Node& node) {
 // whose rectangle reaches into the banner's strip. A layer as large as the canvas (a
 // background, a dimming shade) runs under the banner on purpose.
 void FindUnderBanner(const Node& node, const Box& banner, std::vector<std::string>& out) {
-    Box box = CanvasBox(node);
+    Box box = node.CanvasBounds();
     bool wholeCanvas =
         box.left <= -kCanvasWidth / 2 + 0.5f && box.right >= kCanvasWidth / 2 - 0.5f &&
         box.bottom <= -kCanvasHeight / 2 + 0.5f && box.top >= kCanvasHeight / 2 - 0.5f;
@@ -151,7 +136,7 @@ TEST(SafeAreaTest, NoScreenOrDialogPutsAVisibleNodeUnderTheBanner) {
     LayoutLoader loader(kPackagedLayouts);
     LayoutLoader::Result strip = loader.Load("TestBanner");
     ASSERT_TRUE(strip) << strip.error;
-    const Box banner = CanvasBox(*strip.root);
+    const Box banner = strip.root->CanvasBounds();
     EXPECT_NEAR(banner.bottom, -kCanvasHeight / 2, 0.01f) << "the banner sits on the bottom edge";
     loader.bottomInset = [&banner] { return banner.top - banner.bottom; };
 
