@@ -1,5 +1,6 @@
 #include "engine/LayoutLoader.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
@@ -408,6 +409,7 @@ struct Props {
     std::optional<int> drawOrder;
     std::optional<Anchor> anchor;
     std::optional<bool> nativeSize;  // image.nativeSize: size the node to its sprite
+    std::optional<bool> safeArea;    // false: anchors ignore the bottom inset (subtree too)
 
     void MergeFrom(const Props& o) {
         auto take = [](auto& mine, const auto& theirs) {
@@ -427,6 +429,7 @@ struct Props {
         take(drawOrder, o.drawOrder);
         take(anchor, o.anchor);
         take(nativeSize, o.nativeSize);
+        take(safeArea, o.safeArea);
     }
 };
 
@@ -561,6 +564,8 @@ bool Compile(const json& obj, const std::string& layoutName, const std::string& 
             ok = ReadOptional(v, key, p.drawOrder, c);
         } else if (key == "anchor") {
             ok = ReadOptional(v, key, p.anchor, c);
+        } else if (key == "safeArea") {
+            ok = ReadOptional(v, key, p.safeArea, c);
         } else if (key == "components") {
             ok = CheckComponents(v, c);
             desc.components = v;
@@ -635,22 +640,47 @@ std::string CycleText(const TemplateFrame* chain, const std::string& repeated) {
     return text + repeated;
 }
 
-// Distance from the parent's edge to the node's matching edge, measured inward.
-Vec2 AnchoredPosition(const Props& p, Vec2 size, Vec2 scale, Vec2 parentSize) {
+// The rectangle a node is laid out in: its parent's (the canvas for a root).
+struct ParentFrame {
+    Vec2 size;
+    Affine canvas;     // the parent's canvas transform
+    float inset = 0;   // how far up from its bottom edge the parent lies in the bottom inset
+    bool safe = true;  // false below a node with "safeArea": false
+};
+
+// Distance from the parent's edge to the node's matching edge, measured inward. A bottom
+// edge is measured from the top of the part that lies in the bottom inset.
+Vec2 AnchoredPosition(const Props& p, Vec2 size, Vec2 scale, const ParentFrame& parent) {
     Vec2 pos{p.x.value_or(0), p.y.value_or(0)};
     if (!p.anchor) {
         return pos;
     }
     Vec2 half{std::fabs(size.x * scale.x) * 0.5f, std::fabs(size.y * scale.y) * 0.5f};
     if (p.anchor->h != 0) {
-        float edge = parentSize.x * 0.5f - half.x - pos.x;
+        float edge = parent.size.x * 0.5f - half.x - pos.x;
         pos.x = p.anchor->h * edge;
     }
     if (p.anchor->v != 0) {
-        float edge = parentSize.y * 0.5f - half.y - pos.y;
+        float edge = parent.size.y * 0.5f - half.y - pos.y;
+        if (p.anchor->v < 0) {
+            edge -= parent.inset;
+        }
         pos.y = p.anchor->v * edge;
     }
     return pos;
+}
+
+// The frame node gives its children: how much of it, in its own units, lies below the canvas
+// y safeBottom.
+ParentFrame FrameOf(const Node& node, const ParentFrame& parent, bool safe, float safeBottom) {
+    ParentFrame frame{node.size, parent.canvas * node.LocalTransform(), 0, safe};
+    float scaleY = std::hypot(frame.canvas.c, frame.canvas.d);
+    if (!safe || scaleY < 1e-6f) {
+        return frame;
+    }
+    float bottom = Node::BoundsOf(frame.canvas, node.size).bottom;
+    frame.inset = std::clamp((safeBottom - bottom) / scaleY, 0.0f, node.size.y);
+    return frame;
 }
 
 }  // namespace
@@ -661,6 +691,14 @@ LayoutLoader::~LayoutLoader() = default;
 
 void LayoutLoader::ClearCache() {
     cache_.clear();
+}
+
+float LayoutLoader::BottomInset() const {
+    return bottomInset ? std::clamp(bottomInset(), 0.0f, kCanvasHeight) : 0.0f;
+}
+
+float LayoutLoader::SafeBottom() const {
+    return -kCanvasHeight * 0.5f + BottomInset();
 }
 
 namespace {
@@ -733,9 +771,10 @@ std::shared_ptr<const LayoutLoader::Layout> LayoutLoader::Get(const std::string&
 // problem.
 class LayoutBuilder {
 public:
-    explicit LayoutBuilder(LayoutLoader& loader) : loader_(loader) {}
+    explicit LayoutBuilder(LayoutLoader& loader)
+        : loader_(loader), safeBottom_(loader.SafeBottom()) {}
 
-    bool Build(const LayoutLoader::Layout& layout, const NodeDesc& desc, Vec2 parentSize,
+    bool Build(const LayoutLoader::Layout& layout, const NodeDesc& desc, const ParentFrame& parent,
                const TemplateFrame* chain, std::unique_ptr<Node>& out, std::string& error) {
         std::array<Layer, kMaxTemplateDepth + 1> layers;
         std::array<TemplateFrame, kMaxTemplateDepth> frames;
@@ -805,18 +844,23 @@ public:
         if (props.scale) {
             node->scale = *props.scale;
         }
-        node->position = AnchoredPosition(props, node->size, node->scale, parentSize);
+        bool safe = parent.safe && props.safeArea.value_or(true);
+        ParentFrame anchoredIn = parent;
+        if (!safe) {
+            anchoredIn.inset = 0;
+        }
+        node->position = AnchoredPosition(props, node->size, node->scale, anchoredIn);
         node->rotation = props.rotation.value_or(0);
         node->flip = props.flip.value_or(0);
         node->alpha = props.alpha.value_or(1);
         node->drawOrder = props.drawOrder.value_or(0);
         node->SetActive(props.active.value_or(true));
 
+        ParentFrame frame = FrameOf(*node, parent, safe, safeBottom_);
         for (size_t i = count; i-- > 0;) {
             for (const NodeDesc& childDesc : layers[i].desc->children) {
                 std::unique_ptr<Node> child;
-                if (!Build(*layers[i].layout, childDesc, node->size, layers[i].chain, child,
-                           error)) {
+                if (!Build(*layers[i].layout, childDesc, frame, layers[i].chain, child, error)) {
                     return false;
                 }
                 node->AddChild(std::move(child));
@@ -852,6 +896,7 @@ public:
 
 private:
     LayoutLoader& loader_;
+    float safeBottom_;  // canvas y of the bottom inset's top edge
     // Keeps every template used alive while building, even if the cache drops it.
     std::vector<std::shared_ptr<const LayoutLoader::Layout>> held_;
 };
@@ -861,8 +906,8 @@ LayoutLoader::Result LayoutLoader::Build(const std::shared_ptr<const Layout>& la
     try {
         LayoutBuilder builder(*this);
         TemplateFrame top{&layout->name, nullptr};
-        if (!builder.Build(*layout, layout->root, {kCanvasWidth, kCanvasHeight}, &top, result.root,
-                           result.error)) {
+        ParentFrame canvas{{kCanvasWidth, kCanvasHeight}, {}, BottomInset()};
+        if (!builder.Build(*layout, layout->root, canvas, &top, result.root, result.error)) {
             result.root.reset();
         }
     } catch (const std::exception& e) {

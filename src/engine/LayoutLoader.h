@@ -45,6 +45,17 @@ public:
     // the sprite cache. Unset, or {0, 0} for a sprite that cannot load, keeps w/h.
     std::function<Vec2(const std::string& sprite)> nativeSize;
 
+    // The strip along the canvas' bottom edge that something drawn over every screen may
+    // cover (the ad banner while one can be shown), in design pixels; unset means none. It is
+    // read at every build: a bottom anchor measures from the top of the strip wherever the
+    // parent's rectangle reaches into it, so the bottom-anchored nodes of every screen and
+    // dialog lay out above it. A node with "safeArea": false, and its subtree, ignore it.
+    std::function<float()> bottomInset;
+    float BottomInset() const;
+    // Canvas y (origin at the centre, y up) of the safe area's bottom edge, for nodes placed
+    // at run time.
+    float SafeBottom() const;
+
     // Game components a layout attaches by name: "components": {"LanguageText": {"ID": 15}}.
     // The factory is called once with a null node when the layout is checked (to refuse bad
     // arguments with a reason) and then for every node built, after its children.

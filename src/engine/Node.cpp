@@ -253,6 +253,17 @@ bool Node::ContainsCanvasPoint(Vec2 p) const {
     return std::fabs(local.x) <= size.x * 0.5f && std::fabs(local.y) <= size.y * 0.5f;
 }
 
+Node::Bounds Node::BoundsOf(const Affine& canvas, Vec2 size) {
+    Vec2 first = canvas.Apply(size * -0.5f);
+    Bounds box{first.x, first.x, first.y, first.y};
+    for (Vec2 corner : {Vec2{size.x, -size.y}, Vec2{-size.x, size.y}, size}) {
+        Vec2 p = canvas.Apply(corner * 0.5f);
+        box = {std::min(box.left, p.x), std::max(box.right, p.x), std::min(box.bottom, p.y),
+               std::max(box.top, p.y)};
+    }
+    return box;
+}
+
 void Node::AttachComponent(std::unique_ptr<Component> component) {
     component->node_ = this;
     components_.push_back(std::move(component));

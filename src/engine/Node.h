@@ -88,6 +88,13 @@ public:
     void SetWorldPosition(Vec2 w) { SetCanvasPosition(w * kPixelsPerWorldUnit); }
     // True when the canvas point lies inside this node's rectangle.
     bool ContainsCanvasPoint(Vec2 p) const;
+    // The canvas-aligned box around a rectangle of that size centred on the transform's
+    // origin, and the one around this node's rectangle.
+    struct Bounds {
+        float left, right, bottom, top;
+    };
+    static Bounds BoundsOf(const Affine& canvas, Vec2 size);
+    Bounds CanvasBounds() const { return BoundsOf(CanvasTransform(), size); }
 
     // --- components ------------------------------------------------------------------
     template <class T, class... Args>

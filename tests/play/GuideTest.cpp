@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnimationPlayer.h"
 #include "engine/Image.h"
+#include "engine/KeyEvent.h"
 #include "engine/Node.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
@@ -13,8 +15,10 @@
 #include "game/play/GuideManager.h"
 #include "game/play/GuideRate.h"
 #include "game/play/MainManager.h"
+#include "game/play/NoPropDialog.h"
 #include "game/play/PropButtons.h"
 #include "game/play/QuestionBoard.h"
+#include "game/play/RightDiamond.h"
 #include "game/play/TimeCount.h"
 #include "play/PlayWorld.h"
 
@@ -115,34 +119,107 @@ TEST_F(GuideTest, FirstVisitWalksThroughTheAnsweringStepsAndStopsAtStepFive) {
     EXPECT_FALSE(Shown(Guide().GetNode()));
 }
 
-TEST_F(GuideTest, TheNextVisitTeachesTheHintAndFinishesTheTutorial) {
-    data.SetGuideNormalStep(5);
-    data.SetPropHint(1);
-    Visit();
-    EXPECT_EQ(ShownStep(), 7);
-    EXPECT_EQ(data.GuideNormalStep(), 7);
+TEST_F(GuideTest, TheNextVisitTeachesTheHintForFreeAndFinishesTheTutorial) {
+    struct Case {
+        const char* name;
+        int hints;
+        int diamonds;
+    };
+    // The starting hint used already, and nothing to buy one with, costs nothing either.
+    for (Case c : {Case{"one in stock", 1, 500}, Case{"none, diamonds", 0, 500},
+                   Case{"none, no diamonds", 0, 0}}) {
+        SCOPED_TRACE(c.name);
+        data.SetGuideNormal(false);
+        data.SetGuideNormalStep(5);
+        data.SetPropHint(c.hints);
+        data.SetDiamond(c.diamonds);
+        // A banner can show: the hand stays above its strip.
+        engine.Layouts().bottomInset = [] { return 100.0f; };
+        Visit();
+        EXPECT_EQ(ShownStep(), 7);
+        EXPECT_EQ(data.GuideNormalStep(), 7);
 
-    Run(GuideManager::kStep7Wait + GuideManager::kStep7Grow + GuideManager::kStep7Fade + 0.1f);
-    EXPECT_EQ(ShownStep(), 8);
-    EXPECT_EQ(data.GuideNormalStep(), 8);
-    BtProp* hint = Part<PropButtons>()->BtPropHint;
-    EXPECT_TRUE(Shown(hint->GetNode()));
-    EXPECT_EQ(hint->GetNode()->drawOrder, 20);
-    EXPECT_TRUE(Shown(Guide().Hand));
-    EXPECT_LT(Guide().Hand->scale.x, 0) << "the hand points at the hint from the other side";
+        Run(GuideManager::kStep7Wait + GuideManager::kStep7Grow + GuideManager::kStep7Fade + 0.1f);
+        EXPECT_EQ(ShownStep(), 8);
+        EXPECT_EQ(data.GuideNormalStep(), 8);
+        BtProp* hint = Part<PropButtons>()->BtPropHint;
+        EXPECT_TRUE(Shown(hint->GetNode()));
+        EXPECT_EQ(hint->GetNode()->drawOrder, 20);
+        EXPECT_TRUE(Shown(Guide().Hand));
+        EXPECT_LT(Guide().Hand->scale.x, 0) << "the hand points at the hint from the other side";
+        EXPECT_GE(Guide().HandAnimation->GetNode()->CanvasBounds().bottom, -540.0f)
+            << "the hand points down at the hint, above the banner";
 
-    Tap(hint->BtSelf);
-    EXPECT_EQ(data.GuideNormalStep(), 9);
-    EXPECT_TRUE(data.GuideNormal());
-    EXPECT_FALSE(Part<MainManager>()->IsGuide);
-    EXPECT_FALSE(Shown(Guide().GetNode()));
-    EXPECT_EQ(hint->GetNode()->drawOrder, 1);
-    EXPECT_EQ(data.PropHint(), 0) << "the hint was used";
+        Tap(hint->BtSelf);
+        EXPECT_EQ(data.GuideNormalStep(), 9);
+        EXPECT_TRUE(data.GuideNormal());
+        EXPECT_FALSE(Part<MainManager>()->IsGuide);
+        EXPECT_FALSE(Shown(Guide().GetNode()));
+        EXPECT_EQ(hint->GetNode()->drawOrder, 1);
+        EXPECT_EQ(data.PropHint(), c.hints) << "the tutorial gave the hint it asked for";
+        EXPECT_EQ(data.Diamond(), c.diamonds + RightDiamond::kRightDiamonds)
+            << "only the right answer's pay";
+        NoPropDialog* offer = Part<MainManager>()->GetNoPropDialog();
+        EXPECT_FALSE(offer && offer->IsShown());
 
-    // The hint answered; the next question counts down again.
-    Run(AnswerItem::kRevealTotal + 1.5f);
-    EXPECT_EQ(Part<MainManager>()->m_nOrder, 2);
-    EXPECT_LT(Part<TimeCount>()->LeftTime, Part<TimeCount>()->FullTime);
+        // The hint answered; the next question counts down again.
+        Run(AnswerItem::kRevealTotal + 1.5f);
+        EXPECT_EQ(Part<MainManager>()->m_nOrder, 2);
+        EXPECT_LT(Part<TimeCount>()->LeftTime, Part<TimeCount>()->FullTime);
+    }
+}
+
+TEST_F(GuideTest, EveryStepCanBeSkippedAndTheLevelPlaysOn) {
+    enum class Way { Skip, Back };
+    struct Case {
+        int stored;  // where the visit resumes: 0 at step 1, 5 at the hint
+        int taps;    // overlay taps before skipping
+        int step;    // the step shown then
+        Way way;
+    };
+    for (Case c : {Case{0, 0, 1, Way::Skip}, Case{0, 1, 2, Way::Back}, Case{0, 2, 3, Way::Skip},
+                   Case{0, 3, 4, Way::Back}, Case{0, 3, 4, Way::Skip}, Case{5, 0, 7, Way::Back},
+                   Case{5, 0, 8, Way::Skip}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "step " << c.step << (c.way == Way::Skip ? " skipped" : " backed out"));
+        data.SetGuideNormal(false);
+        data.SetGuideNormalStep(c.stored);
+        data.SetPropHint(1);
+        Visit();
+        for (int i = 0; i < c.taps; ++i) {
+            Tap(Guide().BtBackground);
+        }
+        if (c.step == 8) {
+            Run(GuideManager::kStep7Wait + GuideManager::kStep7Grow + GuideManager::kStep7Fade +
+                0.1f);
+        }
+        ASSERT_EQ(ShownStep(), c.step);
+        if (c.way == Way::Skip) {
+            Tap(Guide().BtSkip);
+        } else {
+            engine.Key(KeyEvent{Key::Escape, false, false, false});
+        }
+        EXPECT_FALSE(Shown(Guide().GetNode()));
+        EXPECT_TRUE(data.GuideNormal());
+        EXPECT_FALSE(Part<MainManager>()->IsGuide);
+        EXPECT_FALSE(DialogBase::AnyShown(Scene())) << "Back closed the tip, no pause menu";
+        // The step-7 flourish does not come back after a skip.
+        Run(GuideManager::kStep7Wait + GuideManager::kStep7Grow + GuideManager::kStep7Fade);
+        EXPECT_EQ(ShownStep(), 0);
+
+        // Nothing stays lifted over the board, the hint is back, and the level plays on.
+        EXPECT_EQ(Part<QuestionBoard>()->GetNode()->drawOrder, 1);
+        EXPECT_EQ(Part<TimeCount>()->GetNode()->drawOrder, 5);
+        EXPECT_TRUE(Shown(Part<PropButtons>()->BtPropHint->GetNode()));
+        EXPECT_EQ(Part<PropButtons>()->BtPropHint->GetNode()->drawOrder, 1);
+        EXPECT_TRUE(Part<TimeCount>()->IsCounting());
+        AnswerItem* right = Answer(true);
+        ASSERT_NE(right, nullptr);
+        EXPECT_EQ(right->GetNode()->drawOrder, 5);
+        Tap(right->BtSelf);
+        Run(AnswerItem::kRevealTotal + 0.1f);
+        EXPECT_EQ(data.CurrentOrder(), 1) << "the answer was taken";
+    }
 }
 
 TEST_F(GuideTest, OnlyANewPlayerInChapterOneSeesIt) {

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Engine.h"
+#include "engine/LayoutLoader.h"
 #include "engine/ScenarioCommands.h"
 #include "engine/ScenarioHost.h"
 #include "game/ads/AdMediation.h"
@@ -30,6 +32,10 @@
 namespace manna {
 
 namespace {
+
+// The banner's strip on the canvas: a 50 dp banner across a 360 dp-wide phone (TestBanner
+// draws the same strip on the desktop).
+constexpr float kBannerHeight = 100.0f;
 
 constexpr std::array<std::pair<const char*, VideoType>, 13> kVideoTypeNames = {{
     {"Shop", VideoType::Shop},
@@ -101,6 +107,10 @@ void AdsFeature::Register(FeatureContext& context) {
         }
     });
     context.AddFrameListener(context.Make<ClickController>(data));
+    // While a banner can be shown, screens and dialogs keep their bottom above it.
+    LayoutLoader& layouts = context.engine.Layouts();
+    layouts.bottomInset = [&placement] { return placement.IsNoAds() ? 0.0f : kBannerHeight; };
+    context.AtTeardown([&layouts] { layouts.bottomInset = nullptr; });
     RegisterOpeners();
     RegisterHomeEntries();
 }

@@ -10,6 +10,7 @@
 #include "game/core/GameUi.h"
 #include "game/core/PropType.h"
 #include "game/play/AnswerBoard.h"
+#include "game/play/GuideManager.h"
 #include "game/play/TimeCount.h"
 #include "platform/Log.h"
 
@@ -35,13 +36,19 @@ void SendProp() {
     EnumEventSystem::SendEvent(EnumEvent::Prop);
 }
 
-// The tutorial's prop steps: at the stored step the tap lowers the button and completes
-// the step.
-void CompleteGuideStep(Node& button, int atStep, int completes) {
-    if (DataManager::instance->GuideNormalStep() == atStep) {
-        button.drawOrder = kPropDrawOrder;
-        EnumEventSystem::SendEvent(EnumEvent::GuideStep, completes);
+// The tutorial's prop steps: while the tutorial shows the step, the tap lowers the button,
+// completes the step and uses a prop the tutorial gives for it, so the step never costs the
+// player's stock or diamonds (the starting hint may be spent already).
+void CompleteGuideStep(BtProp& prop, int atStep, int completes) {
+    GuideManager* guide = prop.ScreenPart<GuideManager>();
+    DataManager& data = *DataManager::instance;
+    if (!guide || !guide->IsNormalGuide || data.GuideNormalStep() != atStep) {
+        return;
     }
+    prop.GetNode()->drawOrder = kPropDrawOrder;
+    data.AddPropCount(prop.m_type, 1, false);
+    GameUi::LogAssetAdd(prop.m_type, 1);
+    EnumEventSystem::SendEvent(EnumEvent::GuideStep, completes);
 }
 
 }  // namespace
@@ -96,7 +103,7 @@ void BtProp::OnClickBtProp() {
     GameUi::PlayClick();
     switch (static_cast<PropType>(m_type)) {
         case PropType::Time:
-            CompleteGuideStep(*GetNode(), 6, 7);
+            CompleteGuideStep(*this, 6, 7);
             GameUi::LogEvent("level:click:time");
             if (TimeCount* timer = ScreenPart<TimeCount>()) {
                 timer->AddTime(SendProp);
@@ -113,7 +120,7 @@ void BtProp::OnClickBtProp() {
             }
             break;
         case PropType::Hint:
-            CompleteGuideStep(*GetNode(), 8, 9);
+            CompleteGuideStep(*this, 8, 9);
             GameUi::LogEvent("level:click:hint");
             if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
                 answers->Hint(SendProp, true);

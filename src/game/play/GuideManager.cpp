@@ -5,6 +5,7 @@
 #include "engine/AnimationPlayer.h"
 #include "engine/Button.h"
 #include "engine/LayoutBinder.h"
+#include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/Sequence.h"
 #include "engine/Text.h"
@@ -13,6 +14,10 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/SdkManager.h"
+#include "game/play/AnswerBoard.h"
+#include "game/play/PropButtons.h"
+#include "game/play/QuestionBoard.h"
+#include "game/play/TimeCount.h"
 
 namespace manna {
 
@@ -26,10 +31,12 @@ constexpr int kAnswerStep = 4;
 }  // namespace
 
 void GuideManager::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
     MANNA_BIND(binder, HandAnimation);
     MANNA_BIND(binder, Hand);
     MANNA_BIND(binder, Normal);
     MANNA_BIND(binder, BtBackground);
+    MANNA_BIND(binder, BtSkip);
     MANNA_BIND(binder, Step1);
     MANNA_BIND(binder, Step2);
     MANNA_BIND(binder, Step3);
@@ -47,7 +54,9 @@ void GuideManager::Bind(LayoutBinder& binder) {
 }
 
 void GuideManager::Start() {
+    m_nDrawOrder = GetNode()->drawOrder;
     BtBackground->onClick = [this] { OnClickBackground(); };
+    BtSkip->onClick = [this] { OnClickSkip(); };
     TextTips1->text = GameUi::TextByKey("guide_1");
     TextTips2->text = GameUi::TextByKey("guide_2");
     TextTips3->text = GameUi::TextByKey("guide_3");
@@ -74,7 +83,8 @@ void GuideManager::ShowNormalStep(int step) {
         return;
     }
     IsNormalGuide = true;
-    GetNode()->SetActive(true);
+    Open();
+    GetNode()->drawOrder = m_nDrawOrder;
     Normal->SetActive(true);
     HideNormalSteps();
     HideHand();
@@ -109,10 +119,8 @@ void GuideManager::PlayStep7() {
     Step7->SetActive(true);
     Step7->scale = {0, 0};
     Step7->alpha = 1;
+    StopStep7();
     TweenSystem& tweens = *TweenSystem::instance;
-    if (tweens.IsActive(m_step7Id)) {
-        tweens.Kill(m_step7Id);
-    }
     NodeHandle image = Step7->Handle();
     Sequence seq;
     seq.AppendInterval(kStep7Wait)
@@ -120,6 +128,14 @@ void GuideManager::PlayStep7() {
         .Append(Tween::FadeTo(image, 0.0f, kStep7Fade))
         .AppendCallback([] { EnumEventSystem::SendEvent(EnumEvent::GuideStep, 8); });
     m_step7Id = tweens.Play(seq, scope);
+}
+
+void GuideManager::StopStep7() {
+    TweenSystem& tweens = *TweenSystem::instance;
+    if (tweens.IsActive(m_step7Id)) {
+        tweens.Kill(m_step7Id);
+    }
+    m_step7Id = kNoTween;
 }
 
 void GuideManager::OnClickBackground() {
@@ -132,10 +148,37 @@ void GuideManager::OnClickBackground() {
     }
 }
 
+void GuideManager::OnClickSkip() {
+    if (!IsNormalGuide) {
+        return;
+    }
+    GameUi::PlayClick();
+    StopStep7();
+    if (QuestionBoard* question = ScreenPart<QuestionBoard>()) {
+        question->SetInGuide(false);
+    }
+    if (TimeCount* timer = ScreenPart<TimeCount>()) {
+        timer->SetInGuide(false);
+    }
+    if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
+        answers->SetInGuide(false);
+    }
+    if (PropButtons* props = ScreenPart<PropButtons>()) {
+        // Also brings in the hint, which the tutorial kept back for its own step.
+        props->SetHitInGuide(false);
+    }
+    int step = DataManager::instance->GuideNormalStep();
+    SdkManager::instance->LogCompleteTutorial(std::to_string(step), false);
+    EnumEventSystem::SendEvent(EnumEvent::GuideStep, kFinishStep);
+}
+
 void GuideManager::ShowHand(Vec2 worldPos, bool isFlipX) {
     Hand->SetActive(true);
     Hand->SetWorldPosition(worldPos);
     Hand->scale = {isFlipX ? -1.0f : 1.0f, 1.0f};
+    if (HandAnimation->GetNode()->CanvasBounds().bottom < LayoutLoader::instance->SafeBottom()) {
+        Hand->scale.y = -1.0f;
+    }
     HandAnimation->Play(kHandClip, true);
 }
 
@@ -145,9 +188,13 @@ void GuideManager::HideHand() {
 }
 
 void GuideManager::HideSelf() {
+    Hide();
+}
+
+void GuideManager::Hide() {
     IsNormalGuide = false;
     HideHand();
-    GetNode()->SetActive(false);
+    DialogBase::Hide();
 }
 
 void GuideManager::HideNormal() {

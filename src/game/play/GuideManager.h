@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/TweenSystem.h"
+#include "game/core/DialogBase.h"
 
 namespace manna {
 
@@ -13,11 +13,12 @@ class Node;
 class Text;
 
 // The tutorial overlay of the chapter screen (layout "GuideManager"): a dimming layer that
-// takes the taps, one panel per step and a pointing hand. The screen lifts the element a
-// step talks about above the overlay; the steps themselves run through GuideStep events
-// that MainManager::OnGuideStep answers. The last step shown is stored, so a later visit
-// resumes there.
-class GuideManager : public Behaviour {
+// takes the taps, one panel per step, a pointing hand and a skip button. The screen lifts the
+// element a step talks about above the overlay; the steps themselves run through GuideStep
+// events that MainManager::OnGuideStep answers. The last step shown is stored, so a later
+// visit resumes there. While a step shows, the overlay is on the screen's dialog stack, so
+// Back skips the tutorial; it stays drawn under the lifted elements all the same.
+class GuideManager : public DialogBase {
 public:
     static constexpr const char* kLayout = "GuideManager";
     static constexpr const char* kHandClip = "tap";
@@ -26,6 +27,8 @@ public:
     static constexpr float kStep7Grow = 0.5f;
     static constexpr float kStep7Fade = 0.5f;
     static constexpr float kStep7Scale = 3.0f;
+    // The step whose completion finishes the tutorial (the hint used).
+    static constexpr int kFinishStep = 9;
 
     bool IsNormalGuide = false;  // the chapter tutorial runs on this screen now
 
@@ -33,6 +36,7 @@ public:
     Node* Hand = nullptr;  // the hand's anchor: placed on the target, mirrored for isFlipX
     Node* Normal = nullptr;
     Button* BtBackground = nullptr;
+    Button* BtSkip = nullptr;
     Node* Step1 = nullptr;
     Node* Step2 = nullptr;
     Node* Step3 = nullptr;
@@ -57,11 +61,17 @@ public:
     void ShowNormalStep(int step);
     // A tap on the overlay completes the stored step, except step 4 (it wants the answer).
     void OnClickBackground();
-    // The hand points at a world position; isFlipX mirrors it (pointing from the left).
+    // Skip (or Back) on any step: lowers whatever the step lifted and finishes the tutorial,
+    // so the level plays on as it does for everyone else.
+    void OnClickSkip();
+    Button* BackButton() const override { return BtSkip; }
+    // The hand points at a world position; isFlipX mirrors it (pointing from the left). Near
+    // the bottom it points down from above, so it never reaches under the ad banner.
     void ShowHand(Vec2 worldPos, bool isFlipX);
     void HideHand();
     // Hides the whole overlay; the tutorial no longer runs on the screen.
     void HideSelf();
+    void Hide() override;
     void HideNormal();
     void HideNormalSteps();
 
@@ -70,8 +80,10 @@ public:
 
 private:
     void PlayStep7();
+    void StopStep7();
 
     TweenId m_step7Id = kNoTween;
+    int m_nDrawOrder = 0;  // the layout's: under the lifted elements, whatever the stack says
 };
 
 }  // namespace manna
