@@ -174,13 +174,22 @@ void MainManager::WhenFail() {
     int w = m_nWrongTimes;
     ++m_nWrongTimes;
     ++m_nInstertitialTime;
-    if (o == 1) {
-        if (FailDialog* dialog = GetFailDialog()) {
-            dialog->Show(w == 0 ? 1 : 2);
+    RevealRightAnswer([this, w, o] {
+        if (o == 1) {
+            if (FailDialog* dialog = GetFailDialog()) {
+                dialog->Show(w == 0 ? 1 : 2);
+            }
+        } else if (RecoveryDialog* dialog = GetRecoveryDialog()) {
+            dialog->Show();
         }
-    } else if (RecoveryDialog* dialog = GetRecoveryDialog()) {
-        dialog->Show();
+    });
+}
+
+void MainManager::RevealRightAnswer(std::function<void()> then) {
+    if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
+        answers->ShowRightAnswer();
     }
+    Scheduler::instance->Delay(scope, kRightAnswerSeconds, std::move(then));
 }
 
 void MainManager::FinishLevel() {
