@@ -47,6 +47,7 @@ constexpr float kTutorialDelay = 0.6f;
 // Chapters after this one send no per-question analytics.
 constexpr int kLastLoggedChapter = 15;
 constexpr const char* kHomeScene = "Start";
+constexpr const char* kChapterTextKey = "level_1";  // "Chapter "
 
 // The per-question analytics of the early chapters: "level:word:c_l_o:right|wrong" and the
 // level-achieved event.
@@ -246,6 +247,11 @@ void MainManager::OnQuestionShown(const LevelItem& item) {
         item.Chapter == 1 && item.Level == 1 && item.Order == 3) {
         guide->ShowNormalStep(7);
     }
+}
+
+std::string MainManager::BoardTitle() const {
+    return GameUi::TextByKey(kChapterTextKey) +
+           std::to_string(DataManager::instance->CurrentChapter());
 }
 
 void MainManager::ShowChapterReward(bool afterSkip) {

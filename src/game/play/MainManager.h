@@ -78,6 +78,8 @@ public:
     void OnAnswer(bool right, Vec2 world) override;
     void OnAnswerResult(bool right) override;
     void OnQuestionShown(const LevelItem& item) override;
+    // "Chapter N" over the question.
+    std::string BoardTitle() const override;
     // Refreshes the level label, then brings in the countdown, the answers, the question and
     // the prop buttons. isReplay shows the answers in content order.
     void Show(bool isReplay);
