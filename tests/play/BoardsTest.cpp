@@ -12,6 +12,7 @@
 #include "game/core/LevelItem.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
+#include "game/play/AnswerTextSize.h"
 #include "game/play/NoPropDialog.h"
 #include "play/PlayWorld.h"
 
@@ -118,6 +119,69 @@ TEST_F(BoardsTest, TheRevealLocksEveryButtonAndReportsAfterIt) {
     // The screen hears of the flip and of the end of the reveal, once each.
     EXPECT_THAT(host.shown, ::testing::ElementsAre(true));
     EXPECT_THAT(host.results, ::testing::ElementsAre(true));
+}
+
+TEST_F(BoardsTest, AMissLightsTheRightAnswerAndKeepsTheWrongPickMarkedWrong) {
+    const Color white{255, 255, 255, 255};
+    for (bool picked : {true, false}) {
+        SCOPED_TRACE(picked ? "wrong answer" : "time-out");
+        ShowQuestion(1, 1, false);
+        AnswerItem* pick = FirstWith(false);
+        if (picked) {
+            Tap(pick->BtSelf);
+            Run(AnswerItem::kRevealTotal + 0.1f);
+        }
+        Board().ShowRightAnswer();
+        Run(0.5f);
+        for (AnswerItem* item : Shown()) {
+            EXPECT_FALSE(item->BtSelf->interactable) << "no answer after the miss";
+            if (item->IsRight()) {
+                EXPECT_EQ(item->ImgSelf->sprite, Board().GetAnswerButtonSprite(ButtonType::Right));
+                EXPECT_FLOAT_EQ(item->ImgHtip->GetNode()->alpha, 1);
+                EXPECT_EQ(item->ImgSelf->color, white);
+                EXPECT_FLOAT_EQ(item->GetNode()->scale.x, 0.8f) << "back at rest after the pop";
+            } else if (picked && item == pick) {
+                EXPECT_EQ(item->ImgSelf->sprite, Board().GetAnswerButtonSprite(ButtonType::Wrong));
+                EXPECT_EQ(item->ImgSelf->color, white);
+            } else {
+                EXPECT_EQ(item->ImgSelf->sprite, Board().GetAnswerButtonSprite(ButtonType::Normal));
+                EXPECT_NE(item->ImgSelf->color, white) << "the others dim";
+            }
+        }
+        // The next showing starts clean.
+        ShowQuestion(1, 1, true);
+        for (AnswerItem* item : Shown()) {
+            EXPECT_TRUE(item->BtSelf->interactable);
+            EXPECT_FLOAT_EQ(item->ImgHtip->GetNode()->alpha, 0);
+            EXPECT_FALSE(item->m_bPicked);
+        }
+    }
+}
+
+TEST_F(BoardsTest, TheAnswersOfAQuestionShareOneTextSize) {
+    struct Case {
+        int chapter, level, order;
+        const char* why;
+        bool shrunk, atMin;
+    };
+    const int base = Board().m_nBaseTextSize;
+    ASSERT_GT(base, AnswerTextSize::kMinSize);
+    for (Case c : {Case{1, 1, 1, "short answers keep the layout's size", false, false},
+                   Case{1, 1, 2, "one long answer shrinks all four", true, false},
+                   Case{2, 1, 1, "too long for one line even at the minimum", true, true}}) {
+        SCOPED_TRACE(c.why);
+        SetCursor(c.chapter, c.level);
+        Board().Show(0, c.order, true);
+        int size = Board().m_nTextSize;
+        EXPECT_EQ(size < base, c.shrunk);
+        EXPECT_EQ(size == AnswerTextSize::kMinSize, c.atMin);
+        EXPECT_GE(size, AnswerTextSize::kMinSize);
+        for (AnswerItem* item : Shown()) {
+            EXPECT_EQ(item->TextAnswer->fontSize, size) << item->m_sWord;
+            EXPECT_FALSE(item->TextAnswer->bestFit) << "no answer shrinks on its own";
+            EXPECT_TRUE(item->TextAnswer->wrap) << "at the minimum a long answer wraps";
+        }
+    }
 }
 
 TEST_F(BoardsTest, DeleteRemovesEachWrongAnswerOnceAndNeverTheRightOne) {

@@ -94,6 +94,16 @@ TEST_F(CompletionWorld, ReopeningDropsThePieceOfTheEarlierOpening) {
     EXPECT_EQ(PiecesShown(dialog), (std::vector<bool>{true, false, false, false}));
 }
 
+TEST_F(CompletionWorld, TheRecapCardKeepsRoomBelowItsLastRow) {
+    auto& dialog = Dialog<LevelCompleteDialog>();
+    const Node* card = dialog.ImgBoard;
+    const Node* lastRow = dialog.TextAnswers.back()->GetNode()->Parent();
+    ASSERT_EQ(lastRow->Parent(), card);
+    float rowBottom = lastRow->position.y - lastRow->size.y / 2;
+    float cardBottom = -card->size.y / 2;
+    EXPECT_GE(rowBottom - cardBottom, 20.0f);
+}
+
 TEST_F(CompletionWorld, RecapsTheFinishedLevelAndAdvancesOnlyWithNext) {
     auto& dialog = Dialog<LevelCompleteDialog>();
     SetCursor(2, 3);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/Image.h"
 #include "engine/LayoutLoader.h"
@@ -143,6 +144,49 @@ TEST_F(HudTest, CountdownHoldsWhileStopped) {
     timer->SetTimeStatus(true);
     Run(1);
     EXPECT_NEAR(timer->LeftTime, left - 1, 1e-3f);
+}
+
+TEST_F(HudTest, CountdownTurnsRedAndPulsesInItsLastFiveSecondsUntilTheQuestionStops) {
+    TimeCount* timer = Place<TimeCount>("TimeCount");
+    ASSERT_TRUE(timer);
+    data.SetPropTime(1);
+    auto calm = [&] {
+        return !timer->IsUrgent() && timer->ImgOne->color == Color{255, 255, 255, 255} &&
+               timer->ImgLoading->color == timer->ImgOne->color &&
+               timer->GetNode()->scale.x == 1.0f;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> stop;
+    };
+    for (const Case& c : {Case{"answered", [&] { timer->SetTimeStatus(false); }},
+                          Case{"paused", [&] { timer->SetPaused(true); }},
+                          Case{"held by a dialog", [&] { timer->isHeld = [] { return true; }; }},
+                          Case{"time added", [&] { timer->AddTime(nullptr); }},
+                          Case{"next question", [&] { timer->Show(0.25f); }}}) {
+        SCOPED_TRACE(c.name);
+        timer->SetPaused(false);
+        timer->isHeld = nullptr;
+        timer->Show(0);
+        Run(0.7f);
+        ASSERT_TRUE(timer->IsCounting());
+        timer->LeftTime = 5.2f;
+        Run(0.1f);
+        EXPECT_TRUE(calm()) << "6 is still shown";
+        Run(0.15f);
+        EXPECT_EQ(timer->DisplayedValue(), 5);
+        EXPECT_TRUE(timer->IsUrgent());
+        EXPECT_NE(timer->ImgOne->color, (Color{255, 255, 255, 255}));
+        EXPECT_EQ(timer->ImgTen->color, timer->ImgOne->color);
+        EXPECT_GT(timer->GetNode()->scale.x, 1.0f) << "a pulse on the new second";
+        Run(0.5f);
+        EXPECT_FLOAT_EQ(timer->GetNode()->scale.x, 1.0f) << "one pulse per second";
+        c.stop();
+        Frames(1);
+        EXPECT_FALSE(timer->IsUrgent());
+        Run(1.0f);
+        EXPECT_TRUE(calm());
+    }
 }
 
 TEST_F(HudTest, ExtraTimeUsesStockThenDiamondsAndAddsTwentySecondsWithAFullBar) {

@@ -4,13 +4,17 @@
 #include <string>
 
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Node.h"
 #include "engine/Sequence.h"
+#include "engine/Text.h"
+#include "engine/TextRenderer.h"
 #include "engine/Tween.h"
 #include "game/core/DataManager.h"
 #include "game/core/LevelItem.h"
 #include "game/play/AnswerItem.h"
+#include "game/play/AnswerTextSize.h"
 #include "game/play/BoardHost.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -27,6 +31,9 @@ constexpr float kGrowScale = 0.95f;
 constexpr float kGrowSeconds = 0.4f;
 constexpr float kRestScale = 0.8f;
 constexpr float kSettleSeconds = 0.2f;
+// A line measured at the design size can come out a few pixels wider when drawn at the
+// window's pixel size; this much room keeps it from wrapping there.
+constexpr float kLineSlack = 8.0f;
 
 const std::vector<std::string>& FacesOf(const DataManagerTemplate& t, ButtonType type) {
     switch (type) {
@@ -59,6 +66,7 @@ void AnswerBoard::Start() {
         item->board = this;
         AnswerPosList.push_back(item->GetNode()->position);
     }
+    m_nBaseTextSize = m_nTextSize = AnswerList.front()->TextAnswer->fontSize;
 }
 
 std::string AnswerBoard::GetAnswerButtonSprite(ButtonType type) const {
@@ -86,6 +94,7 @@ void AnswerBoard::Show(float fDelayTime, int nOrder, bool isReply) {
     }
     const std::vector<std::string>& answers = m_itemLevel->Answer;
     int n = std::min(static_cast<int>(answers.size()), static_cast<int>(AnswerList.size()));
+    FitAnswerTexts({answers.begin(), answers.begin() + n});
     for (int a = 0; a < static_cast<int>(AnswerList.size()); ++a) {
         Node* node = AnswerList[static_cast<size_t>(a)]->GetNode();
         if (n == 2 && a < 2) {
@@ -153,6 +162,41 @@ void AnswerBoard::SetAllWrongDark() {
         if (item->GetNode()->IsActiveSelf()) {
             item->SetItemDark();
         }
+    }
+}
+
+void AnswerBoard::ShowRightAnswer() {
+    SetAllAnswerClock();
+    for (AnswerItem* item : AnswerList) {
+        if (!item->GetNode()->IsActiveSelf()) {
+            continue;
+        }
+        if (item->IsRight()) {
+            item->ShowAsRight();
+        } else if (!item->m_bPicked) {
+            item->SetItemDark();
+        }
+    }
+}
+
+void AnswerBoard::FitAnswerTexts(const std::vector<std::string>& answers) {
+    const Text& sample = *AnswerList.front()->TextAnswer;
+    TextRenderer* texts = Engine::instance ? Engine::instance->Texts() : nullptr;
+    m_nTextSize = m_nBaseTextSize;
+    if (texts) {
+        Text probe = sample;
+        probe.wrap = false;
+        probe.bestFit = false;
+        auto lineWidth = [&](const std::string& answer, int size) {
+            probe.text = answer;
+            probe.fontSize = size;
+            return texts->Measure(probe, 0).x;
+        };
+        m_nTextSize = AnswerTextSize::Shared(answers, sample.GetNode()->size.x - kLineSlack,
+                                             m_nBaseTextSize, AnswerTextSize::kMinSize, lineWidth);
+    }
+    for (AnswerItem* item : AnswerList) {
+        item->TextAnswer->fontSize = m_nTextSize;
     }
 }
 

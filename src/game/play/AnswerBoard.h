@@ -25,6 +25,9 @@ public:
     std::vector<AnswerItem*> AnswerList;
     std::vector<Vec2> AnswerPosList;
     const LevelItem* m_itemLevel = nullptr;
+    // The answers' text size of the layout, and the one the current question uses.
+    int m_nBaseTextSize = 0;
+    int m_nTextSize = 0;
 
     void Bind(LayoutBinder& binder);
     void Start();
@@ -37,9 +40,17 @@ public:
     void HintInChallenge(std::function<void()> end);
     void SetAllAnswerClock();
     void SetAllWrongDark();
+    // After a miss (a wrong answer or the time running out): the buttons lock, the right
+    // answer lights up with its tick, the player's wrong pick stays marked wrong and the
+    // other answers dim.
+    void ShowRightAnswer();
     void SetInGuide(bool on);
     void RefreshAnswerShow();
     std::string GetAnswerButtonSprite(ButtonType type) const;
+
+private:
+    // Gives the shown answers their one shared text size.
+    void FitAnswerTexts(const std::vector<std::string>& answers);
 };
 
 }  // namespace manna

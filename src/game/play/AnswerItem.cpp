@@ -30,8 +30,11 @@ constexpr Color kDark{128, 128, 128, 255};
 // A used prop leaves the button (and a deleted answer its text) at 20 % opacity.
 constexpr uint8_t kUsedAlpha = 51;
 constexpr float kDarkSeconds = 0.2f;
+// The right answer after a miss lights up and grows by this much for a moment.
+constexpr float kLightSeconds = 0.2f;
+constexpr float kLightPop = 1.08f;
 // The tutorial hand points at the button's right end, clear of the answer text.
-constexpr Vec2 kHandOffset{1.9f, 0.0f};
+constexpr Vec2 kHandOffset{2.5f, 0.0f};
 
 }  // namespace
 
@@ -57,6 +60,7 @@ void AnswerItem::Init(const std::string& sWord, bool bRight) {
     m_sWord = sWord;
     m_bRight = bRight;
     m_bHint = false;
+    m_bPicked = false;
     ImgSelf->color = kWhite;
     GetNode()->flip = 0;
 }
@@ -98,6 +102,7 @@ void AnswerItem::OnClickBtAnswer() {
         }
         host->OnAnswer(right, GetNode()->WorldPosition());
     }
+    m_bPicked = true;
     if (board) {
         board->SetAllAnswerClock();
     }
@@ -153,6 +158,21 @@ void AnswerItem::SetItemDark() {
     text.b = static_cast<uint8_t>(text.b * tint.b / 255);
     TweenSystem::instance->Play(Tween::ColorTo(TextAnswer->GetNode()->Handle(), text, kDarkSeconds),
                                 scope);
+}
+
+void AnswerItem::ShowAsRight() {
+    if (board) {
+        ImgSelf->sprite = board->GetAnswerButtonSprite(ButtonType::Right);
+    }
+    TweenSystem& tweens = *TweenSystem::instance;
+    Node* self = GetNode();
+    tweens.Play(Tween::FadeTo(ImgHtip->GetNode()->Handle(), 1.0f, kLightSeconds), scope);
+    float rest = self->scale.x;
+    Sequence pop;
+    pop.Append(
+           Tween::ScaleTo(self->Handle(), rest * kLightPop, kLightSeconds).SetEase(Ease::OutQuint))
+        .Append(Tween::ScaleTo(self->Handle(), rest, kLightSeconds).SetEase(Ease::InOutCubic));
+    tweens.Play(pop, self->Ref());
 }
 
 void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {

@@ -38,7 +38,8 @@ public:
 
     bool m_bRight = false;
     std::string m_sWord;
-    bool m_bHint = false;  // a prop acted on this button: further taps are ignored
+    bool m_bHint = false;    // a prop acted on this button: further taps are ignored
+    bool m_bPicked = false;  // the player's answer to this question
 
     AnswerBoard* board = nullptr;
 
@@ -57,6 +58,9 @@ public:
     void SetBtEnable(bool on);
     // Fades to white for the right answer and to half grey for the others.
     void SetItemDark();
+    // The right answer shown after a miss: its face with the tick, lit by the highlight, with
+    // a short pop.
+    void ShowAsRight();
     void RefreshAnswerButtonShow();
     void SetInGuide(bool on);
     // Stops the reveal and the entrance of a previous question.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Math.h"
 
 namespace manna {
@@ -25,6 +27,8 @@ public:
     virtual void OnAnswerResult(bool right) = 0;
     // The question board shows the question's texts (its hint label, its picture).
     virtual void OnQuestionShown(const LevelItem& item) { (void)item; }
+    // What is being played, named over the question (the chapter); empty for nothing.
+    virtual std::string BoardTitle() const { return {}; }
 };
 
 }  // namespace manna

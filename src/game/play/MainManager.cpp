@@ -47,6 +47,7 @@ constexpr float kTutorialDelay = 0.6f;
 // Chapters after this one send no per-question analytics.
 constexpr int kLastLoggedChapter = 15;
 constexpr const char* kHomeScene = "Start";
+constexpr const char* kChapterTextKey = "level_1";  // "Chapter "
 
 // The per-question analytics of the early chapters: "level:word:c_l_o:right|wrong" and the
 // level-achieved event.
@@ -174,13 +175,22 @@ void MainManager::WhenFail() {
     int w = m_nWrongTimes;
     ++m_nWrongTimes;
     ++m_nInstertitialTime;
-    if (o == 1) {
-        if (FailDialog* dialog = GetFailDialog()) {
-            dialog->Show(w == 0 ? 1 : 2);
+    RevealRightAnswer([this, w, o] {
+        if (o == 1) {
+            if (FailDialog* dialog = GetFailDialog()) {
+                dialog->Show(w == 0 ? 1 : 2);
+            }
+        } else if (RecoveryDialog* dialog = GetRecoveryDialog()) {
+            dialog->Show();
         }
-    } else if (RecoveryDialog* dialog = GetRecoveryDialog()) {
-        dialog->Show();
+    });
+}
+
+void MainManager::RevealRightAnswer(std::function<void()> then) {
+    if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
+        answers->ShowRightAnswer();
     }
+    Scheduler::instance->Delay(scope, kRightAnswerSeconds, std::move(then));
 }
 
 void MainManager::FinishLevel() {
@@ -237,6 +247,11 @@ void MainManager::OnQuestionShown(const LevelItem& item) {
         item.Chapter == 1 && item.Level == 1 && item.Order == 3) {
         guide->ShowNormalStep(7);
     }
+}
+
+std::string MainManager::BoardTitle() const {
+    return GameUi::TextByKey(kChapterTextKey) +
+           std::to_string(DataManager::instance->CurrentChapter());
 }
 
 void MainManager::ShowChapterReward(bool afterSkip) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ public:
     // Failures between two interstitial requests of the fail dialog.
     static constexpr int kFailuresPerInterstitial = 3;
     static constexpr const char* kInterstitialPlace = "chaping";
+    // How long the right answer shows after a miss before the fail or recovery dialog opens.
+    static constexpr float kRightAnswerSeconds = 1.2f;
 
     int m_nOrder = 1;             // question number being played in the current level
     int m_nWrongTimes = 0;        // failures at the current question number
@@ -61,6 +64,9 @@ public:
     // The level is done: a picture piece, then the level recap, or at the chapter's last
     // level the chapter reward first (whatever the count of pieces).
     void FinishLevel();
+    // After a miss: shows the question's right answer for a beat, then runs then (the fail or
+    // recovery dialog). Everything the player is told about the right answer is shown here.
+    void RevealRightAnswer(std::function<void()> then);
     // The chapter reward of a chapter's last level; afterSkip: the level was skipped, so the
     // next chapter starts after it instead of a recap.
     void ShowChapterReward(bool afterSkip);
@@ -72,6 +78,8 @@ public:
     void OnAnswer(bool right, Vec2 world) override;
     void OnAnswerResult(bool right) override;
     void OnQuestionShown(const LevelItem& item) override;
+    // "Chapter N" over the question.
+    std::string BoardTitle() const override;
     // Refreshes the level label, then brings in the countdown, the answers, the question and
     // the prop buttons. isReplay shows the answers in content order.
     void Show(bool isReplay);

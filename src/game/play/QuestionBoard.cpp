@@ -29,6 +29,8 @@ constexpr float kBannerFade = 0.2f;
 constexpr int kRightTextId = 15;
 constexpr int kWrongTextId = 16;
 constexpr int kQuestionLabelId = 17;
+// More questions than any level or game has; only bounds the count of a host's questions.
+constexpr int kMaxQuestions = 100;
 
 const std::string& Pick(const std::vector<std::string>& list, int id) {
     static const std::string none;
@@ -44,6 +46,8 @@ void QuestionBoard::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, ImgBack);
     MANNA_BIND(binder, ImageFrame);
     MANNA_BIND(binder, TipsImage);
+    MANNA_BIND(binder, TextChapter);
+    MANNA_BIND(binder, TextOrder);
     MANNA_BIND(binder, TextTips);
     MANNA_BIND(binder, TextTips2);
     MANNA_BIND(binder, ImageTips);
@@ -95,8 +99,9 @@ void QuestionBoard::Show(float fDelay, int nOrder) {
     m_nOrder = nOrder;
     HideStates();
     RefreshQuestionTheme();
-    TextTips->text.clear();
-    TextTips2->text.clear();
+    for (Text* text : {TextChapter, TextOrder, TextTips, TextTips2}) {
+        text->text.clear();
+    }
     ImageTips->GetNode()->SetActive(false);
     TipsImage->GetNode()->SetActive(false);
     BigImageObject->SetActive(false);
@@ -119,6 +124,12 @@ void QuestionBoard::InitTips() {
         return;
     }
     host->OnQuestionShown(*item);
+    int count = m_nOrder;
+    while (count < kMaxQuestions && host->QuestionAt(count + 1)) {
+        ++count;
+    }
+    TextChapter->text = host->BoardTitle();
+    TextOrder->text = std::to_string(m_nOrder) + "/" + std::to_string(count);
     TextNet->GetNode()->SetActive(false);
     if (item->ImageTips.empty()) {
         BigImageObject->SetActive(false);
@@ -174,7 +185,7 @@ void QuestionBoard::RefreshQuestionTheme() {
         picture->position = {m_imageTipsLocalPos.x, m_imageTipsLocalPos.y + dy};
     }
     DataManager::ThemeFontColor colors = data.GetGamrThemeFontColor();
-    for (Text* text : {TextTips, TextTips2}) {
+    for (Text* text : {TextChapter, TextOrder, TextTips, TextTips2}) {
         text->color = colors.text;
         text->outlineColor = colors.outline;
     }

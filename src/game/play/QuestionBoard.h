@@ -32,6 +32,8 @@ public:
     Image* ImgBack = nullptr;
     Image* ImageFrame = nullptr;
     Image* TipsImage = nullptr;
+    Text* TextChapter = nullptr;  // what is being played (the chapter's name)
+    Text* TextOrder = nullptr;    // the question's place in it, "2/3"
     Text* TextTips = nullptr;
     Text* TextTips2 = nullptr;
     Image* ImageTips = nullptr;

@@ -21,6 +21,11 @@ constexpr float kSettleSeconds = 0.2f;
 constexpr float kOvershoot = 1.15f;
 constexpr int kGuideDrawOrder = 20;
 constexpr int kDrawOrder = 5;
+constexpr Color kCalm{255, 255, 255, 255};
+constexpr Color kUrgent{255, 86, 72, 255};
+constexpr float kPulseScale = 1.15f;
+constexpr float kPulseGrow = 0.12f;
+constexpr float kPulseSettle = 0.25f;
 
 }  // namespace
 
@@ -39,6 +44,7 @@ void TimeCount::Start() {
 void TimeCount::Show(float delay) {
     float deadline = DataManager::instance->Deadline;
     m_bRunning = false;
+    RefreshUrgency();
     FullTime = LeftTime = deadline;
     ShowTime = static_cast<int>(deadline);
     ShowNumber(false);
@@ -61,12 +67,14 @@ void TimeCount::Show(float delay) {
 void TimeCount::Update(float dt, float unscaledDt) {
     (void)unscaledDt;
     if (!IsCounting()) {
+        RefreshUrgency();
         return;
     }
     bool secondChanged = false;
     if (CountdownDigits::Tick(LeftTime, ShowTime, dt, secondChanged)) {
         ImgLoading->fill = 0;
         m_bRunning = false;
+        RefreshUrgency();
         ShowNumber(false);
         if (onTimeOut) {
             onTimeOut();
@@ -74,9 +82,50 @@ void TimeCount::Update(float dt, float unscaledDt) {
         return;
     }
     ImgLoading->fill = FullTime > 0 ? LeftTime / FullTime : 0;
+    RefreshUrgency();
     if (secondChanged) {
         ShowNumber(true);
+        if (m_bUrgent) {
+            Pulse();
+        }
     }
+}
+
+void TimeCount::SetTimeStatus(bool on) {
+    m_bRunning = on;
+    RefreshUrgency();
+}
+
+void TimeCount::SetPaused(bool paused) {
+    m_bPaused = paused;
+    RefreshUrgency();
+}
+
+void TimeCount::RefreshUrgency() {
+    bool urgent = IsCounting() && LeftTime < kUrgentSeconds;
+    if (urgent == m_bUrgent) {
+        return;
+    }
+    m_bUrgent = urgent;
+    for (Image* image : {ImgLoading, ImgTen, ImgOne}) {
+        image->color = urgent ? kUrgent : kCalm;
+    }
+    if (!urgent) {
+        TweenSystem::instance->Kill(m_pulseId);
+        m_pulseId = kNoTween;
+        GetNode()->scale = {1, 1};
+    }
+}
+
+void TimeCount::Pulse() {
+    TweenSystem& tweens = *TweenSystem::instance;
+    tweens.Kill(m_pulseId);
+    Node* dial = GetNode();
+    dial->scale = {1, 1};
+    Sequence pulse;
+    pulse.Append(Tween::ScaleTo(dial->Handle(), kPulseScale, kPulseGrow).SetEase(Ease::OutQuint))
+        .Append(Tween::ScaleTo(dial->Handle(), 1.0f, kPulseSettle).SetEase(Ease::InOutCubic));
+    m_pulseId = tweens.Play(pulse, scope);
 }
 
 void TimeCount::AddTime(std::function<void()> end) {
@@ -91,6 +140,7 @@ void TimeCount::AddTime(std::function<void()> end) {
     ImgLoading->fill = 1;
     ShowTime = static_cast<int>(LeftTime);
     ShowNumber(m_bRunningForm);
+    RefreshUrgency();
     EnumEventSystem::SendEvent(TaskEvent::TaskDone,
                                EventPayload{static_cast<int>(TaskKind::NormalUseProp)});
 }

@@ -18,6 +18,8 @@ public:
     static constexpr const char* kLayout = "TimeCount";
     // Seconds one extra-time prop adds.
     static constexpr float kAddSeconds = 20.0f;
+    // In its last seconds the running countdown turns red and pulses with every second.
+    static constexpr float kUrgentSeconds = 5.0f;
 
     float FullTime = 0;
     float LeftTime = 0;
@@ -48,10 +50,12 @@ public:
     void AddTime(std::function<void()> end);
     // One owned extra-time prop, else its price in diamonds; false when neither is there.
     bool ConsumePropTime();
-    void SetTimeStatus(bool on) { m_bRunning = on; }
-    void SetPaused(bool paused) { m_bPaused = paused; }
+    void SetTimeStatus(bool on);
+    void SetPaused(bool paused);
     // The time runs down now: the question is open, play is not paused and not held.
     bool IsCounting() const { return m_bRunning && !m_bPaused && !(isHeld && isHeld()); }
+    // The dial shows the last seconds: red, pulsing (only while counting).
+    bool IsUrgent() const { return m_bUrgent; }
     void SetInGuide(bool on);
 
     // The number the dial shows now (30 for the whole first second of a 30 s question).
@@ -60,9 +64,15 @@ public:
 private:
     // Shows ShowTime in the running or the edge form of the digits.
     void ShowNumber(bool running);
+    // Turns the last-seconds look on or off as the countdown's state asks for now.
+    void RefreshUrgency();
+    // One pulse of the dial, on a new second of the last ones.
+    void Pulse();
 
     bool m_bRunningForm = false;
+    bool m_bUrgent = false;
     TweenId m_entranceId = kNoTween;
+    TweenId m_pulseId = kNoTween;
 };
 
 }  // namespace manna
