@@ -22,7 +22,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
-#include "platform/MemoryKeyValueStore.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/Random.h"
 #include "platform/SimulatedAdSdk.h"
@@ -97,7 +96,8 @@ void App::OpenDataDir() {
     } else {
         Log::Error("App:DataDir",
                    dir.string() + ": not a writable directory; progress will not be saved");
-        store_ = std::make_unique<MemoryKeyValueStore>();
+        // What was saved before still counts for this run.
+        store_ = SqliteKeyValueStore::OpenReadOnly(dir / kStoreFile);
     }
     if (options_.journal) {
         journal_ = options_.journal;

@@ -131,8 +131,8 @@ std::optional<KeyValueStore::StoredValue> AppScenarioHost::GetKv(const std::stri
     if (app_) {
         return app_->Store().Get(key);
     }
-    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile, clock_);
-    return store->Get(key);
+    // Looking never writes, nor moves a file aside.
+    return SqliteKeyValueStore::OpenReadOnly(dataDir_ / App::kStoreFile)->Get(key);
 }
 
 bool AppScenarioHost::Screenshot(const std::filesystem::path& file, std::string& error) {
