@@ -27,7 +27,8 @@ std::optional<std::string> ResourceManifest::CheckVersion(std::string_view versi
     size_t digits = 0;
     for (size_t i = 0; i <= version.size(); ++i) {
         if (i == version.size() || version[i] == '.') {
-            if (digits == 0 || part == 3) {
+            // A separator after the third part would start a fourth.
+            if (digits == 0 || (i < version.size() && part == 2)) {
                 return refused;
             }
             ++part;
