@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -253,6 +254,66 @@ TEST(ContentToolTest, ManifestRefusesNonUtf8NamesAndLinksLeavingTheFolder) {
         EXPECT_THAT(run.err, HasSubstr(c.message));
         EXPECT_FALSE(fs::exists(content / "manifest.json"));
     }
+}
+
+// Under the usual umask a new file is world-readable; an output made from a private input
+// must stay private.
+TEST(ContentToolTest, OutputsKeepTheModeOfTheirInput) {
+    LogCapture log;
+    const mode_t savedUmask = umask(022);
+    TempDir dir;
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "plain", "level pack bytes"));
+    ASSERT_EQ(Tool({"scramble", (dir / "plain").string(), (dir / "scrambled").string()}).status, 0);
+    fs::copy(kCleanContent, dir / "content", fs::copy_options::recursive);
+
+    struct Case {
+        const char* name;
+        fs::path input;  // given `mode` before the command runs
+        unsigned mode;
+        std::vector<std::string> args;
+        fs::path output;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"scramble with a seed",
+         dir / "plain",
+         0600,
+         {"scramble", (dir / "plain").string(), (dir / "a").string(), "--seed", "7"},
+         dir / "a",
+         0600},
+        {"scramble",
+         dir / "plain",
+         0640,
+         {"scramble", (dir / "plain").string(), (dir / "b").string()},
+         dir / "b",
+         0640},
+        {"unscramble",
+         dir / "scrambled",
+         0600,
+         {"unscramble", (dir / "scrambled").string(), (dir / "c").string()},
+         dir / "c",
+         0600},
+        {"pack",
+         dir / "content" / "levels_en.json",
+         0600,
+         {"pack", (dir / "content").string(), (dir / "packs").string()},
+         dir / "packs" / "LvAssets" / "englishlevel",
+         0600},
+        {"manifest",
+         dir / "content",
+         0750,
+         {"manifest", (dir / "content").string(), "1.0.0"},
+         dir / "content" / "manifest.json",
+         0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(c.input, static_cast<fs::perms>(c.mode));
+        ToolRun run = Tool(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(FileSystem::ModeOf(c.output, 0), c.expected);
+    }
+    umask(savedUmask);
 }
 
 TEST(ContentToolTest, GenKeyPrintsATableInTheSettingsForm) {

@@ -146,7 +146,7 @@ int Scramble(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "scramble: cannot read " << in.string() << "\n";
         return kFailed;
     }
-    if (!FileSystem::WriteFileAtomic(dst, *scrambled)) {
+    if (!FileSystem::WriteFileAtomic(dst, *scrambled, FileSystem::ModeOf(in))) {
         err << "scramble: cannot write " << dst.string() << "\n";
         return kFailed;
     }

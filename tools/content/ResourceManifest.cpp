@@ -181,7 +181,8 @@ bool ResourceManifest::Write(const std::filesystem::path& dir, const std::string
         }
         return false;
     }
-    if (!FileSystem::WriteFileAtomic(out, Build(version, files))) {
+    // As readable as the folder it lists, without the folder's search bits.
+    if (!FileSystem::WriteFileAtomic(out, Build(version, files), FileSystem::ModeOf(dir) & 0666u)) {
         error = out.string() + ": cannot be written";
         return false;
     }
