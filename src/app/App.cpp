@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/GameFeatures.h"
+#include "app/QuitSignals.h"
 #include "engine/Engine.h"
 #include "engine/KeyEvent.h"
 #include "engine/LayoutLoader.h"
@@ -162,6 +163,7 @@ bool App::Start(std::string& error) {
     if (!engine_->Init(error)) {
         return false;
     }
+    engine_->quitRequested = [] { return QuitSignals::Received() != 0; };
     engine_->onPause = [this](bool paused) {
         if (paused) {
             store_->Flush();
@@ -181,7 +183,7 @@ bool App::Start(std::string& error) {
 
 int App::Run() {
     engine_->Run();
-    return 0;
+    return QuitSignals::ExitStatus();
 }
 
 void App::Kill() {

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/GameFeatures.h"
+#include "app/QuitSignals.h"
 #include "engine/Engine.h"
 #include "engine/ScenarioCommands.h"
 #include "engine/SceneManager.h"
@@ -148,6 +149,10 @@ void AppScenarioHost::SetNetwork(bool available) {
     if (app_) {
         app_->Network().SetForced(available);
     }
+}
+
+bool AppScenarioHost::StopRequested() const {
+    return QuitSignals::Received() != 0;
 }
 
 void AppScenarioHost::RegisterCommands(ScenarioCommands& commands) {

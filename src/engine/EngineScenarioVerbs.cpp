@@ -264,6 +264,9 @@ ScenarioResult RunWait(const Call& call) {
     ScenarioCommands::ParseSeconds(call.args[0], seconds);
     long frames = std::lround(seconds / EngineScenarioVerbs::kFrameSeconds);
     for (long i = 0; i < frames; ++i) {
+        if (call.host.StopRequested()) {
+            return ScenarioResult::Stopped();
+        }
         call.host.Frame(EngineScenarioVerbs::kFrameSeconds);
     }
     return Ok();
