@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/GameFeatures.h"
+#include "app/QuitSignals.h"
 #include "engine/Engine.h"
 #include "engine/KeyEvent.h"
 #include "engine/LayoutLoader.h"
@@ -22,7 +23,6 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
-#include "platform/MemoryKeyValueStore.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/Random.h"
 #include "platform/SimulatedAdSdk.h"
@@ -97,7 +97,8 @@ void App::OpenDataDir() {
     } else {
         Log::Error("App:DataDir",
                    dir.string() + ": not a writable directory; progress will not be saved");
-        store_ = std::make_unique<MemoryKeyValueStore>();
+        // What was saved before still counts for this run.
+        store_ = SqliteKeyValueStore::OpenReadOnly(dir / kStoreFile);
     }
     if (options_.journal) {
         journal_ = options_.journal;
@@ -162,6 +163,7 @@ bool App::Start(std::string& error) {
     if (!engine_->Init(error)) {
         return false;
     }
+    engine_->quitRequested = [] { return QuitSignals::Received() != 0; };
     engine_->onPause = [this](bool paused) {
         if (paused) {
             store_->Flush();
@@ -181,7 +183,7 @@ bool App::Start(std::string& error) {
 
 int App::Run() {
     engine_->Run();
-    return 0;
+    return QuitSignals::ExitStatus();
 }
 
 void App::Kill() {

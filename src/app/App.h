@@ -64,7 +64,8 @@ public:
     // Opens the data directory, starts the engine, registers the scenes and loads the first
     // one. False with a one-line reason when the game cannot start.
     bool Start(std::string& error);
-    // Runs the window until it closes; returns the process exit status.
+    // Runs the window until it closes or a quit signal arrives; returns the process exit
+    // status (0, or 128 + the signal's number).
     int Run();
     // Drops everything not yet flushed, as a killed process would; the App can then only
     // be destroyed.

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/GameFeatures.h"
+#include "app/QuitSignals.h"
 #include "engine/Engine.h"
 #include "engine/ScenarioCommands.h"
 #include "engine/SceneManager.h"
@@ -131,8 +132,8 @@ std::optional<KeyValueStore::StoredValue> AppScenarioHost::GetKv(const std::stri
     if (app_) {
         return app_->Store().Get(key);
     }
-    auto store = SqliteKeyValueStore::Open(dataDir_ / App::kStoreFile, clock_);
-    return store->Get(key);
+    // Looking never writes, nor moves a file aside.
+    return SqliteKeyValueStore::OpenReadOnly(dataDir_ / App::kStoreFile)->Get(key);
 }
 
 bool AppScenarioHost::Screenshot(const std::filesystem::path& file, std::string& error) {
@@ -148,6 +149,10 @@ void AppScenarioHost::SetNetwork(bool available) {
     if (app_) {
         app_->Network().SetForced(available);
     }
+}
+
+bool AppScenarioHost::StopRequested() const {
+    return QuitSignals::Received() != 0;
 }
 
 void AppScenarioHost::RegisterCommands(ScenarioCommands& commands) {

@@ -41,6 +41,8 @@ public:
     void ClearEvents() override { journal_->Clear(); }
     bool Screenshot(const std::filesystem::path& file, std::string& error) override;
     void SetNetwork(bool available) override;
+    // A quit signal (QuitSignals) stops the run.
+    bool StopRequested() const override;
     // The verbs of the game's features, registered here in one place.
     void RegisterCommands(ScenarioCommands& commands) override;
 

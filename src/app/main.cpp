@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/AppScenarioHost.h"
+#include "app/QuitSignals.h"
 #include "engine/ScenarioRunner.h"
 #include "platform/Log.h"
 
@@ -18,6 +19,7 @@ void Usage(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    manna::QuitSignals::Install();
     bool headless = false;
     std::string script;
     std::string dataDir;
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
         if (!result.IsOk()) {
             std::cerr << script << ": " << result.message << "\n";
         }
-        return result.Status();
+        return manna::QuitSignals::Received() != 0 ? manna::QuitSignals::ExitStatus()
+                                                   : result.Status();
     }
 
     manna::AppOptions options;

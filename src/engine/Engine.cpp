@@ -491,7 +491,8 @@ int Engine::PumpEvents(bool waitForEvent, int timeoutMs) {
 void Engine::Run() {
     using ClockT = std::chrono::steady_clock;
     auto last = ClockT::now();
-    while (!quit_) {
+    auto quitting = [this] { return quit_ || (quitRequested && quitRequested()); };
+    while (!quitting()) {
         // Nothing animates: sleep until an event arrives or the next delayed call is due.
         bool idle = paused_ || !IsAnimating();
         int timeoutMs = kIdleWaitMs;
@@ -504,7 +505,7 @@ void Engine::Run() {
         }
         auto frameStart = ClockT::now();
         int events = PumpEvents(idle, timeoutMs);
-        if (quit_) {
+        if (quitting()) {
             break;
         }
         auto now = ClockT::now();

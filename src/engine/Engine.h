@@ -91,7 +91,7 @@ public:
     void Step(float dt);
     // Draws the current scene to the window or the offscreen target.
     void Render();
-    // Runs the windowed game until the window closes or Quit is called.
+    // Runs the windowed game until the window closes, Quit is called or quitRequested says so.
     void Run();
     void Quit() { quit_ = true; }
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
@@ -104,6 +104,8 @@ public:
     std::function<void(bool paused)> onPause;
     // Keys not taken by the screen (Esc for back when no behaviour handled it, ...).
     std::function<void(const KeyEvent&)> onUnhandledKey;
+    // Asked at every pass of Run (paused or not): true ends it as closing the window does.
+    std::function<bool()> quitRequested;
 
     // Feeds input directly (scenario runner, tests), in canvas coordinates.
     void PointerDown(float cx, float cy);

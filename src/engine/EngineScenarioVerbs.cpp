@@ -161,14 +161,17 @@ ScenarioResult RunClock(const Call& call) {
 
 ScenarioResult ParseSeed(const std::string& rest, Args& args) {
     long long seed = 0;
-    if (!ScenarioCommands::ParseInt(rest, seed) || seed < 0 || seed > 0xFFFFFFFFLL) {
-        return ScenarioResult::Malformed("seed needs a whole number, got '" + rest + "'");
+    if (!ScenarioCommands::ParseInt(rest, seed, 0, UINT32_MAX)) {
+        return ScenarioResult::Malformed("seed needs a whole number from 0 to " +
+                                         std::to_string(UINT32_MAX) + ", got '" + rest + "'");
     }
     args = {rest};
     return Ok();
 }
 ScenarioResult RunSeed(const Call& call) {
-    call.host.Seed(static_cast<uint32_t>(std::stoull(call.args[0])));
+    long long seed = 0;
+    ScenarioCommands::ParseInt(call.args[0], seed, 0, UINT32_MAX);
+    call.host.Seed(static_cast<uint32_t>(seed));
     return Ok();
 }
 
@@ -180,16 +183,21 @@ ScenarioResult ParseKvSet(const std::string& line, Args& args) {
         return Usage();
     }
     long long v = 0;
-    if (type == "int" && (!ScenarioCommands::ParseInt(rest, v) || v < INT32_MIN || v > INT32_MAX)) {
-        return ScenarioResult::Malformed("kv-set " + key + " int needs a whole number, got '" +
-                                         rest + "'");
+    if (type == "int" && !ScenarioCommands::ParseInt(rest, v, INT32_MIN, INT32_MAX)) {
+        return ScenarioResult::Malformed("kv-set " + key + " int needs a whole number from " +
+                                         std::to_string(INT32_MIN) + " to " +
+                                         std::to_string(INT32_MAX) + ", got '" + rest + "'");
     }
     args = {key, type, rest};
     return Ok();
 }
 ScenarioResult RunKvSet(const Call& call) {
     const Args& a = call.args;
-    auto v = a[1] == "int" ? KeyValueStore::StoredValue::OfInt(std::stoi(a[2]))
+    long long number = 0;
+    if (a[1] == "int") {
+        ScenarioCommands::ParseInt(a[2], number, INT32_MIN, INT32_MAX);
+    }
+    auto v = a[1] == "int" ? KeyValueStore::StoredValue::OfInt(static_cast<int>(number))
                            : KeyValueStore::StoredValue::OfString(a[2]);
     std::string error;
     if (!call.host.SetKv(a[0], v, error)) {
@@ -243,18 +251,22 @@ ScenarioResult RunRestart(const Call& call) {
 }
 
 ScenarioResult ParseWait(const std::string& rest, Args& args) {
-    float seconds = 0;
+    double seconds = 0;
     if (!ScenarioCommands::ParseSeconds(rest, seconds)) {
-        return ScenarioResult::Malformed("wait needs seconds (a number ≥ 0), got '" + rest + "'");
+        return ScenarioCommands::SecondsExpected("wait", rest);
     }
     args = {rest};
     return Ok();
 }
 ScenarioResult RunWait(const Call& call) {
     // Whole frames; a remainder shorter than half a frame is dropped.
-    double seconds = std::stod(call.args[0]);
+    double seconds = 0;
+    ScenarioCommands::ParseSeconds(call.args[0], seconds);
     long frames = std::lround(seconds / EngineScenarioVerbs::kFrameSeconds);
     for (long i = 0; i < frames; ++i) {
+        if (call.host.StopRequested()) {
+            return ScenarioResult::Stopped();
+        }
         call.host.Frame(EngineScenarioVerbs::kFrameSeconds);
     }
     return Ok();

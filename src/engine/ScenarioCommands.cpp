@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
-#include <sstream>
 #include <string_view>
 
 #include "engine/InputRouter.h"
@@ -113,18 +112,47 @@ ScenarioCommands::Args ScenarioCommands::Words(const std::string& text) {
     return words;
 }
 
-bool ScenarioCommands::ParseInt(const std::string& text, long long& out) {
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && p == text.data() + text.size() && !text.empty();
+bool ScenarioCommands::ParseInt(const std::string& text, long long& out, long long min,
+                                long long max) {
+    long long value = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || p != text.data() + text.size() || text.empty() || value < min ||
+        value > max) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ScenarioCommands::ParseNumber(const std::string& text, double& out, double min, double max) {
+    double value = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || p != text.data() + text.size() || text.empty() ||
+        !std::isfinite(value) || value < min || value > max ||
+        (value != 0 && std::fabs(value) < std::numeric_limits<float>::min())) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ScenarioCommands::ParseSeconds(const std::string& text, double& out) {
+    return ParseNumber(text, out, 0, kMaxSeconds);
 }
 
 bool ScenarioCommands::ParseSeconds(const std::string& text, float& out) {
-    if (text.empty()) {
+    double seconds = 0;
+    if (!ParseSeconds(text, seconds)) {
         return false;
     }
-    std::istringstream in(text);
-    in >> out;
-    return !in.fail() && in.eof() && std::isfinite(out) && out >= 0.0f;
+    out = static_cast<float>(seconds);
+    return true;
+}
+
+ScenarioResult ScenarioCommands::SecondsExpected(const std::string& verb, const std::string& text) {
+    return ScenarioResult::Malformed(verb + " needs seconds (a number from 0 to " +
+                                     std::to_string(static_cast<long long>(kMaxSeconds)) +
+                                     "), got '" + text + "'");
 }
 
 bool ScenarioCommands::IsPath(const std::string& text) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,10 +69,25 @@ public:
     static std::string NextWord(std::string& rest);
     // Every word of text.
     static Args Words(const std::string& text);
-    // A whole number, the whole text.
-    static bool ParseInt(const std::string& text, long long& out);
-    // A finite number of seconds, 0 or more.
+    // Checked numbers: the whole text is the number (no blanks, no '+'), within its range;
+    // they never throw. Parsers check their arguments with them and actions read the checked
+    // text back with them, so an action never meets a number its parser refused.
+    // A whole number from min to max.
+    static bool ParseInt(const std::string& text, long long& out,
+                         long long min = std::numeric_limits<long long>::min(),
+                         long long max = std::numeric_limits<long long>::max());
+    // A finite number from min to max; refused too when it is not 0 but too close to 0 to
+    // be held as a float (1e-51).
+    static bool ParseNumber(const std::string& text, double& out, double min, double max);
+    // The largest count of goods a scenario pays at once: beyond any reward of the game, and
+    // far enough from the int range that sums of them do not overflow.
+    static constexpr long long kMaxCount = 1000000;
+    // Seconds of game time: a number from 0 to kMaxSeconds.
+    static constexpr double kMaxSeconds = 24 * 60 * 60;
+    static bool ParseSeconds(const std::string& text, double& out);
     static bool ParseSeconds(const std::string& text, float& out);
+    // Malformed "VERB needs seconds (a number from 0 to 86400), got 'TEXT'".
+    static ScenarioResult SecondsExpected(const std::string& verb, const std::string& text);
     // "@Name/Child/..." as one word.
     static bool IsPath(const std::string& text);
 

@@ -42,6 +42,9 @@ public:
     virtual void ClearEvents() = 0;
     virtual bool Screenshot(const std::filesystem::path& file, std::string& error) = 0;
     virtual void SetNetwork(bool available) = 0;
+    // True once the process has been asked to quit (a signal): the runner stops before the
+    // next command, and `wait` before the next frame, so the game shuts down in order.
+    virtual bool StopRequested() const { return false; }
 
     // The game's own verbs (dialogs, answers, ads, ...), registered by the features that own
     // them; the engine's verbs are in the table already.

@@ -37,6 +37,8 @@ struct ScenarioResult {
     static ScenarioResult Malformed(std::string message) {
         return {Kind::Malformed, std::move(message)};
     }
+    // The run ended early because the process was asked to quit.
+    static ScenarioResult Stopped() { return Failed("stopped: the process was asked to quit"); }
     static ScenarioResult NotAvailable(std::string message) {
         return {Kind::NotAvailable, std::move(message)};
     }

@@ -62,6 +62,9 @@ ScenarioResult ScenarioRunner::RunText(const std::string& script) {
         return parsed;
     }
     for (const Command& c : commands) {
+        if (host_.StopRequested()) {
+            return AtLine(c.line, ScenarioResult::Stopped());
+        }
         ScenarioResult r = Execute(c);
         if (!r.IsOk()) {
             return r;

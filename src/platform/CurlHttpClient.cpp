@@ -195,8 +195,12 @@ void CurlHttpClient::Start(void* multiHandle, Pending pending,
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedBytesPerSec);
     curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, request.lowSpeedSeconds);
     // Lets curl refuse early when the server announces a larger body; the write callback
-    // enforces the cap for bodies of unknown length.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBytes));
+    // enforces the cap for bodies of unknown length. A HEAD answer announces the length of a
+    // body it never sends, so only the write callback counts there.
+    if (request.method != "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                         static_cast<curl_off_t>(request.maxBytes));
+    }
     // Accept compressed bodies; the cap applies to the decoded bytes.
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, "Manna/1.0");

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -80,7 +81,7 @@ std::optional<std::string> FileSystem::ReadFile(const fs::path& path) {
     return bytes;
 }
 
-bool FileSystem::WriteFileAtomic(const fs::path& path, std::string_view bytes) {
+bool FileSystem::WriteFileAtomic(const fs::path& path, std::string_view bytes, unsigned mode) {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::string tempName = ".";
@@ -91,7 +92,8 @@ bool FileSystem::WriteFileAtomic(const fs::path& path, std::string_view bytes) {
     tempName += std::to_string(counter++);
     const fs::path temp = dir / tempName;
 
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) {
         Log::Error("FileSystem:WriteFileAtomic",
                    "cannot create " + temp.string() + ": " + std::strerror(errno));
@@ -117,6 +119,14 @@ bool FileSystem::WriteFileAtomic(const fs::path& path, std::string_view bytes) {
         return false;
     }
     return true;
+}
+
+unsigned FileSystem::ModeOf(const fs::path& path, unsigned fallback) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        return fallback;
+    }
+    return static_cast<unsigned>(st.st_mode) & 0777u;
 }
 
 bool FileSystem::MakeDirs(const fs::path& path) {

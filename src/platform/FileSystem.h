@@ -16,8 +16,13 @@ public:
 
     static std::optional<std::string> ReadFile(const std::filesystem::path& path);
     // Writes to a temp file in the same directory, syncs it and renames it over `path`, so a
-    // reader sees either the old or the new content, never a torn file.
-    static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+    // reader sees either the old or the new content, never a torn file. The file gets `mode`
+    // (less the umask) from its creation on.
+    static bool WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
+                                unsigned mode = 0644);
+    // The permission bits of the file at path (0777 at most); `fallback` when there is none.
+    // An output made from one input takes the input's, so it is no more readable than it.
+    static unsigned ModeOf(const std::filesystem::path& path, unsigned fallback = 0600);
     // True when the directory exists afterwards.
     static bool MakeDirs(const std::filesystem::path& path);
     static bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -1,6 +1,7 @@
 #include "platform/SimulatedAdSdk.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/Log.h"
 
@@ -285,7 +286,8 @@ void SimulatedAdSdk::Script(Outcome outcome, int count) {
                    "count must be at least 1, not " + std::to_string(count));
         return;
     }
-    if (!script_.empty() && script_.back().first == outcome) {
+    if (!script_.empty() && script_.back().first == outcome &&
+        script_.back().second <= std::numeric_limits<int>::max() - count) {
         script_.back().second += count;
     } else {
         script_.emplace_back(outcome, count);
@@ -306,11 +308,11 @@ void SimulatedAdSdk::ConsumeOutcome() const {
 }
 
 int SimulatedAdSdk::ScriptedLeft() const {
-    int left = 0;
+    long long left = 0;
     for (const auto& [outcome, count] : script_) {
         left += count;
     }
-    return left;
+    return static_cast<int>(std::min<long long>(left, std::numeric_limits<int>::max()));
 }
 
 void SimulatedAdSdk::Advance(float unscaledDt) {

@@ -1,7 +1,10 @@
 #include "platform/SqliteKeyValueStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "platform/Clock.h"
@@ -22,7 +25,15 @@ constexpr int kTypeString = 1;
 
 std::string ErrorText(sqlite3* db, int code) {
     std::string text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return text + " (code " + std::to_string(code) + ")";
+    text += " (code " + std::to_string(code);
+    // What the file system said, for the failures it causes ("No space left on device").
+    const int primary = code & 0xff;
+    const int system = db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (system != 0 && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN ||
+                        primary == SQLITE_FULL || primary == SQLITE_PERM)) {
+        text += std::string(", ") + std::strerror(system);
+    }
+    return text + ")";
 }
 
 // Steps a statement that returns no rows and resets it.
@@ -38,10 +49,58 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
     return result;
 }
 
-// The file is in use or the machine is short of memory: not damage, so never moved aside.
-bool IsTransient(int code) {
+// Runs a pragma that answers one row and gives its first column as text.
+int PragmaText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        return rc;
+    }
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(statement, 0);
+        out = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(statement);
+    return rc == SQLITE_ROW ? SQLITE_OK : rc;
+}
+
+// Only these say the file itself is damaged; anything else (a full disk, a permission, an
+// I/O error, a busy lock) may strike a healthy file.
+bool IsCorruption(int code) {
     const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsEmptyOrAbsent(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    return ec || size == 0;
+}
+
+// A WAL holding frames next to a database that is missing or empty: SQLite deletes such a
+// WAL when it opens the database.
+bool IsOrphanWal(const fs::path& file) {
+    return !IsEmptyOrAbsent(WithSuffix(file, "-wal")) && IsEmptyOrAbsent(file);
+}
+
+// A "file:" URI naming path that opens it immutable: read as it is, no WAL, no locks.
+std::string ImmutableUri(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    std::string uri = "file:";
+    for (const unsigned char c : (ec ? path : absolute).string()) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 0xF];
+        }
+    }
+    return uri + "?immutable=1";
 }
 
 }  // namespace
@@ -59,21 +118,54 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
     if (file.has_parent_path()) {
         FileSystem::MakeDirs(file.parent_path());
     }
+    const fs::path wal = WithSuffix(file, "-wal");
+
+    if (IsOrphanWal(file)) {
+        const fs::path aside = store->MoveAside(clock.Now(), false);
+        if (aside.empty()) {
+            Log::Error(kTag, "WAL file " + wal.string() + " has no database " + file.string() +
+                                 " and cannot be moved aside; running on memory only");
+            return store;
+        }
+        store->movedAsideTo_ = WithSuffix(aside, "-wal");
+        Log::Error(kTag, "WAL file " + wal.string() + " has no database " + file.string() +
+                             ", moved aside to " + store->movedAsideTo_.string() +
+                             "; starting a fresh store");
+    }
 
     ConnectResult result = store->Connect();
     if (result.ok) {
         return store;
     }
 
-    const bool present = FileSystem::Exists(file) || FileSystem::Exists(WithSuffix(file, "-wal")) ||
+    const bool present = FileSystem::Exists(file) || FileSystem::Exists(wal) ||
                          FileSystem::Exists(WithSuffix(file, "-shm"));
-    if (!present || IsTransient(result.code)) {
+    if (!present) {
         Log::Error(kTag, "cannot open database " + file.string() + " (" + result.reason +
                              "); running on memory only");
         return store;
     }
 
-    const fs::path aside = store->MoveAside(clock.Now());
+    if (!result.damaged) {
+        // The file may well be healthy: keep it for the next start and run on what it holds.
+        const ConnectResult read = store->ReadRows();
+        if (!read.damaged) {
+            std::string what = "; it cannot be read either (" + read.reason + ")";
+            if (read.ok) {
+                what = "; " + std::to_string(store->Keys().size()) + " values read from it" +
+                       (read.reason.empty() ? "" : " (" + read.reason + ")");
+            }
+            Log::Error(kTag, "cannot open database " + file.string() + " for writing (" +
+                                 result.reason +
+                                 "); the file is kept as it is and this run keeps its changes "
+                                 "in memory only" +
+                                 what);
+            return store;
+        }
+        result = read;
+    }
+
+    const fs::path aside = store->MoveAside(clock.Now(), true);
     if (aside.empty()) {
         Log::Error(kTag, "database " + file.string() + " unusable (" + result.reason +
                              ") and cannot be moved aside; running on memory only");
@@ -91,61 +183,87 @@ std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::Open(const fs::path& f
     return store;
 }
 
-SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Connect() {
+std::unique_ptr<SqliteKeyValueStore> SqliteKeyValueStore::OpenReadOnly(const fs::path& file) {
+    std::unique_ptr<SqliteKeyValueStore> store(new SqliteKeyValueStore(file));
+    if (!FileSystem::Exists(file)) {
+        return store;  // nothing saved yet
+    }
+    const ConnectResult read = store->ReadRows();
+    if (!read.ok) {
+        Log::Error(kTag, "cannot read database " + file.string() + " (" + read.reason +
+                             "); running on memory only");
+    }
+    return store;
+}
+
+SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Fail(int code, std::string reason,
+                                                             Step step) {
+    Disconnect();
     ConnectResult result;
-    int rc =
-        sqlite3_open_v2(file_.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto fail = [&](int code, std::string reason) {
-        result.code = code;
-        result.reason = std::move(reason);
-        Disconnect();
-        return result;
-    };
+    // A plain error while setting up or reading the table: the table is not the store's.
+    result.damaged = IsCorruption(code) || (step == Step::Schema && (code & 0xff) == SQLITE_ERROR);
+    result.reason = std::move(reason);
+    return result;
+}
+
+SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::OpenChecked(Access access) {
+    std::string name = file_.string();
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (access) {
+        case Access::ReadWrite:
+            flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+            break;
+        case Access::ReadOnly:
+            flags |= SQLITE_OPEN_READONLY;
+            break;
+        case Access::Immutable:
+            flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+            name = ImmutableUri(file_);
+            break;
+    }
+    // SQLite would open a file it may not write for reading, and create a -wal and -shm
+    // beside it that keep their read-only mode after the file gets its own back.
+    if (access == Access::ReadWrite && FileSystem::Exists(file_) &&
+        ::access(file_.c_str(), W_OK) != 0) {
+        return Fail(SQLITE_READONLY,
+                    std::string("the file cannot be written: ") + std::strerror(errno));
+    }
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
-        return fail(rc, ErrorText(db_, rc));
+        return Fail(rc, ErrorText(db_, rc));
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
 
     // The check runs before anything writes to the file, so a damaged file is moved aside as
     // it was found.
-    {
-        sqlite3_stmt* check = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
-        if (rc != SQLITE_OK) {
-            return fail(rc, ErrorText(db_, rc));
-        }
-        rc = sqlite3_step(check);
-        std::string verdict;
-        if (rc == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(check, 0);
-            verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(check);
-        if (rc != SQLITE_ROW) {
-            return fail(rc, ErrorText(db_, rc));
-        }
-        if (verdict != "ok") {
-            return fail(SQLITE_CORRUPT, "integrity check: " + verdict);
-        }
+    std::string verdict;
+    rc = PragmaText(db_, "PRAGMA quick_check", verdict);
+    if (rc != SQLITE_OK) {
+        return Fail(rc, ErrorText(db_, rc));
     }
+    if (verdict != "ok") {
+        return Fail(SQLITE_CORRUPT, "integrity check: " + verdict);
+    }
+    // SQLite falls back to reading a file it may not write.
+    if (access == Access::ReadWrite && sqlite3_db_readonly(db_, "main") == 1) {
+        return Fail(SQLITE_READONLY, "the file is read-only");
+    }
+    ConnectResult result;
+    result.ok = true;
+    return result;
+}
 
+SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Connect() {
+    ConnectResult result = OpenChecked(Access::ReadWrite);
+    if (!result.ok) {
+        return result;
+    }
     {
-        sqlite3_stmt* mode = nullptr;
-        rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr);
-        if (rc != SQLITE_OK) {
-            return fail(rc, ErrorText(db_, rc));
-        }
-        rc = sqlite3_step(mode);
         std::string journal;
-        if (rc == SQLITE_ROW) {
-            const unsigned char* text = sqlite3_column_text(mode, 0);
-            journal = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-        }
-        sqlite3_finalize(mode);
-        if (rc != SQLITE_ROW) {
-            return fail(rc, ErrorText(db_, rc));
+        const int rc = PragmaText(db_, "PRAGMA journal_mode=WAL", journal);
+        if (rc != SQLITE_OK) {
+            return Fail(rc, ErrorText(db_, rc));
         }
         if (journal != "wal") {
             // Some file systems cannot share WAL memory; the rollback journal is still safe.
@@ -160,9 +278,9 @@ SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Connect() {
         " type INTEGER NOT NULL,"
         " ivalue INTEGER,"
         " svalue TEXT) WITHOUT ROWID;";
-    rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+    int rc = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        return fail(rc, ErrorText(db_, rc));
+        return Fail(rc, ErrorText(db_, rc), Step::Schema);
     }
 
     struct Statement {
@@ -180,14 +298,18 @@ SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Connect() {
         rc = sqlite3_prepare_v3(db_, statement.sql, -1, SQLITE_PREPARE_PERSISTENT, statement.target,
                                 nullptr);
         if (rc != SQLITE_OK) {
-            return fail(rc, ErrorText(db_, rc));
+            return Fail(rc, ErrorText(db_, rc), Step::Schema);
         }
     }
+    return LoadRows();
+}
 
+SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::LoadRows() {
     sqlite3_stmt* select = nullptr;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, type, ivalue, svalue FROM kv", -1, &select, nullptr);
+    int rc =
+        sqlite3_prepare_v2(db_, "SELECT key, type, ivalue, svalue FROM kv", -1, &select, nullptr);
     if (rc != SQLITE_OK) {
-        return fail(rc, ErrorText(db_, rc));
+        return Fail(rc, ErrorText(db_, rc), Step::Schema);
     }
     KeyValueCache loaded;
     int skipped = 0;
@@ -214,13 +336,41 @@ SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Connect() {
     }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) {
-        return fail(rc, ErrorText(db_, rc));
+        return Fail(rc, ErrorText(db_, rc));
     }
     if (skipped > 0) {
         Log::Warn(kTag, std::to_string(skipped) + " unreadable rows skipped in " + file_.string());
     }
     cache_ = std::move(loaded);
+    ConnectResult result;
     result.ok = true;
+    return result;
+}
+
+SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::ReadRows() {
+    const fs::path wal = WithSuffix(file_, "-wal");
+    // Without frames in the WAL the main file holds everything: read it as it is, which
+    // creates no -wal or -shm beside it. Frames are read through the WAL when it can be used.
+    const bool walHasFrames = !IsEmptyOrAbsent(wal);
+    const Access order[] = {walHasFrames ? Access::ReadOnly : Access::Immutable,
+                            walHasFrames ? Access::Immutable : Access::ReadOnly};
+    ConnectResult result;
+    for (const Access access : order) {
+        result = OpenChecked(access);
+        if (result.ok) {
+            result = LoadRows();
+        }
+        Disconnect();
+        if (result.ok) {
+            if (access == Access::Immutable && walHasFrames) {
+                result.reason = "the changes in " + wal.string() + " not read";
+            }
+            return result;
+        }
+        if (result.damaged) {
+            return result;
+        }
+    }
     return result;
 }
 
@@ -235,7 +385,7 @@ void SqliteKeyValueStore::Disconnect() {
     }
 }
 
-fs::path SqliteKeyValueStore::MoveAside(const DateTime& now) const {
+fs::path SqliteKeyValueStore::MoveAside(const DateTime& now, bool removeStuckWal) const {
     const std::string stamp = DateText::FormatStamp(now);
     const fs::path dir = file_.parent_path();
     fs::path target;
@@ -258,12 +408,10 @@ fs::path SqliteKeyValueStore::MoveAside(const DateTime& now) const {
     if (FileSystem::Exists(file_) && !FileSystem::Rename(file_, target)) {
         return {};
     }
-    // A stale WAL left next to a fresh database would be replayed into it, so one that
-    // cannot be moved must at least be removed.
     for (const char* suffix : {"-wal", "-shm"}) {
         const fs::path from = WithSuffix(file_, suffix);
         if (FileSystem::Exists(from) && !FileSystem::Rename(from, WithSuffix(target, suffix)) &&
-            !FileSystem::Remove(from)) {
+            (!removeStuckWal || !FileSystem::Remove(from))) {
             return {};
         }
     }

@@ -2,6 +2,8 @@
 // from their layouts, the home screen's registered side buttons, and a data directory that
 // cannot be used.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -354,6 +356,36 @@ TEST_F(AppWorld, LeavingASceneCancelsItsPendingWork) {
         engine().Step(1.0f / 60.0f);
     }
     EXPECT_EQ(fired, 0);
+}
+
+TEST(AppTest, ReadOnlyDataDirStillReadsTheSavedProgress) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    Log::SetStderr(false);
+    TempDir temp;
+    auto dir = temp.Path() / "data";
+    {
+        App app(Headless(dir));
+        std::string error;
+        ASSERT_TRUE(app.Start(error)) << error;
+        app.Store().SetInt("Coins", 42);
+    }
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    {
+        App app(Headless(dir));
+        std::string error;
+        ASSERT_TRUE(app.Start(error)) << error;
+        app.GetEngine().Step(1.0f / 60.0f);
+        EXPECT_EQ(app.Store().GetInt("Coins"), 42);
+        app.Store().SetInt("Coins", 7);
+    }
+    chmod(dir.c_str(), 0755);
+    App app(Headless(dir));
+    std::string error;
+    ASSERT_TRUE(app.Start(error)) << error;
+    EXPECT_EQ(app.Store().GetInt("Coins"), 42);
+    Log::SetStderr(true);
 }
 
 }  // namespace

@@ -74,7 +74,19 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailBeforeAnythingRuns) {
         {"print colour", "line 2: usage: print text @PATH"},
         {"dialog", "line 2: usage: dialog NAME [ARG ...]"},
         {"tap-answer maybe", "line 2: usage: tap-answer right|wrong"},
-        {"ads reward 99999999999", "line 2: usage: ads reward|fail|close|nofill [N]"},
+        // Numbers out of range, or too close to 0 to hold, are refused by the parser: no action
+        // ever meets them.
+        {"ads reward 9999999999", "line 2: ads reward needs a count from 1 to 2147483647"},
+        {"ads close 0", "line 2: ads close needs a count from 1 to 2147483647"},
+        {"ads-length 1e-51", "line 2: ads-length needs seconds (a number from 0 to 86400)"},
+        {"ads-length nan", "line 2: ads-length needs seconds"},
+        {"wait 1e-320", "line 2: wait needs seconds (a number from 0 to 86400), got '1e-320'"},
+        {"wait 1e30", "line 2: wait needs seconds"},
+        {"wait inf", "line 2: wait needs seconds"},
+        {"wait +1", "line 2: wait needs seconds"},
+        {"seed 4294967296", "line 2: seed needs a whole number from 0 to 4294967295"},
+        {"seed 99999999999999999999", "line 2: seed needs a whole number"},
+        {"kv-set Coins int 2147483648", "line 2: kv-set Coins int needs a whole number from"},
         // A service that is not built yet fails the script before anything runs, too.
         {"social ok Friend", "line 2: social: social login is not available yet",
          Kind::NotAvailable},
@@ -90,6 +102,33 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailBeforeAnythingRuns) {
         EXPECT_EQ(r.message.rfind(c.message, 0), 0u) << c.line << " → " << r.message;
         EXPECT_FALSE(host.GetKv("Ran").has_value()) << c.line;
     }
+}
+
+TEST_F(ScenarioRunnerTest, NumbersAtTheEndsOfTheirRangesRun) {
+    RunOutcome r = RunScript(
+        "seed 4294967295\n"
+        "kv-set Low int -2147483648\n"
+        "kv-set High int 2147483647\n"
+        "ads reward 2147483647\n"
+        "ads reward 2147483647\n"
+        "ads-length 1.5e-38\n"
+        "ads-length 86400\n"
+        "wait 0\n"
+        "launch\n"
+        "wait 0.0001\n"
+        "dialog RewardDialog 2001:1000000 1002:0\n"
+        "dialog RewardVideoDialog Shop 1000000\n"
+        "expect kv Low -2147483648\n"
+        "expect kv High 2147483647\n");
+    EXPECT_EQ(r.status, 0) << r.message;
+
+    r = RunScript("launch\ndialog RewardDialog 2001:1000001\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.message.rfind("line 2: expected dialog RewardDialog shown, got bad goods", 0), 0u)
+        << r.message;
+    r = RunScript("launch\ndialog RewardVideoDialog Shop -1\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.message.find("bad diamond count '-1'"), std::string::npos) << r.message;
 }
 
 TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {

@@ -8,10 +8,10 @@
 #include <string>
 #include <thread>
 
-#include "support/LogCapture.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/MainThreadQueue.h"
+#include "support/LogCapture.h"
 
 namespace manna {
 namespace {
@@ -183,6 +183,21 @@ TEST_F(CurlHttpClientTest, SizeCapAbortsWithOrWithoutContentLength) {
         EXPECT_TRUE(fits->ok) << path << ": " << fits->error;
         EXPECT_EQ(fits->body.size(), 4096u);
     }
+}
+
+// The cap is on bytes received: a HEAD answer announcing a larger body carries none.
+TEST_F(CurlHttpClientTest, SizeCapIgnoresTheLengthAHeadAnswerAnnounces) {
+    HttpRequest request;
+    request.method = "HEAD";
+    request.url = Url("/big");
+    request.maxBytes = 1000;
+    const auto response = Fetch(request);
+    ASSERT_TRUE(response);
+    EXPECT_TRUE(response->ok) << response->error;
+    EXPECT_EQ(response->status, 200);
+    EXPECT_TRUE(response->body.empty());
+    EXPECT_TRUE(log_.At(LogLevel::Warn).empty())
+        << ::testing::PrintToString(log_.At(LogLevel::Warn));
 }
 
 TEST_F(CurlHttpClientTest, NonHttpUrlsAreRefusedWithoutNetwork) {

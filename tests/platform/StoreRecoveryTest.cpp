@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -42,6 +45,12 @@ void FlipMiddlePage(const fs::path& file) {
     for (int i = 0; i < 32; ++i) {
         f.put(static_cast<char>(0xA5 ^ i));
     }
+}
+
+fs::path WithWal(const fs::path& file) {
+    fs::path wal = file;
+    wal += "-wal";
+    return wal;
 }
 
 void WriteGarbage(const fs::path& file) {
@@ -161,6 +170,176 @@ TEST(StoreRecoveryMisc, LostWalFallsBackToLastCheckpoint) {
     s->SetInt("after", 2);
     s.reset();
     EXPECT_EQ(SqliteKeyValueStore::Open(file, kClock)->GetInt("after"), 2);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// A child commits to the WAL and dies before any checkpoint: the WAL holds data the main file
+// does not.
+void WriteUncheckpointedWal(const fs::path& file) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto s = SqliteKeyValueStore::Open(file, kClock);
+        s->SetInt("only-in-wal", 1);
+        s->Flush();
+        _exit(0);  // no destructor, no checkpoint
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(fs::exists(WithWal(file)));
+}
+
+// SQLite deletes a WAL it finds without a database; the store keeps it for whoever looks.
+TEST(StoreRecoveryMisc, WalWithoutItsDatabaseIsMovedAsideNotDeleted) {
+    LogCapture log;
+    TempDir dir;
+    const fs::path file = dir / "store.db";
+    WriteUncheckpointedWal(file);
+    fs::remove(file);
+    const auto walBytes = FileSystem::ReadFile(WithWal(file));
+
+    auto s = SqliteKeyValueStore::Open(file, kClock);
+    ASSERT_TRUE(s->IsPersistent());
+    EXPECT_TRUE(s->Keys().empty());
+    EXPECT_EQ(s->MovedAsideTo().filename(), "store.db.damaged-20261223093005-wal");
+    EXPECT_EQ(FileSystem::ReadFile(s->MovedAsideTo()), walBytes);
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("WAL file " + WithWal(file).string() + " has no database"),
+              std::string::npos)
+        << errors[0];
+}
+
+// Runs f while writes past `bytes` fail with EFBIG, as they do on a full disk.
+void WithFileSizeLimit(rlim_t bytes, const std::function<void()>& f) {
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore {};
+    struct sigaction previous {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit limited = saved;
+    limited.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    f();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+}
+
+// Runs f while path has the given mode, then gives it back its own.
+void WithMode(const fs::path& path, mode_t mode, const std::function<void()>& f) {
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    ASSERT_EQ(chmod(path.c_str(), mode), 0);
+    f();
+    chmod(path.c_str(), st.st_mode & 07777);
+}
+
+// A fault that strikes a healthy file: while it lasts the store cannot write the file.
+struct Fault {
+    const char* name;
+    bool bindsRoot;  // permissions do not
+    bool readable;   // the rows can still be read meanwhile
+    std::function<void(const fs::path& file, const std::function<void()>& during)> apply;
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+class StoreFault : public ::testing::TestWithParam<Fault> {
+protected:
+    LogCapture log_;
+    TempDir dir_;
+    fs::path file_ = dir_ / "store.db";
+};
+
+TEST_P(StoreFault, HealthyFileIsKeptAndServesTheNextStart) {
+    const Fault& fault = GetParam();
+    if (!fault.bindsRoot && geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    WriteHealthyStore(file_, 200);
+    const auto bytes = FileSystem::ReadFile(file_);
+    ASSERT_TRUE(bytes);
+
+    fault.apply(file_, [&] {
+        auto s = SqliteKeyValueStore::Open(file_, kClock);
+        EXPECT_FALSE(s->IsPersistent());
+        EXPECT_TRUE(s->MovedAsideTo().empty());
+        EXPECT_EQ(s->Keys().size(), fault.readable ? 200u : 0u);
+        if (fault.readable) {
+            EXPECT_EQ(s->GetString("key1"), std::string(100, 'b'));
+        }
+        // The run goes on in memory.
+        s->SetInt("this-run", 1);
+        s->Flush();
+        EXPECT_EQ(s->GetInt("this-run"), 1);
+    });
+
+    const auto errors = log_.Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[KeyValueStore:Open] cannot open database " + file_.string()),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("the file is kept as it is"), std::string::npos) << errors[0];
+    EXPECT_EQ(FileSystem::ReadFile(file_), bytes);
+    for (const auto& entry : fs::directory_iterator(dir_.Path())) {
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos)
+            << entry.path();
+    }
+
+    // The fault is gone: the progress is there again and can be written.
+    auto s = SqliteKeyValueStore::Open(file_, kClock);
+    ASSERT_TRUE(s->IsPersistent());
+    EXPECT_EQ(s->Keys().size(), 200u);
+    EXPECT_FALSE(s->HasKey("this-run"));
+    s->SetInt("after", 1);
+    s.reset();
+    EXPECT_EQ(SqliteKeyValueStore::Open(file_, kClock)->GetInt("after"), 1);
+    EXPECT_EQ(log_.Errors().size(), 1u) << ::testing::PrintToString(log_.Errors());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, StoreFault,
+                         ::testing::Values(
+                             // The WAL's shared memory alone needs 32 KB.
+                             Fault{"FullDisk", true, true,
+                                   [](const fs::path&, const std::function<void()>& during) {
+                                       WithFileSizeLimit(16 * 1024, during);
+                                   }},
+                             Fault{"UnreadableFile", false, false,
+                                   [](const fs::path& file, const std::function<void()>& during) {
+                                       WithMode(file, 0, during);
+                                   }},
+                             Fault{"ReadOnlyFile", false, true,
+                                   [](const fs::path& file, const std::function<void()>& during) {
+                                       WithMode(file, 0444, during);
+                                   }},
+                             Fault{"ReadOnlyDirectory", false, true,
+                                   [](const fs::path& file, const std::function<void()>& during) {
+                                       WithMode(file.parent_path(), 0555, during);
+                                   }}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+// A data directory the game may not write: the progress is read, the file never written.
+TEST(StoreRecoveryMisc, ReadOnlyOpenReadsAndNeverWrites) {
+    LogCapture log;
+    TempDir dir;
+    const fs::path file = dir / "store.db";
+    WriteHealthyStore(file, 20);
+    const auto bytes = FileSystem::ReadFile(file);
+
+    auto s = SqliteKeyValueStore::OpenReadOnly(file);
+    EXPECT_FALSE(s->IsPersistent());
+    EXPECT_EQ(s->Keys().size(), 20u);
+    s->SetInt("this-run", 1);
+    s->Flush();
+    s.reset();
+    EXPECT_EQ(FileSystem::ReadFile(file), bytes);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+
+    EXPECT_TRUE(SqliteKeyValueStore::OpenReadOnly(dir / "absent.db")->Keys().empty());
+    EXPECT_FALSE(fs::exists(dir / "absent.db"));
     EXPECT_TRUE(log.Errors().empty());
 }
 

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -193,6 +195,125 @@ TEST(ContentToolTest, ManifestListsEveryFileButItself) {
         EXPECT_THAT(refused.err, HasSubstr("VERSION")) << version;
     }
     EXPECT_FALSE(fs::exists(dir / "refused.json"));
+}
+
+// A name the manifest cannot carry, or a link to a file outside the folder (which a server
+// publishing the manifest would serve), refuses the manifest, naming the file.
+TEST(ContentToolTest, ManifestRefusesNonUtf8NamesAndLinksLeavingTheFolder) {
+    // Writes the folder's odd entry; `outside` is a file next to the folder.
+    using Make = std::function<void(const fs::path& content, const fs::path& outside)>;
+    struct Case {
+        const char* name;
+        Make make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not UTF-8",
+         [](const fs::path& content, const fs::path&) {
+             ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "sub" / "bad\xff\xfe.txt", "x"));
+         },
+         "/sub/bad\\xff\\xfe.txt: the file name is not valid UTF-8\n"},
+        {"overlong UTF-8",
+         [](const fs::path& content, const fs::path&) {
+             ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "\xc0\xaf", "x"));
+         },
+         "/\\xc0\\xaf: the file name is not valid UTF-8\n"},
+        {"link out",
+         [](const fs::path& content, const fs::path& outside) {
+             fs::create_symlink(outside, content / "sub" / "leak");
+         },
+         "/sub/leak: a symbolic link to a file outside "},
+        {"relative link out",
+         [](const fs::path& content, const fs::path&) {
+             fs::create_symlink("../../secret", content / "sub" / "up");
+         },
+         "/sub/up: a symbolic link to a file outside "},
+        {"inside link", [](const fs::path&, const fs::path&) {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path content = dir / "content";
+        ASSERT_TRUE(FileSystem::MakeDirs(content / "sub"));
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(content / "ok.txt", "x"));
+        ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "secret", "outside"));
+        fs::create_symlink("ok.txt", content / "inside-link");
+        c.make(content, dir / "secret");
+
+        ToolRun run = Tool({"manifest", content.string(), "1.0.0"});
+        if (c.message == nullptr) {
+            // A link that stays inside is listed like the file it names.
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(
+                nlohmann::json::parse(*FileSystem::ReadFile(content / "manifest.json"))["ResList"],
+                nlohmann::json::parse(R"(["inside-link", "ok.txt"])"));
+            continue;
+        }
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err, StartsWith("manifest: " + content.string()));
+        EXPECT_THAT(run.err, HasSubstr(c.message));
+        EXPECT_FALSE(fs::exists(content / "manifest.json"));
+    }
+}
+
+// Under the usual umask a new file is world-readable; an output made from a private input
+// must stay private.
+TEST(ContentToolTest, OutputsKeepTheModeOfTheirInput) {
+    LogCapture log;
+    const mode_t savedUmask = umask(022);
+    TempDir dir;
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "plain", "level pack bytes"));
+    ASSERT_EQ(Tool({"scramble", (dir / "plain").string(), (dir / "scrambled").string()}).status, 0);
+    fs::copy(kCleanContent, dir / "content", fs::copy_options::recursive);
+
+    struct Case {
+        const char* name;
+        fs::path input;  // given `mode` before the command runs
+        unsigned mode;
+        std::vector<std::string> args;
+        fs::path output;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {"scramble with a seed",
+         dir / "plain",
+         0600,
+         {"scramble", (dir / "plain").string(), (dir / "a").string(), "--seed", "7"},
+         dir / "a",
+         0600},
+        {"scramble",
+         dir / "plain",
+         0640,
+         {"scramble", (dir / "plain").string(), (dir / "b").string()},
+         dir / "b",
+         0640},
+        {"unscramble",
+         dir / "scrambled",
+         0600,
+         {"unscramble", (dir / "scrambled").string(), (dir / "c").string()},
+         dir / "c",
+         0600},
+        {"pack",
+         dir / "content" / "levels_en.json",
+         0600,
+         {"pack", (dir / "content").string(), (dir / "packs").string()},
+         dir / "packs" / "LvAssets" / "englishlevel",
+         0600},
+        {"manifest",
+         dir / "content",
+         0750,
+         {"manifest", (dir / "content").string(), "1.0.0"},
+         dir / "content" / "manifest.json",
+         0640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(c.input, static_cast<fs::perms>(c.mode));
+        ToolRun run = Tool(c.args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(FileSystem::ModeOf(c.output, 0), c.expected);
+    }
+    umask(savedUmask);
 }
 
 TEST(ContentToolTest, GenKeyPrintsATableInTheSettingsForm) {

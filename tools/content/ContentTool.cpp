@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <sstream>
 
 #include "game/content/EDTCommon.h"
 #include "platform/FileSystem.h"
@@ -193,7 +194,7 @@ int Scramble(const std::vector<std::string>& args, std::ostream& out, std::ostre
         err << "scramble: cannot read " << in.string() << "\n";
         return kFailed;
     }
-    if (!FileSystem::WriteFileAtomic(dst, *scrambled)) {
+    if (!FileSystem::WriteFileAtomic(dst, *scrambled, FileSystem::ModeOf(in))) {
         err << "scramble: cannot write " << dst.string() << "\n";
         return kFailed;
     }
@@ -232,7 +233,10 @@ int Manifest(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::string error;
     size_t listed = 0;
     if (!ResourceManifest::Write(dir, a.positional[1], file, error, &listed)) {
-        err << "manifest: " << error << "\n";
+        std::istringstream lines(error);
+        for (std::string line; std::getline(lines, line);) {
+            err << "manifest: " << line << "\n";
+        }
         return kFailed;
     }
     out << "wrote " << (file.empty() ? dir / ResourceManifest::kFileName : file).string() << ": "

@@ -80,7 +80,8 @@ LevelPacker::Result LevelPacker::Pack(const std::filesystem::path& contentDir,
             EDTCommon::KEY, std::string_view(plain), SeedOf(plain), random);
         const std::string fileName = LevelPack::FileName(country);
         if (!FileSystem::MakeDirs(packDir) ||
-            !FileSystem::WriteFileAtomic(packDir / fileName, scrambled)) {
+            !FileSystem::WriteFileAtomic(packDir / fileName, scrambled,
+                                         FileSystem::ModeOf(*bankPath))) {
             result.problems.push_back((packDir / fileName).string() + ": cannot be written");
             continue;
         }

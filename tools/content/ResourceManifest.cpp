@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/FileSystem.h"
+#include "platform/SafePath.h"
 
 namespace manna {
 
@@ -15,6 +16,67 @@ std::filesystem::path Normal(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::path normal = std::filesystem::weakly_canonical(path, ec);
     return ec ? path.lexically_normal() : normal;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        size_t length = 0;
+        unsigned min = 0;
+        unsigned code = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            min = 0x80;
+            code = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            min = 0x800;
+            code = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            min = 0x10000;
+            code = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) {
+            return false;
+        }
+        for (size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// Printable ASCII as it is, every other byte as \xNN.
+std::string Escaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    return out;
 }
 
 }  // namespace
@@ -27,7 +89,8 @@ std::optional<std::string> ResourceManifest::CheckVersion(std::string_view versi
     size_t digits = 0;
     for (size_t i = 0; i <= version.size(); ++i) {
         if (i == version.size() || version[i] == '.') {
-            if (digits == 0 || part == 3) {
+            // A separator after the third part would start a fourth.
+            if (digits == 0 || (i < version.size() && part == 2)) {
                 return refused;
             }
             ++part;
@@ -55,7 +118,8 @@ std::optional<std::string> ResourceManifest::CheckVersion(std::string_view versi
 }
 
 std::vector<std::string> ResourceManifest::List(const std::filesystem::path& dir,
-                                                const std::vector<std::filesystem::path>& exclude) {
+                                                const std::vector<std::filesystem::path>& exclude,
+                                                std::vector<std::string>& problems) {
     std::vector<std::filesystem::path> excluded;
     for (const std::filesystem::path& path : exclude) {
         excluded.push_back(Normal(path));
@@ -70,7 +134,18 @@ std::vector<std::string> ResourceManifest::List(const std::filesystem::path& dir
         if (std::find(excluded.begin(), excluded.end(), Normal(it->path())) != excluded.end()) {
             continue;
         }
-        files.push_back(it->path().lexically_relative(dir).generic_string());
+        const std::string relative = it->path().lexically_relative(dir).generic_string();
+        if (!IsUtf8(relative)) {
+            problems.push_back(Escaped(it->path().string()) + ": the file name is not valid UTF-8");
+        } else if (!SafePath::Resolve(dir, relative)) {
+            problems.push_back(it->path().string() + ": a symbolic link to a file outside " +
+                               dir.string());
+        } else {
+            files.push_back(relative);
+        }
+    }
+    if (ec) {
+        problems.push_back(Escaped(dir.string()) + ": cannot be listed: " + ec.message());
     }
     std::sort(files.begin(), files.end());
     return files;
@@ -97,8 +172,17 @@ bool ResourceManifest::Write(const std::filesystem::path& dir, const std::string
         return false;
     }
     const std::filesystem::path out = outFile.empty() ? dir / kFileName : outFile;
-    std::vector<std::string> files = List(dir, {dir / kFileName, out});
-    if (!FileSystem::WriteFileAtomic(out, Build(version, files))) {
+    std::vector<std::string> problems;
+    std::vector<std::string> files = List(dir, {dir / kFileName, out}, problems);
+    if (!problems.empty()) {
+        error.clear();
+        for (const std::string& problem : problems) {
+            error += (error.empty() ? "" : "\n") + problem;
+        }
+        return false;
+    }
+    // As readable as the folder it lists, without the folder's search bits.
+    if (!FileSystem::WriteFileAtomic(out, Build(version, files), FileSystem::ModeOf(dir) & 0666u)) {
         error = out.string() + ": cannot be written";
         return false;
     }

@@ -19,14 +19,19 @@ public:
     // nullopt when `version` is major.minor.patch in decimal that the game's version number
     // (major * 10,000,000 + minor * 10,000 + patch) holds without overlap; else the problem.
     static std::optional<std::string> CheckVersion(std::string_view version);
-    // Every regular file under dir as a sorted relative path, except those in `exclude`.
+    // Every regular file under dir as a sorted relative path, except those in `exclude`. A
+    // file the manifest cannot name safely is left out and told in `problems`, one line each
+    // naming it: a name that is not valid UTF-8 (shown with its bytes escaped, \xNN), or a
+    // symbolic link that leads out of dir (a server would publish the file it points to).
     static std::vector<std::string> List(const std::filesystem::path& dir,
-                                         const std::vector<std::filesystem::path>& exclude);
+                                         const std::vector<std::filesystem::path>& exclude,
+                                         std::vector<std::string>& problems);
     // The manifest text (JSON, ending in a newline).
     static std::string Build(const std::string& version, const std::vector<std::string>& files);
     // Writes the manifest of dir to outFile (dir/manifest.json when empty), which is left out
     // of the list, as is dir/manifest.json. False with `error` set when the version is refused,
-    // dir is not a directory or the file cannot be written.
+    // dir is not a directory, a file cannot be listed (one line per file) or the manifest
+    // cannot be written; nothing is written then.
     static bool Write(const std::filesystem::path& dir, const std::string& version,
                       const std::filesystem::path& outFile, std::string& error,
                       size_t* listed = nullptr);

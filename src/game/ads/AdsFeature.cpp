@@ -79,9 +79,13 @@ std::string ParseOffer(const std::vector<std::string>& args, VideoType& type, in
     if (!args.empty() && !ParseVideoType(args[0], type)) {
         return "bad video type '" + args[0] + "': want a VideoType name (Shop) or 0..12";
     }
-    if (args.size() > 1 && (!CoreDialogs::ParseInt(args[1], count) || count < 0)) {
-        return "bad diamond count '" + args[1] + "': want a whole number, 0 or more";
+    long long diamonds = count;
+    if (args.size() > 1 &&
+        !ScenarioCommands::ParseInt(args[1], diamonds, 0, ScenarioCommands::kMaxCount)) {
+        return "bad diamond count '" + args[1] + "': want a whole number from 0 to " +
+               std::to_string(ScenarioCommands::kMaxCount);
     }
+    count = static_cast<int>(diamonds);
     return {};
 }
 
@@ -154,9 +158,12 @@ ScenarioResult ParseAds(const std::string& line, ScenarioCommands::Args& args) {
     std::string rest = line;
     std::string outcome = ScenarioCommands::NextWord(rest);
     long long n = 1;
-    if (!SimulatedAdSdk::ParseOutcome(outcome) ||
-        (!rest.empty() && (!ScenarioCommands::ParseInt(rest, n) || n < 1 || n > INT32_MAX))) {
+    if (!SimulatedAdSdk::ParseOutcome(outcome)) {
         return ScenarioResult::Malformed("");
+    }
+    if (!rest.empty() && !ScenarioCommands::ParseInt(rest, n, 1, INT32_MAX)) {
+        return ScenarioResult::Malformed("ads " + outcome + " needs a count from 1 to " +
+                                         std::to_string(INT32_MAX) + ", got '" + rest + "'");
     }
     args = {outcome, std::to_string(n)};
     return ScenarioResult::Ok();
@@ -165,7 +172,7 @@ ScenarioResult ParseAds(const std::string& line, ScenarioCommands::Args& args) {
 ScenarioResult ParseAdsLength(const std::string& rest, ScenarioCommands::Args& args) {
     float seconds = 0;
     if (!ScenarioCommands::ParseSeconds(rest, seconds)) {
-        return ScenarioResult::Malformed("");
+        return ScenarioCommands::SecondsExpected("ads-length", rest);
     }
     args = {rest};
     return ScenarioResult::Ok();
@@ -183,14 +190,18 @@ void AdsFeature::RegisterScenarioVerbs(ScenarioCommands& commands, ScenarioHost&
     commands.Add("ads", {.usage = "ads reward|fail|close|nofill [N]",
                          .parse = ParseAds,
                          .run = [&ads](const ScenarioCommands::Call& call) {
+                             long long count = 1;
+                             ScenarioCommands::ParseInt(call.args[1], count, 1, INT32_MAX);
                              ads.ScriptAds(*SimulatedAdSdk::ParseOutcome(call.args[0]),
-                                           std::stoi(call.args[1]));
+                                           static_cast<int>(count));
                              return ScenarioResult::Ok();
                          }});
     commands.Add("ads-length", {.usage = "ads-length SECONDS",
                                 .parse = ParseAdsLength,
                                 .run = [&ads](const ScenarioCommands::Call& call) {
-                                    ads.SetAdLength(std::stof(call.args[0]));
+                                    float seconds = 0;
+                                    ScenarioCommands::ParseSeconds(call.args[0], seconds);
+                                    ads.SetAdLength(seconds);
                                     return ScenarioResult::Ok();
                                 }});
 }

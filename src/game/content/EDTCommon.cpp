@@ -70,7 +70,7 @@ std::optional<std::string> EDTCommon::DecryptionFile(const Key& key,
 bool EDTCommon::DecryptionFile(const Key& key, const std::filesystem::path& dstFile,
                                const std::filesystem::path& srcFile) {
     std::optional<std::string> plain = DecryptionFile(key, srcFile);
-    return plain && FileSystem::WriteFileAtomic(dstFile, *plain);
+    return plain && FileSystem::WriteFileAtomic(dstFile, *plain, FileSystem::ModeOf(srcFile));
 }
 
 std::string EDTCommon::EncryptionFile(const Key& key, std::string_view content, int inSeed,
@@ -95,7 +95,8 @@ std::optional<std::string> EDTCommon::EncryptionFile(const Key& key,
 bool EDTCommon::EncryptionFile(const Key& key, const std::filesystem::path& dstFile,
                                const std::filesystem::path& srcFile, Random& random) {
     std::optional<std::string> scrambled = EncryptionFile(key, srcFile, -1, random);
-    if (!scrambled || !FileSystem::WriteFileAtomic(dstFile, *scrambled)) {
+    if (!scrambled ||
+        !FileSystem::WriteFileAtomic(dstFile, *scrambled, FileSystem::ModeOf(srcFile))) {
         return false;
     }
     if (!SetFileTimes(dstFile)) {

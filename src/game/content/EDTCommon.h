@@ -34,8 +34,8 @@ public:
     // Reads and decodes a file; nullopt when it does not exist, cannot be read or is empty.
     static std::optional<std::string> DecryptionFile(const Key& key,
                                                      const std::filesystem::path& filename);
-    // Decodes srcFile into dstFile (written atomically); false when srcFile is missing, unreadable
-    // or empty, or dstFile cannot be written.
+    // Decodes srcFile into dstFile (written atomically, with srcFile's mode); false when srcFile
+    // is missing, unreadable or empty, or dstFile cannot be written.
     static bool DecryptionFile(const Key& key, const std::filesystem::path& dstFile,
                                const std::filesystem::path& srcFile);
 
@@ -47,10 +47,10 @@ public:
     static std::optional<std::string> EncryptionFile(const Key& key,
                                                      const std::filesystem::path& filename,
                                                      int inSeed, Random& random);
-    // Encodes srcFile with a seed drawn from random into dstFile and sets dstFile's last-write
-    // and last-access times to 2017-12-01 00:00:00 local time (a file system here keeps no
-    // settable creation time). False when srcFile is missing or unreadable or dstFile cannot
-    // be written.
+    // Encodes srcFile with a seed drawn from random into dstFile (with srcFile's mode) and sets
+    // dstFile's last-write and last-access times to 2017-12-01 00:00:00 local time (a file
+    // system here keeps no settable creation time). False when srcFile is missing or unreadable
+    // or dstFile cannot be written.
     static bool EncryptionFile(const Key& key, const std::filesystem::path& dstFile,
                                const std::filesystem::path& srcFile, Random& random);
 

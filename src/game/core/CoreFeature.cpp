@@ -1,5 +1,6 @@
 #include "game/core/CoreFeature.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,12 +61,17 @@ std::string ParseGoods(const std::vector<std::string>& args, std::vector<GoodsIn
             continue;
         }
         size_t colon = word.find(':');
-        GoodsInfo info;
+        long long id = 0;
+        long long count = 0;
         if (colon == std::string::npos ||
-            !CoreDialogs::ParseInt(word.substr(0, colon), info.GoodsId) ||
-            !CoreDialogs::ParseInt(word.substr(colon + 1), info.GoodsNum)) {
+            !ScenarioCommands::ParseInt(word.substr(0, colon), id, 0, INT32_MAX) ||
+            !ScenarioCommands::ParseInt(word.substr(colon + 1), count, 0,
+                                        ScenarioCommands::kMaxCount)) {
             return "bad goods '" + word + "': want ID:COUNT (2001:50) or 'added'";
         }
+        GoodsInfo info;
+        info.GoodsId = static_cast<int>(id);
+        info.GoodsNum = static_cast<int>(count);
         goods.push_back(info);
     }
     return {};
