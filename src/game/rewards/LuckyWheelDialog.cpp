@@ -10,10 +10,10 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "game/core/DataManager.h"
+#include "game/core/ExtraTime.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
 #include "game/core/HeaderView.h"
-#include "game/core/LanguageManager.h"
 #include "game/core/PropType.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -46,6 +46,7 @@ void LuckyWheelDialog::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, WheelGiftPart);
     MANNA_BIND(binder, WheelGoodsImage);
     MANNA_BIND(binder, WheelCountText);
+    MANNA_BIND(binder, WheelGoodsName);
     MANNA_BIND(binder, DiamondFly);
     MANNA_BIND(binder, CollectButton);
     MANNA_BIND(binder, CollectText);
@@ -89,9 +90,8 @@ int LuckyWheelDialog::GetGoodsIndex(int id) {
 }
 
 std::string LuckyWheelDialog::SpriteFor(int goodsId) const {
-    // Without the infinite mode extra time is paid as delete-answer props: show what is paid.
-    if (goodsId == static_cast<int>(PropType::Time) &&
-        !LanguageManager::instance->IsInfiniteEnabled()) {
+    // Extra time that cannot be used is paid as delete-answer props: show what is paid.
+    if (ExtraTime::PaidAs(goodsId) == static_cast<int>(PropType::Delete)) {
         return kDeleteSprite;
     }
     int index = GetGoodsIndex(goodsId);
@@ -100,6 +100,21 @@ std::string LuckyWheelDialog::SpriteFor(int goodsId) const {
         return {};
     }
     return GoodsSprites[static_cast<size_t>(index)];
+}
+
+std::string LuckyWheelDialog::NameFor(int goodsId) {
+    switch (static_cast<PropType>(ExtraTime::PaidAs(goodsId))) {
+        case PropType::Diamond:
+            return GameUi::TextByKey(kDiamondNameKey);
+        case PropType::Hint:
+            return GameUi::TextByKey(kHintNameKey);
+        case PropType::Delete:
+            return GameUi::TextByKey(kDeleteNameKey);
+        case PropType::Time:
+            return GameUi::TextByKey(kTimeNameKey);
+        default:
+            return {};
+    }
 }
 
 void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
@@ -151,6 +166,7 @@ void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
     WheelGoodsImage->sprite = SpriteFor(CurrentGoods.GoodsId);
     WheelGoodsImage->GetNode()->position.y = kPrizeImageLift;
     WheelCountText->text = "x" + std::to_string(CurrentGoods.GoodsNum);
+    WheelGoodsName->text = NameFor(CurrentGoods.GoodsId);
     RefreshVideoButton();
 }
 
@@ -274,12 +290,7 @@ void LuckyWheelDialog::AddDrop(const GoodsInfo& info) {
     DataManager& data = *DataManager::instance;
     switch (static_cast<PropType>(info.GoodsId)) {
         case PropType::Time:
-            GameUi::LogAssetAdd(info.GoodsId, info.GoodsNum);
-            if (LanguageManager::instance->IsInfiniteEnabled()) {
-                data.SetPropTime(data.PropTime() + info.GoodsNum);
-            } else {
-                data.SetPropDeleteAnswer(data.PropDeleteAnswer() + info.GoodsNum);
-            }
+            ExtraTime::Grant(data, info.GoodsNum);
             break;
         case PropType::Hint:
             GameUi::LogAssetAdd(info.GoodsId, info.GoodsNum);
