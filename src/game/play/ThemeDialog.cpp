@@ -113,6 +113,12 @@ void ThemeDialog::Start() {
     }
     ShowOptions(BackButtons, t.BackSpr.size());
     ShowOptions(FontButtons, t.ThemeFontTextColor.size());
+    for (Button* option : FontButtons) {
+        m_fontX.push_back(option->GetNode()->position.x);
+    }
+    if (!m_fontX.empty()) {
+        m_fontCentreX = (m_fontX.front() + m_fontX.back()) / 2;
+    }
     ShowOptions(ButtonButtons, t.NormalSprites.size());
 }
 
@@ -287,10 +293,21 @@ void ThemeDialog::RefreshFontOptions(int backId) {
         board = t.BackBoardColor[static_cast<size_t>(backId)];
     }
     std::vector<int> offered = ReadableFonts(t.ThemeFontTextColor, board);
+    // The offered ones stand side by side in id order, centred on the row.
+    std::vector<Node*> shown;
     for (size_t i = 0; i < FontButtons.size(); ++i) {
-        bool shown =
+        Node* option = FontButtons[i]->GetNode();
+        bool offer =
             std::find(offered.begin(), offered.end(), static_cast<int>(i)) != offered.end();
-        FontButtons[i]->GetNode()->SetActive(shown);
+        option->SetActive(offer);
+        if (offer) {
+            shown.push_back(option);
+        }
+    }
+    float spacing = m_fontX.size() > 1 ? m_fontX[1] - m_fontX[0] : 0.0f;
+    float first = -0.5f * spacing * static_cast<float>(shown.size()) + 0.5f * spacing;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        shown[k]->position.x = m_fontCentreX + first + spacing * static_cast<float>(k);
     }
     int fontId = data.GetGameThemeType().fontId;
     if (offered.empty() || std::find(offered.begin(), offered.end(), fontId) != offered.end()) {

@@ -98,6 +98,10 @@ private:
     void RefreshFontOptions(int backId);
     // Re-skins the boards of the play screens that exist.
     void RefreshScreens();
+
+    // Designed x of the font options and the middle of their row.
+    std::vector<float> m_fontX;
+    float m_fontCentreX = 0;
 };
 
 }  // namespace manna
