@@ -341,16 +341,6 @@ TEST_F(CompletionWorld, AlternativeFlowShowsAnInterstitialAfterTheTwenty) {
     EXPECT_TRUE(Dialog<LevelCompleteDialog>().IsShown());
 }
 
-// Whether a text under node reads value.
-bool AnyTextReads(const Node& node, const std::string& value) {
-    const Text* text = node.Get<Text>();
-    if (text && text->text == value) {
-        return true;
-    }
-    return std::any_of(node.Children().begin(), node.Children().end(),
-                       [&value](const auto& child) { return AnyTextReads(*child, value); });
-}
-
 TEST_F(CompletionWorld, TheDialogsThatPayShowNoCounterOfTheirOwn) {
     data.SetDiamond(4321);
     for (DialogBase* dialog : std::initializer_list<DialogBase*>{&Dialog<LevelCompleteDialog>(),
@@ -367,7 +357,7 @@ TEST_F(CompletionWorld, TheDialogsThatPayShowNoCounterOfTheirOwn) {
         Run(1.5f);
         // The head bar's counter is drawn over the dialog instead.
         EXPECT_TRUE(dialog->ShowsBalance());
-        EXPECT_FALSE(AnyTextReads(*dialog->GetNode(), "4321"));
+        EXPECT_FALSE(teststeps::AnyTextReads(*dialog->GetNode(), "4321"));
         dialog->Hide();
     }
 }

@@ -286,22 +286,12 @@ TEST_F(DialyRewardTest, GiftBoxesOfDayFourAndSevenPlainAndDoubled) {
     EXPECT_EQ(ads.videos.size(), 2u);
 }
 
-// Whether a text under node reads value.
-bool AnyTextReads(const Node& node, const std::string& value) {
-    const Text* text = node.Get<Text>();
-    if (text && text->text == value) {
-        return true;
-    }
-    return std::any_of(node.Children().begin(), node.Children().end(),
-                       [&value](const auto& child) { return AnyTextReads(*child, value); });
-}
-
 TEST_F(DialyRewardTest, EnterClaimsWhatIsShownAndTheBalanceIsTheHeadBars) {
     auto enter = [this] { engine.Key(KeyEvent{Key::Enter, false, false, false}); };
     data.SetDiamond(4321);
     DialyRewardDialog& dialog = Open();
     EXPECT_TRUE(dialog.ShowsBalance());
-    EXPECT_FALSE(AnyTextReads(*dialog.GetNode(), "4321")) << "no counter of its own";
+    EXPECT_FALSE(teststeps::AnyTextReads(*dialog.GetNode(), "4321")) << "no counter of its own";
     enter();  // Claim, without the video
     Run(1.6f);
     EXPECT_EQ(data.DialyRewarded(), 1);
