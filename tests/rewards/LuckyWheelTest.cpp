@@ -58,7 +58,9 @@ class FakeHeader : public HeaderView {
 public:
     void Refresh() override { ++refreshes; }
     void SetParticleState(bool) override {}
+    void RaiseBalance(int drawOrder) override { raisedTo = drawOrder; }
     int refreshes = 0;
+    int raisedTo = 0;
 };
 
 class LuckyWheelTest : public gametest::GameWorld {
@@ -335,7 +337,6 @@ TEST_F(LuckyWheelTest, FirstSpinIsFreeOnceAndStopsOnTheDecidedSegment) {
     EXPECT_EQ(wheel.SpinText->text, "Spin");
     EXPECT_EQ(wheel.CollectText->text, "Collect");
     EXPECT_FALSE(wheel.ImgVideo->IsActiveSelf());  // no video for the free spin
-    EXPECT_FALSE(wheel.HeadDiamond->IsVisible());
     EXPECT_EQ(wheel.WheeelPart->rotation, LuckyWheelDialog::kRestRotation);
     EXPECT_EQ(manager->GetWheelState(), WheelState::Free);
 
@@ -405,7 +406,6 @@ TEST_F(LuckyWheelTest, DiamondSpinNeedsFiftyDiamonds) {
         EXPECT_EQ(autoClosed, c.bAuto && !c.spins ? 1 : 0);
         if (c.spins) {
             EXPECT_THAT(Events(), Contains("asset:cost"));
-            EXPECT_EQ(wheel.DiamondText->text, "0");
             EXPECT_GT(header.refreshes, headerRefreshes);
             EXPECT_EQ(StoredState(), 0);  // diamond spins are not marked
             Run(kUntilPrize);
@@ -465,28 +465,27 @@ TEST_F(LuckyWheelTest, CollectGrantsThePrizeOnceAndLaysOutAgain) {
         wheel.OnClickCollectButton();  // and one on the new layout, before any spin
         EXPECT_EQ((data.*c.count)(), before + amount);
         EXPECT_TRUE(Idle(wheel));
-        EXPECT_FALSE(wheel.HeadDiamond->IsVisible());
         EXPECT_EQ(wheel.WheeelPart->rotation, LuckyWheelDialog::kRestRotation);
-        EXPECT_EQ(wheel.DiamondText->text, std::to_string(data.Diamond()));
         EXPECT_EQ(homeRefreshes, 1);
         wheel.Hide();
     }
     HomeEntries::Clear();
 }
 
-TEST_F(LuckyWheelTest, DiamondsFlyToTheDialogCounterBeforeTheNewLayout) {
+TEST_F(LuckyWheelTest, DiamondsFlyToTheHeadBarsCounterBeforeTheNewLayout) {
     data.SetFirstLuckyTrun(1);
     data.SetDiamond(50);
     manager->LuckyWheelRewards = NumberedTable(2001);
     LuckyWheelDialog& wheel = OpenWheel();
+    EXPECT_GT(header.raisedTo, wheel.GetNode()->drawOrder) << "the one counter shows over it";
     Tap(wheel.SpinButton);
     Run(kUntilPrize);
     int refreshes = header.refreshes;
     Tap(wheel.CollectButton);
-    EXPECT_TRUE(wheel.HeadDiamond->IsVisible());
     EXPECT_TRUE(wheel.isHaveDiamond);
+    EXPECT_EQ(header.refreshes, refreshes) << "the counter goes up as the diamonds land";
     Run(1.0f);  // arrived, waiting 0.5 s
-    EXPECT_EQ(wheel.DiamondText->text, std::to_string(data.Diamond()));
+    EXPECT_GT(header.refreshes, refreshes);
     EXPECT_TRUE(wheel.WheelGiftPart->IsVisible());
     Run(0.5f);
     EXPECT_TRUE(Idle(wheel));

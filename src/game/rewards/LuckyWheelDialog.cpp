@@ -31,9 +31,6 @@ constexpr const char* kDeleteSprite = "icons/delete.svg";
 
 void LuckyWheelDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
-    MANNA_BIND(binder, HeadDiamond);
-    MANNA_BIND(binder, DiamondText);
-    MANNA_BIND(binder, DiamondImage);
     MANNA_BIND(binder, TitleText);
     MANNA_BIND(binder, CloseButton);
     MANNA_BIND(binder, WheeelPart);
@@ -126,7 +123,6 @@ void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
     m_bSpinning = false;
     m_bPrizeShown = false;
     DiamondFly->GetNode()->SetActive(false);
-    ShowDiamonds();
 
     TitleText->text = GameUi::TextByKey(kTitleKey);
     CollectText->text = GameUi::TextByKey(kCollectKey);
@@ -134,7 +130,6 @@ void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
     SpinText->text = GameUi::TextByKey(kSpinKey);
 
     SetSpinButtonsShown(true);
-    HeadDiamond->SetActive(false);
     WheelGiftPart->SetActive(false);
     CollectButton->GetNode()->SetActive(false);
     CollectButton->interactable = true;
@@ -175,7 +170,6 @@ void LuckyWheelDialog::OnClickVideoButton() {
         return;
     }
     GameUi::PlayClick();
-    ShowDiamonds();
     DataManager& data = *DataManager::instance;
     LuckyWheelManager& manager = *LuckyWheelManager::instance;
     if (data.FirstLuckyTrun() == 0) {
@@ -209,7 +203,6 @@ void LuckyWheelDialog::OnClickDiamondButton() {
     }
     SetSpinButtonsShown(false);
     data.AddDiamond(-kSpinDiamonds);
-    ShowDiamonds();
     RefreshHeader();
     StartTurnWheel(TrunIndex);
 }
@@ -278,10 +271,10 @@ void LuckyWheelDialog::HidePanelEvent() {
         Relayout(false);
         return;
     }
-    HeadDiamond->SetActive(true);
-    DiamondFly->InitFlyGoldShow(WheelGoodsImage->GetNode()->WorldPosition(),
-                                DiamondImage->WorldPosition(), [this] {
-                                    ShowDiamonds();
+    // Into the head bar's counter, which counts them in as they land.
+    DiamondFly->InitFlyGoldShow(WheelGoodsImage->GetNode()->WorldPosition(), BalanceTarget(),
+                                [this] {
+                                    RefreshHeader();
                                     After(0.5f, [this] { Relayout(true); });
                                 });
 }
@@ -328,10 +321,6 @@ void LuckyWheelDialog::RefreshVideoButton() {
     // Without the video mark the text takes the middle of the button.
     FreeText->GetNode()->position.x = freeSpin ? 0.0f : m_fFreeTextX;
     FreeButton->interactable = !over;
-}
-
-void LuckyWheelDialog::ShowDiamonds() {
-    DiamondText->text = std::to_string(DataManager::instance->Diamond());
 }
 
 void LuckyWheelDialog::RefreshHome() {

@@ -30,6 +30,8 @@ public:
     Button* BackButton() const override { return CloseButton; }
     // Enter collects the prize once the wheel has stopped on it.
     Button* DefaultButton() const override { return CollectButton; }
+    // Spins paid with diamonds and diamond prizes show on the head bar's counter.
+    bool ShowsBalance() const override { return true; }
     static constexpr int kSpinDiamonds = 50;
     static constexpr int kSegmentCount = LuckyWheelManager::kSegmentCount;
     static constexpr float kSegmentDegrees = 60.0f;
@@ -57,9 +59,6 @@ public:
     // The blinking clip of LightImage.
     static constexpr const char* kLightClip = "blink";
 
-    Node* HeadDiamond = nullptr;  // the dialog's diamond counter, shown while diamonds fly in
-    Text* DiamondText = nullptr;
-    Node* DiamondImage = nullptr;  // where the diamonds fly to
     Text* TitleText = nullptr;
     Button* CloseButton = nullptr;
     Node* WheeelPart = nullptr;                       // the rotating wheel
@@ -129,7 +128,6 @@ private:
     void SetSpinButtonsShown(bool shown);
     // The video button: the video mark after the free spin, greyed once video spins are over.
     void RefreshVideoButton();
-    void ShowDiamonds();
     void Relayout(bool refreshHeader);
     void RefreshHome();
     // Image and name of a prize as it is paid (extra time may pay as deletes).
