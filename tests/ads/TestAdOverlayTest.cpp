@@ -21,10 +21,12 @@
 #include "platform/MainThreadQueue.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "platform/SimulatedAdSdk.h"
+#include "support/LogCapture.h"
 
 namespace manna {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -125,6 +127,7 @@ protected:
 
 TEST_F(TestAdOverlayTest, ARewardedVideoCoversTheGameCountsDownAndClosesEarlyWithoutPay) {
     engine->timeScale = 0.5f;
+    LogCapture log;
     ShowRewarded("freecoins");
     Node* ad = Find("TestAd");
     ASSERT_NE(ad, nullptr);
@@ -135,6 +138,7 @@ TEST_F(TestAdOverlayTest, ARewardedVideoCoversTheGameCountsDownAndClosesEarlyWit
     EXPECT_EQ(TextOf("TestAd/TextKind"), "Rewarded video");
     // What the video pays, not the placement's internal name (that stays in the log).
     EXPECT_EQ(TextOf("TestAd/TextPlacement"), "Reward: free diamonds");
+    EXPECT_THAT(log.At(LogLevel::Info), Contains(HasSubstr("'freecoins'")));
     EXPECT_EQ(TextOf("TestAd/TextCountdown"), "5");
     EXPECT_THAT(TextOf("TestAd/TextHint"), HasSubstr("Closing now gives no reward"));
 
