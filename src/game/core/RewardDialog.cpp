@@ -10,7 +10,6 @@
 #include "game/core/ExtraTime.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
-#include "game/core/HeaderView.h"
 #include "game/core/PropType.h"
 
 namespace manna {

@@ -16,7 +16,6 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
-#include "game/core/HeaderView.h"
 #include "game/core/LevelItem.h"
 #include "game/play/LevelAdvance.h"
 #include "game/play/MainManager.h"

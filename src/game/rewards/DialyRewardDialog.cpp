@@ -16,7 +16,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
-#include "game/core/HeaderView.h"
 #include "game/core/PropType.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
