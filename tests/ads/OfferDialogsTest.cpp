@@ -301,7 +301,8 @@ TEST_F(OfferDialogsTest, NoAdsFifthVideoResetsTheCountAndShowsADayThatCountsDown
     NoAdsDialog& dialog = Dialog<NoAdsDialog>();
     dialog.ShowAdsControlPanel();
     EXPECT_EQ(dialog.VideoCountText2->text, "4/5");
-    EXPECT_EQ(dialog.TimeText->text, "0S");
+    EXPECT_EQ(dialog.TimeText->text, language.GetTextByKey(NoAdsDialog::kNoTimeTextKey, "????"))
+        << "no time bought yet: said in words";
     EXPECT_EQ(dialog.TitleText->text, language.GetTextByKey("ads_control_1", "????"));
     EXPECT_EQ(dialog.TimeTitle->text, language.GetTextByKey("ads_control_5", "????"));
     const std::string needed = language.GetTextByKey("ads_control_6", "????");
@@ -380,14 +381,14 @@ TEST_F(OfferDialogsTest, AnOfferVideoClosedEarlyPaysNothingAndTheOfferAsksAgain)
     }
 }
 
-TEST(NoAdsTimeTest, ShowsHoursAndMinutesWhileAnyTimeIsLeft) {
+TEST(NoAdsTimeTest, ShowsTheTwoLargestUnitsLeftDownToTheLastSecond) {
     const DateTime now{2026, 12, 31, 23, 30, 0};
     struct Case {
         int64_t left;  // seconds from now
         const char* shown;
     };
-    for (Case c : {Case{-90, "0S"}, Case{0, "0S"}, Case{1, "0H0M"}, Case{59, "0H0M"},
-                   Case{59 * 60 + 30, "0H59M"}, Case{3600, "1H0M"}, Case{105 * 60, "1H45M"},
+    for (Case c : {Case{-90, ""}, Case{0, ""}, Case{1, "1S"}, Case{59, "59S"}, Case{60, "1M0S"},
+                   Case{59 * 60 + 30, "59M30S"}, Case{3600, "1H0M"}, Case{105 * 60, "1H45M"},
                    Case{24 * 3600 - 1, "23H59M"}, Case{24 * 3600, "24H0M"},
                    Case{34 * 3600 + 5 * 60, "34H5M"}}) {
         EXPECT_EQ(NoAdsDialog::FormatNoAdsTime(now.AddSeconds(c.left), now), c.shown)

@@ -14,15 +14,19 @@
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
 #include "game/ads/TestAdOverlay.h"
+#include "game/core/LanguageManager.h"
 #include "platform/EventJournal.h"
 #include "platform/FakeClock.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
+#include "platform/MemoryKeyValueStore.h"
 #include "platform/SimulatedAdSdk.h"
+#include "support/LogCapture.h"
 
 namespace manna {
 namespace {
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -57,6 +61,7 @@ protected:
             });
         }
         Go("Game");
+        language.Start({});
         overlay = std::make_unique<TestAdOverlay>(*engine, ads, &queue);
 
         AdSdk::RewardedCallbacks r;
@@ -112,6 +117,9 @@ protected:
     FakeClock clock{DateTime{2026, 12, 23, 9, 0, 0}};
     EventJournal journal{{}};
     SimulatedAdSdk ads{journal, clock};
+    // The player's texts of the placements.
+    MemoryKeyValueStore store;
+    LanguageManager language{store, std::string(kAssets) + "/content"};
     std::unique_ptr<TestAdOverlay> overlay;
     std::vector<std::string> calls;
     int gameTaps = 0;
@@ -119,6 +127,7 @@ protected:
 
 TEST_F(TestAdOverlayTest, ARewardedVideoCoversTheGameCountsDownAndClosesEarlyWithoutPay) {
     engine->timeScale = 0.5f;
+    LogCapture log;
     ShowRewarded("freecoins");
     Node* ad = Find("TestAd");
     ASSERT_NE(ad, nullptr);
@@ -127,7 +136,9 @@ TEST_F(TestAdOverlayTest, ARewardedVideoCoversTheGameCountsDownAndClosesEarlyWit
     EXPECT_EQ(ad->EffectiveDrawOrder(), TestAdOverlay::kAdDrawOrder);
     EXPECT_EQ(engine->timeScale, 0.0f) << "the game stops under the ad";
     EXPECT_EQ(TextOf("TestAd/TextKind"), "Rewarded video");
-    EXPECT_THAT(TextOf("TestAd/TextPlacement"), HasSubstr("freecoins"));
+    // What the video pays, not the placement's internal name (that stays in the log).
+    EXPECT_EQ(TextOf("TestAd/TextPlacement"), "Reward: free diamonds");
+    EXPECT_THAT(log.At(LogLevel::Info), Contains(HasSubstr("'freecoins'")));
     EXPECT_EQ(TextOf("TestAd/TextCountdown"), "5");
     EXPECT_THAT(TextOf("TestAd/TextHint"), HasSubstr("Closing now gives no reward"));
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Button.h"
+#include "engine/KeyEvent.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/NullAudio.h"
@@ -23,8 +24,10 @@
 #include "game/core/DialogOpeners.h"
 #include "game/core/DialogStack.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/ExtraTime.h"
 #include "game/core/GoldFly.h"
 #include "game/core/HeaderView.h"
+#include "game/core/HomeEntries.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/LoadingDialog.h"
 #include "game/core/QuitDialog.h"
@@ -51,7 +54,11 @@ class FakeHeader : public HeaderView {
 public:
     void Refresh() override { ++refreshes; }
     void SetParticleState(bool on) override { particle.push_back(on); }
+    Node* DiamondTarget() const override { return target; }
+    void RaiseBalance(int drawOrder) override { raisedTo = drawOrder; }
     int refreshes = 0;
+    int raisedTo = 0;
+    Node* target = nullptr;
     std::vector<bool> particle;
 };
 
@@ -298,10 +305,16 @@ TEST_F(DialogTest, AFloatingTipRisesAndGoesAndASecondOneMeanwhileIsDropped) {
 
 TEST_F(DialogTest, RewardWithDiamondsAndAHintGrantsShowsBothAndClosesAfterTheFlyOnce) {
     RewardDialog& reward = Create<RewardDialog>();
+    Node& balance = scene->AddChild(std::make_unique<Node>("Balance"));
+    balance.position = {250, 590};
+    header.target = &balance;
     int closed = 0;
     reward.Show("test", {{2001, 50}, {1002, 1}}, false, [&] { ++closed; });
 
-    EXPECT_EQ(reward.TextCurDiamond->text, "500");  // the balance before the grant
+    // The head bar's counter is the dialog's: drawn above it, still showing the balance
+    // before the grant.
+    EXPECT_GT(header.raisedTo, reward.GetNode()->drawOrder);
+    EXPECT_EQ(header.refreshes, 0);
     EXPECT_EQ(data.Diamond(), 550);
     EXPECT_EQ(data.PropHint(), 2);
     EXPECT_TRUE(reward.DiamondObject->IsActiveSelf());
@@ -329,7 +342,7 @@ TEST_F(DialogTest, RewardWithDiamondsAndAHintGrantsShowsBothAndClosesAfterTheFly
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(reward.IsShown());
     EXPECT_THAT(pauses.values, ElementsAre(1, 0));
-    EXPECT_EQ(reward.TextCurDiamond->text, "550");
+    EXPECT_EQ(header.raisedTo, 0) << "back in the header once the dialog is gone";
     EXPECT_GE(header.refreshes, 1);
     EXPECT_THAT(header.particle, ElementsAre(true, false));
     Run(2.0f);
@@ -353,36 +366,62 @@ TEST_F(DialogTest, RewardAlreadyPaidShowsTheDiamondsWithoutAddingThem) {
     EXPECT_EQ(closed, 1);
 }
 
-TEST_F(DialogTest, RewardPropsAreGrantedByKindAndExtraTimeNeedsTheInfiniteMode) {
+TEST_F(DialogTest, RewardPropsAreGrantedByKindAndExtraTimeOnlyWhereItCanBeUsed) {
     struct Case {
         const char* name;
-        bool infinite;
+        bool infinite;    // the language has the Infinite mode
+        bool modeInGame;  // a mode that uses extra time registered its home button
         std::vector<GoodsInfo> goods;
         int time, hint, remove;
         std::vector<Node * RewardDialog::*> shown;
+        const char* deleteText;  // the delete row's count; null: not checked
     };
     const std::vector<Case> cases = {
-        {"extra time with the infinite mode",
+        {"extra time where a mode uses it",
+         true,
          true,
          {{1001, 3}},
          4,
          1,
          1,
-         {&RewardDialog::AddTimeObject}},
-        {"extra time without it pays deletes",
+         {&RewardDialog::AddTimeObject},
+         nullptr},
+        {"extra time before its modes are in the game pays deletes",
+         true,
          false,
          {{1001, 3}},
          1,
          1,
          4,
-         {&RewardDialog::AddTimeObject}},
+         {&RewardDialog::DeleteObject},
+         "x3"},
+        {"extra time without the infinite mode pays deletes",
+         false,
+         true,
+         {{1001, 3}},
+         1,
+         1,
+         4,
+         {&RewardDialog::DeleteObject},
+         "x3"},
+        {"deletes and extra time paid as deletes show in one row",
+         false,
+         false,
+         {{1004, 2}, {1001, 3}},
+         1,
+         1,
+         6,
+         {&RewardDialog::DeleteObject},
+         "x5"},
         {"delete and an unknown id",
+         true,
          true,
          {{1004, 2}, {1003, 9}, {4001, 5}},
          1,
          1,
          3,
-         {&RewardDialog::DeleteObject}},
+         {&RewardDialog::DeleteObject},
+         "x2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,6 +430,10 @@ TEST_F(DialogTest, RewardPropsAreGrantedByKindAndExtraTimeNeedsTheInfiniteMode) 
         store.DeleteKey(DataManager::kPropDeleteAnswerKey);
         language.CountryList[0].InfiniteEnabled = c.infinite;
         ASSERT_EQ(language.GetCountryData(), &language.CountryList[0]);
+        HomeEntries::Clear();
+        if (c.modeInGame) {
+            HomeEntries::Register({ExtraTime::kInfiniteButton, {}, {}, {}});
+        }
         journal.Clear();
         pauses.values.clear();
 
@@ -405,15 +448,23 @@ TEST_F(DialogTest, RewardPropsAreGrantedByKindAndExtraTimeNeedsTheInfiniteMode) 
             bool expected = std::find(c.shown.begin(), c.shown.end(), row) != c.shown.end();
             EXPECT_EQ((reward.*row)->IsActiveSelf(), expected) << (reward.*row)->Name();
         }
+        if (c.deleteText) {
+            EXPECT_EQ(reward.DeleteText->text, c.deleteText);
+        }
+        // Logged as what was won, whatever it paid.
         const GoodsInfo& first = c.goods.front();
-        EXPECT_THAT(AssetAdds(), ElementsAre(nlohmann::json{{std::to_string(first.GoodsId),
-                                                             std::to_string(first.GoodsNum)}}));
+        std::vector<nlohmann::json> adds = AssetAdds();
+        ASSERT_FALSE(adds.empty());
+        EXPECT_EQ(
+            adds.front(),
+            (nlohmann::json{{std::to_string(first.GoodsId), std::to_string(first.GoodsNum)}}));
         // Nothing to fly: it closes at once.
         reward.OnClickBtClose();
         EXPECT_EQ(closed, 1);
         EXPECT_FALSE(reward.IsShown());
         EXPECT_THAT(pauses.values, ElementsAre(1, 0));
     }
+    HomeEntries::Clear();
 }
 
 TEST_F(DialogTest, TheRewardCloseActionMayReopenTheDialog) {
@@ -623,6 +674,56 @@ TEST_F(DialogTest, TheDialogStackGivesBackToTheTopDialogAndClosesWhatCanBeClosed
     // A dialog hidden another way leaves the stack too.
     loading.GetNode()->SetActive(false);
     EXPECT_EQ(stack.Top(), nullptr);
+}
+
+TEST_F(DialogTest, EscAndEnterGoToTheTopDialogAndEnterPressesOnlyADefault) {
+    TipsDialog& tips = Create<TipsDialog>();
+    QuitDialog& quit = Create<QuitDialog>();
+    DialogStack& stack = DialogStack::Of(*scene);
+    EXPECT_FALSE(stack.Enter()) << "nothing open: the screen's own Enter applies";
+    const KeyEvent enter{Key::Enter, false, false, false};
+    const KeyEvent esc{Key::Escape, false, false, false};
+    const KeyEvent held{Key::Enter, true, false, false};
+    const KeyEvent other{Key::A, false, false, false};
+
+    tips.ShowTips("One");
+    quit.Show();
+    Run(1.0f);
+    // Keys reach every open dialog, top first; only the top one takes Esc and Enter.
+    EXPECT_FALSE(tips.OnKey(enter));
+    EXPECT_FALSE(tips.OnKey(esc));
+    EXPECT_TRUE(tips.IsShown());
+    // The quit prompt has no default: Enter is taken and presses nothing (not Yes).
+    EXPECT_TRUE(quit.OnKey(enter));
+    EXPECT_TRUE(quit.IsShown());
+    EXPECT_FALSE(quit.OnKey(other));
+    EXPECT_TRUE(quit.OnKey(esc));  // No
+    EXPECT_FALSE(quit.IsShown());
+    EXPECT_FALSE(tips.OnKey(held)) << "a held key presses nothing again";
+    EXPECT_TRUE(tips.IsShown());
+    EXPECT_TRUE(tips.OnKey(enter));  // OK
+    EXPECT_FALSE(tips.IsShown());
+
+    // A default that is not shown yet (the body pops in) is not pressed.
+    tips.ShowTips("Two");
+    EXPECT_TRUE(stack.Enter());
+    EXPECT_TRUE(tips.IsShown());
+    Run(1.0f);
+    EXPECT_TRUE(stack.Enter());
+    EXPECT_FALSE(tips.IsShown());
+}
+
+TEST_F(DialogTest, TheHeaderCounterShowsOverTheTopDialogOnlyWhileThatDialogPays) {
+    RewardDialog& reward = Create<RewardDialog>();
+    TipsDialog& tips = Create<TipsDialog>();
+    reward.Show("test", {{2001, 5}}, false, {});
+    EXPECT_EQ(header.raisedTo, reward.GetNode()->drawOrder + 1);
+    tips.ShowTips("Over it");
+    EXPECT_EQ(header.raisedTo, 0) << "a dialog over the reward covers the counter too";
+    tips.Hide();
+    EXPECT_EQ(header.raisedTo, reward.GetNode()->drawOrder + 1);
+    reward.Hide();
+    EXPECT_EQ(header.raisedTo, 0);
 }
 
 }  // namespace

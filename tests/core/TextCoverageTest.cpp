@@ -190,13 +190,13 @@ TEST(TextCoverageTest, FilledInTextsKeepTheirPlaceholder) {
         const char* placeholder;
     };
     const Case cases[] = {
-        {"complete_9", "20"},    {"rewardvideo_3", "25"}, {"ads_control_6", "X"},
-        {"online_3", " X "},     {"task_5", " X"},        {"task_9", " X"},
-        {"task_10", " X"},       {"task_11", " X"},       {"task_12", " X"},
-        {"task_13", " X"},       {"task_14", " X"},       {"task_15", " X"},
-        {"task_16", " X"},       {"task_17", " X"},       {"collect_6", " X"},
-        {"achivement_9", " X"},  {"faith_task_5_1", "X"}, {"faith_task_6_1", "X"},
-        {"faith_task_7_1", "X"},
+        {"complete_9", "20"},    {"complete_10", "20"},   {"rewardvideo_3", "25"},
+        {"ads_control_6", "X"},  {"online_3", " X "},     {"task_5", " X"},
+        {"task_9", " X"},        {"task_10", " X"},       {"task_11", " X"},
+        {"task_12", " X"},       {"task_13", " X"},       {"task_14", " X"},
+        {"task_15", " X"},       {"task_16", " X"},       {"task_17", " X"},
+        {"collect_6", " X"},     {"achivement_9", " X"},  {"faith_task_5_1", "X"},
+        {"faith_task_6_1", "X"}, {"faith_task_7_1", "X"},
     };
     for (const Case& c : cases) {
         std::string text;

@@ -16,11 +16,13 @@
 #include "game/home/HomeFeature.h"
 #include "game/home/NoLevelDialog.h"
 #include "game/home/StartManager.h"
+#include "game/play/GameHead.h"
 #include "game/play/PlayFeature.h"
 #include "game/rewards/LuckyWheelConfig.h"
 #include "game/rewards/LuckyWheelDialog.h"
 #include "game/rewards/LuckyWheelManager.h"
 #include "game/rewards/RewardsFeature.h"
+#include "game/settings/SettingDialog.h"
 #include "support/GameWorld.h"
 
 namespace manna::gametest {
@@ -207,12 +209,27 @@ TEST_F(StartScreenTest, BackClosesTheTopDialogAndOtherwiseAsksToLeave) {
     back();     // No
     EXPECT_FALSE(quit->IsShown());
 
-    // Over an open dialog Back is that dialog's close, not the quit prompt.
+    // Over an open dialog Back is that dialog's close, not the quit prompt; Enter presses
+    // its default, and with none (Go would leave the game) nothing, not Play behind it.
     NoLevelDialog& none = Dialog<NoLevelDialog>();
     none.Show();
     Run(1.0f);
+    engine.Key(KeyEvent{Key::Enter, false, false, false});
+    engine.Scenes().ApplyPending();
+    EXPECT_TRUE(none.IsShown());
+    EXPECT_EQ(engine.Scenes().CurrentName(), "Start");
+    EXPECT_TRUE(OpenedUrls().empty());
     back();
     EXPECT_FALSE(none.IsShown());
+    EXPECT_FALSE(quit->IsShown());
+
+    // The settings of the head bar close with Back like any other dialog.
+    Tap(Part<GameHead>()->BtSetting);
+    SettingDialog* settings = Part<SettingDialog>();
+    ASSERT_TRUE(settings && settings->IsShown());
+    Run(1.0f);
+    back();
+    EXPECT_FALSE(settings->IsShown());
     EXPECT_FALSE(quit->IsShown());
 }
 

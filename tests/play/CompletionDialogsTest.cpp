@@ -4,6 +4,7 @@
 
 #include "engine/Image.h"
 #include "engine/Text.h"
+#include "game/ads/FreeDiamondDialog.h"
 #include "game/core/LevelItem.h"
 #include "game/core/VideoType.h"
 #include "game/play/ChapterRewardDialog.h"
@@ -237,7 +238,6 @@ TEST_F(CompletionWorld, VideoOfTheAlternativeFlowPaysFiftyAndGoes) {
     EXPECT_FALSE(dialog.BtVideo->interactable);
     Run(1.0f);
     EXPECT_FALSE(dialog.BtVideo->GetNode()->IsActiveSelf());
-    EXPECT_EQ(dialog.TextDiamond->text, "150");
 }
 
 TEST_F(CompletionWorld, RewardTextNamesTheActualReward) {
@@ -252,8 +252,9 @@ TEST_F(CompletionWorld, RewardTextNamesTheActualReward) {
     }
     auto& dialog = Dialog<ChapterRewardDialog>();
     dialog.Show();
-    EXPECT_EQ(dialog.TipsText->text,
-              "Chapter complete! Take 20 diamonds, or watch a video for 80.");
+    // The title says the chapter is complete; the body and the button say what is paid.
+    EXPECT_EQ(dialog.TipsText->text, "Take 20 diamonds now, or watch a video for 80.");
+    EXPECT_EQ(dialog.TextNo->text, "Take 20");
 }
 
 TEST_F(CompletionWorld, ChapterRewardTakesTwentyThenCompletesTheLastLevel) {
@@ -350,27 +351,47 @@ TEST_F(CompletionWorld, AlternativeFlowShowsAnInterstitialAfterTheTwenty) {
     EXPECT_TRUE(Dialog<LevelCompleteDialog>().IsShown());
 }
 
-TEST_F(CompletionWorld, BalanceFollowsDiamondEventsWhileShown) {
+TEST_F(CompletionWorld, TheDialogsThatPayShowNoCounterOfTheirOwn) {
+    data.SetDiamond(4321);
+    for (DialogBase* dialog : std::initializer_list<DialogBase*>{&Dialog<LevelCompleteDialog>(),
+                                                                 &Dialog<ChapterRewardDialog>(),
+                                                                 &Dialog<FreeDiamondDialog>()}) {
+        SCOPED_TRACE(dialog->GetNode()->Name());
+        if (auto* complete = dynamic_cast<LevelCompleteDialog*>(dialog)) {
+            complete->Show(false);
+        } else if (auto* reward = dynamic_cast<ChapterRewardDialog*>(dialog)) {
+            reward->Show();
+        } else {
+            static_cast<FreeDiamondDialog*>(dialog)->Show();
+        }
+        Run(1.5f);
+        // The head bar's counter is drawn over the dialog instead.
+        EXPECT_TRUE(dialog->ShowsBalance());
+        EXPECT_FALSE(teststeps::AnyTextReads(*dialog->GetNode(), "4321"));
+        dialog->Hide();
+    }
+}
+
+TEST_F(CompletionWorld, ADiamondChangeKeepsTheCountdownStoppedWhileShown) {
     Node holder("Timer");
     TimeCount& timer = holder.Add<TimeCount>();
     ScreenContext::Of(Scene())->Provide(timer, holder);
-    auto& complete = Dialog<LevelCompleteDialog>();
-    auto& reward = Dialog<ChapterRewardDialog>();
-    complete.Show(false);
-    reward.Show();
-    timer.m_bRunning = true;
-    data.SetDiamond(777);
-    EnumEventSystem::SendEvent(EnumEvent::Diamond);
-    EXPECT_EQ(complete.TextDiamond->text, "777");
-    EXPECT_EQ(reward.TextCurDiamond->text, "777");
-    EXPECT_FALSE(timer.m_bRunning);
-
-    complete.Hide();
-    reward.Hide();
-    data.SetDiamond(5);
-    EnumEventSystem::SendEvent(EnumEvent::Diamond);
-    EXPECT_EQ(complete.TextDiamond->text, "777");
-    EXPECT_EQ(reward.TextCurDiamond->text, "777");
+    for (DialogBase* dialog : std::initializer_list<DialogBase*>{&Dialog<LevelCompleteDialog>(),
+                                                                 &Dialog<ChapterRewardDialog>()}) {
+        SCOPED_TRACE(dialog->GetNode()->Name());
+        if (auto* complete = dynamic_cast<LevelCompleteDialog*>(dialog)) {
+            complete->Show(false);
+        } else {
+            static_cast<ChapterRewardDialog*>(dialog)->Show();
+        }
+        timer.m_bRunning = true;
+        EnumEventSystem::SendEvent(EnumEvent::Diamond);
+        EXPECT_FALSE(timer.m_bRunning);
+        dialog->Hide();
+        timer.m_bRunning = true;
+        EnumEventSystem::SendEvent(EnumEvent::Diamond);
+        EXPECT_TRUE(timer.m_bRunning) << "hidden, it listens no more";
+    }
 }
 
 }  // namespace

@@ -4,15 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/ColorHex.h"
 #include "engine/Image.h"
+#include "engine/KeyEvent.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "game/core/DialogStack.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
 #include "game/play/PropButtons.h"
 #include "game/play/QuestionBoard.h"
 #include "game/play/ThemeDialog.h"
 #include "game/play/TimeCount.h"
+#include "game/settings/SettingDialog.h"
 #include "play/PlayWorld.h"
 
 namespace manna::playtest {
@@ -92,10 +96,11 @@ TEST_F(ThemeDialogTest, AChoiceStoresItsIdAndMovesOnlyItsOwnMarker) {
         bool valid;
     };
     for (const Case& c :
-         {Case{"back", 4, true}, Case{"font", 3, true}, Case{"button", 5, true},
+         {Case{"back", 5, true}, Case{"font", 1, true}, Case{"button", 5, true},
           Case{"back", 6, false}, Case{"font", -1, false}, Case{"button", 6, false}}) {
         SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.index));
-        data.SetThemeBackId(1);
+        // Cream text on the dark blue board, which reads on the purple one too.
+        data.SetThemeBackId(0);
         data.SetThemeFontId(2);
         data.SetThemeButtonId(1);
         ThemeDialog& dialog = OpenFromScreen();
@@ -108,7 +113,7 @@ TEST_F(ThemeDialogTest, AChoiceStoresItsIdAndMovesOnlyItsOwnMarker) {
             dialog.OnButtonThemeButtonClick(c.index);
         }
         DataManager::GameThemeType theme = data.GetGameThemeType();
-        int back = list == "back" && c.valid ? c.index : 1;
+        int back = list == "back" && c.valid ? c.index : 0;
         int font = list == "font" && c.valid ? c.index : 2;
         int button = list == "button" && c.valid ? c.index : 1;
         EXPECT_EQ(theme.backId, back);
@@ -140,15 +145,15 @@ TEST_F(ThemeDialogTest, TappingAnOptionReskinsTheScreenBehindAtOnce) {
     EXPECT_FLOAT_EQ(board->ImageTips->GetNode()->position.y, picture.y + 10);
 
     Tap(dialog.ButtonButtons[2]);
-    Tap(dialog.FontButtons[3]);
+    Tap(dialog.FontButtons[2]);  // cream, which reads on the purple board
     EXPECT_EQ(data.GetGameThemeType().buttonId, 2);
-    EXPECT_EQ(data.GetGameThemeType().fontId, 3);
+    EXPECT_EQ(data.GetGameThemeType().fontId, 2);
     for (AnswerItem* item : Part<AnswerBoard>()->AnswerList) {
         EXPECT_EQ(item->ImgSelf->sprite, t.NormalSprites[2]);
-        EXPECT_EQ(item->TextAnswer->color.r, t.ThemeFontTextColor[3].r);
+        EXPECT_EQ(item->TextAnswer->color.r, t.ThemeFontTextColor[2].r);
     }
-    EXPECT_EQ(board->TextTips->color, t.ThemeFontTextColor[3]);
-    EXPECT_EQ(board->TextTips->outlineColor, t.ThemeFontOutLineColor[3]);
+    EXPECT_EQ(board->TextTips->color, t.ThemeFontTextColor[2]);
+    EXPECT_EQ(board->TextTips->outlineColor, t.ThemeFontOutLineColor[2]);
     EXPECT_TRUE(dialog.IsShown()) << "choosing keeps the dialog open";
 }
 
@@ -201,6 +206,109 @@ TEST_F(ThemeDialogTest, ClosingResumesTheCountdownButNeverReopensAnAnsweredQuest
     Run(1.0f);
     Tap(dialog.BtClose);
     EXPECT_FALSE(timer->IsCounting());
+}
+
+TEST(ThemeContrastTest, TextColoursNeedFourAndAHalfToOneOnTheirBoard) {
+    struct Ratio {
+        const char* a;
+        const char* b;
+        float ratio;
+    };
+    for (Ratio c : {Ratio{"#FFFFFF", "#000000", 21.0f}, Ratio{"#3A2A10", "#3A2A10", 1.0f},
+                    Ratio{"#767676", "#FFFFFF", 4.54f}, Ratio{"#777777", "#FFFFFF", 4.48f}}) {
+        SCOPED_TRACE(std::string(c.a) + " on " + c.b);
+        float ratio = ThemeDialog::ContrastRatio(*ColorHex::Parse(c.a), *ColorHex::Parse(c.b));
+        EXPECT_NEAR(ratio, c.ratio, 0.01f);
+        EXPECT_FLOAT_EQ(ThemeDialog::ContrastRatio(*ColorHex::Parse(c.b), *ColorHex::Parse(c.a)),
+                        ratio);
+    }
+
+    // The packaged text colours: dark brown, white, cream, navy.
+    std::vector<Color> fonts;
+    for (const char* hex : {"#3A2A10", "#FFFFFF", "#F3E6C4", "#0E1830"}) {
+        fonts.push_back(*ColorHex::Parse(hex));
+    }
+    struct Offer {
+        const char* board;  // null: not known
+        std::vector<int> offered;
+    };
+    for (const Offer& c :
+         {Offer{"#27416F", {1, 2}},  // dark blue: the light ones
+          Offer{"#FAF1DA", {3, 0}},  // cream: the dark ones, most readable first
+          Offer{"#5A7447", {1}},     // green: cream reaches only 4.2
+          Offer{"#CF8757", {3, 0}}, Offer{"#2C7585", {1}}, Offer{"#5C3C7C", {1, 2}},
+          Offer{"#808080", {3}},  // none reaches it: the best alone
+          Offer{nullptr, {0, 1, 2, 3}}}) {
+        SCOPED_TRACE(c.board ? c.board : "no board colour");
+        std::optional<Color> board;
+        if (c.board) {
+            board = ColorHex::Parse(c.board);
+        }
+        EXPECT_EQ(ThemeDialog::ReadableFonts(fonts, board), c.offered);
+    }
+}
+
+TEST_F(ThemeDialogTest, ABoardOffersTheTextColoursThatReadOnItAndReplacesOneThatWouldNot) {
+    auto shownFonts = [](const ThemeDialog& dialog) {
+        std::vector<int> shown;
+        for (size_t i = 0; i < dialog.FontButtons.size(); ++i) {
+            if (dialog.FontButtons[i]->GetNode()->IsActiveSelf()) {
+                shown.push_back(static_cast<int>(i));
+            }
+        }
+        return shown;
+    };
+    ThemeDialog& dialog = OpenFromScreen();
+    Run(1.0f);
+    EXPECT_EQ(shownFonts(dialog), (std::vector<int>{1, 2})) << "white text on the dark board";
+    EXPECT_EQ(data.GetGameThemeType().fontId, 1);
+
+    Tap(dialog.BackButtons[1]);  // the cream board: white would not read
+    EXPECT_EQ(shownFonts(dialog), (std::vector<int>{0, 3}));
+    EXPECT_EQ(data.GetGameThemeType().fontId, 3);
+    EXPECT_EQ(Chosen(dialog.FontChooseObjects), std::vector<int>{3});
+    EXPECT_EQ(Part<QuestionBoard>()->TextTips->color, data.Settings().ThemeFontTextColor[3]);
+
+    Tap(dialog.FontButtons[0]);
+    Tap(dialog.BackButtons[3]);  // orange: dark brown still reads, so it stays
+    EXPECT_EQ(data.GetGameThemeType().fontId, 0);
+}
+
+TEST_F(ThemeDialogTest, ThemesFromThePauseMenuGoBackToItAndEscClosesOneDialogAtATime) {
+    Load("Main");
+    Run(1.5f);
+    auto press = [this](Key key) { engine.Key(KeyEvent{key, false, false, false}); };
+    press(Key::Escape);  // the pause menu
+    SettingDialog* menu = Part<SettingDialog>();
+    ASSERT_NE(menu, nullptr);
+    Run(1.0f);
+    Tap(menu->BtTheme);
+    ThemeDialog* themes = Part<ThemeDialog>();
+    ASSERT_NE(themes, nullptr);
+    Run(1.0f);
+    EXPECT_TRUE(themes->IsShown());
+    EXPECT_EQ(DialogStack::Of(Scene()).Top(), themes);
+
+    Tap(themes->BtClose);
+    EXPECT_FALSE(themes->IsShown());
+    EXPECT_TRUE(menu->IsShown()) << "closing the themes comes back to the pause menu";
+    EXPECT_FALSE(Part<TimeCount>()->IsCounting());
+
+    Tap(menu->BtTheme);
+    Run(1.0f);
+    press(Key::Escape);  // closes the themes only
+    EXPECT_FALSE(themes->IsShown());
+    EXPECT_TRUE(menu->IsShown());
+    press(Key::Enter);  // the menu's default: Resume
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_TRUE(Part<TimeCount>()->IsCounting());
+
+    press(Key::Escape);
+    Run(1.0f);
+    EXPECT_TRUE(menu->IsShown());
+    press(Key::Escape);  // and Esc closes the menu itself
+    EXPECT_FALSE(menu->IsShown());
+    EXPECT_TRUE(Part<TimeCount>()->IsCounting());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/Button.h"
 #include "engine/Image.h"
+#include "engine/KeyEvent.h"
 #include "engine/Text.h"
 #include "game/core/DialogOpeners.h"
 #include "game/rewards/DialyRewardConfig.h"
@@ -283,6 +284,31 @@ TEST_F(DialyRewardTest, GiftBoxesOfDayFourAndSevenPlainAndDoubled) {
         EXPECT_EQ(adds, c.deletes > 0 ? 3 : 2) << "diamonds, hints and deletes each log a grant";
     }
     EXPECT_EQ(ads.videos.size(), 2u);
+}
+
+TEST_F(DialyRewardTest, EnterClaimsWhatIsShownAndTheBalanceIsTheHeadBars) {
+    auto enter = [this] { engine.Key(KeyEvent{Key::Enter, false, false, false}); };
+    data.SetDiamond(4321);
+    DialyRewardDialog& dialog = Open();
+    EXPECT_TRUE(dialog.ShowsBalance());
+    EXPECT_FALSE(teststeps::AnyTextReads(*dialog.GetNode(), "4321")) << "no counter of its own";
+    enter();  // Claim, without the video
+    Run(1.6f);
+    EXPECT_EQ(data.DialyRewarded(), 1);
+    EXPECT_EQ(data.Diamond(), 4321 + dialog.DiamondArray[0]);
+    EXPECT_FALSE(dialog.IsShown());
+    EXPECT_TRUE(ads.videos.empty());
+
+    Claimed(3);  // day 4: Enter opens the gift, then claims it plainly
+    Open();
+    enter();
+    Run(5.0f);
+    ASSERT_TRUE(Visible(dialog.BtGiftNo));
+    enter();
+    Run(1.5f);
+    EXPECT_EQ(data.DialyRewarded(), 4);
+    EXPECT_EQ(data.Diamond(), 4321 + dialog.DiamondArray[0] + DialyRewardDialog::kDay4Diamonds);
+    EXPECT_TRUE(ads.videos.empty());
 }
 
 TEST_F(DialyRewardTest, CloseWithoutClaimChangesNothingAndHandsOver) {

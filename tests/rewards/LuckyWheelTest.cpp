@@ -15,7 +15,9 @@
 #include "engine/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/DialogOpeners.h"
+#include "game/core/ExtraTime.h"
 #include "game/core/HeaderView.h"
+#include "game/core/HomeEntries.h"
 #include "game/rewards/LuckyWheelConfig.h"
 #include "game/rewards/LuckyWheelDialog.h"
 #include "game/rewards/LuckyWheelManager.h"
@@ -56,7 +58,9 @@ class FakeHeader : public HeaderView {
 public:
     void Refresh() override { ++refreshes; }
     void SetParticleState(bool) override {}
+    void RaiseBalance(int drawOrder) override { raisedTo = drawOrder; }
     int refreshes = 0;
+    int raisedTo = 0;
 };
 
 class LuckyWheelTest : public gametest::GameWorld {
@@ -287,8 +291,7 @@ TEST_F(LuckyWheelTest, DailyResetClearsTheMarkedSpinsOnANewDayOnly) {
         LogCapture log;
         NewManager();
         EXPECT_EQ(StoredState(), c.expectedState);
-        EXPECT_EQ(store.GetString(LuckyWheelStore::kDayKey),
-                  c.expectedState == 0 ? today : *c.day);
+        EXPECT_EQ(store.GetString(LuckyWheelStore::kDayKey), c.expectedState == 0 ? today : *c.day);
         EXPECT_EQ(log.Count("LuckyWheelManager:ResetDaily"), c.errors);
     }
 
@@ -334,7 +337,6 @@ TEST_F(LuckyWheelTest, FirstSpinIsFreeOnceAndStopsOnTheDecidedSegment) {
     EXPECT_EQ(wheel.SpinText->text, "Spin");
     EXPECT_EQ(wheel.CollectText->text, "Collect");
     EXPECT_FALSE(wheel.ImgVideo->IsActiveSelf());  // no video for the free spin
-    EXPECT_FALSE(wheel.HeadDiamond->IsVisible());
     EXPECT_EQ(wheel.WheeelPart->rotation, LuckyWheelDialog::kRestRotation);
     EXPECT_EQ(manager->GetWheelState(), WheelState::Free);
 
@@ -404,7 +406,6 @@ TEST_F(LuckyWheelTest, DiamondSpinNeedsFiftyDiamonds) {
         EXPECT_EQ(autoClosed, c.bAuto && !c.spins ? 1 : 0);
         if (c.spins) {
             EXPECT_THAT(Events(), Contains("asset:cost"));
-            EXPECT_EQ(wheel.DiamondText->text, "0");
             EXPECT_GT(header.refreshes, headerRefreshes);
             EXPECT_EQ(StoredState(), 0);  // diamond spins are not marked
             Run(kUntilPrize);
@@ -419,26 +420,37 @@ TEST_F(LuckyWheelTest, CollectGrantsThePrizeOnceAndLaysOutAgain) {
     struct Case {
         const char* name;
         int goodsId;
-        bool infinite;
+        bool infinite;    // the language has the Infinite mode
+        bool modeInGame;  // a mode that uses extra time registered its home button
         int (DataManager::*count)() const;  // the counter that grows
-        const char* event;
+        const char* shownAs;                // the text key naming the prize
     };
     const Case cases[] = {
-        {"hint", 1002, true, &DataManager::PropHint, "asset:add"},
-        {"extra time", 1001, true, &DataManager::PropTime, "asset:add"},
-        {"extra time without the infinite mode", 1001, false, &DataManager::PropDeleteAnswer,
-         "asset:add"},
-        {"diamonds", 2001, true, &DataManager::Diamond, "asset:add"},
+        {"hint", 1002, true, true, &DataManager::PropHint, LuckyWheelDialog::kHintNameKey},
+        {"extra time where a mode uses it", 1001, true, true, &DataManager::PropTime,
+         LuckyWheelDialog::kTimeNameKey},
+        {"extra time before its modes are in the game", 1001, true, false,
+         &DataManager::PropDeleteAnswer, LuckyWheelDialog::kDeleteNameKey},
+        {"extra time without the infinite mode", 1001, false, true, &DataManager::PropDeleteAnswer,
+         LuckyWheelDialog::kDeleteNameKey},
+        {"diamonds", 2001, true, true, &DataManager::Diamond, LuckyWheelDialog::kDiamondNameKey},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         language.CountryData = &language.CountryList.at(c.infinite ? 0 : 1);
+        HomeEntries::Clear();
+        if (c.modeInGame) {
+            HomeEntries::Register({ExtraTime::kChallengeButton, {}, {}, {}});
+        }
         manager->LuckyWheelRewards = NumberedTable(c.goodsId);
         data.SetDiamond(500);
         LuckyWheelDialog& wheel = OpenWheel();
         Tap(wheel.SpinButton);
         Run(kUntilPrize);
         ExpectPrizeShown(wheel);
+        // The prize says what it pays; every segment shows the same image as the prize.
+        EXPECT_EQ(wheel.WheelGoodsName->text, language.GetTextByKey(c.shownAs, "????"));
+        EXPECT_EQ(wheel.GoodsImages[0]->sprite, wheel.WheelGoodsImage->sprite);
         const int amount = wheel.CurrentGoods.GoodsNum;
         const int before = (data.*c.count)();
         journal.Clear();
@@ -448,32 +460,32 @@ TEST_F(LuckyWheelTest, CollectGrantsThePrizeOnceAndLaysOutAgain) {
         wheel.OnClickCollectButton();  // a second tap on the same prize
         EXPECT_EQ((data.*c.count)(), before + amount);
         const std::vector<std::string> events = Events();
-        EXPECT_EQ(std::count(events.begin(), events.end(), c.event), 1);
+        EXPECT_EQ(std::count(events.begin(), events.end(), "asset:add"), 1);
         Run(2.0f);
         wheel.OnClickCollectButton();  // and one on the new layout, before any spin
         EXPECT_EQ((data.*c.count)(), before + amount);
         EXPECT_TRUE(Idle(wheel));
-        EXPECT_FALSE(wheel.HeadDiamond->IsVisible());
         EXPECT_EQ(wheel.WheeelPart->rotation, LuckyWheelDialog::kRestRotation);
-        EXPECT_EQ(wheel.DiamondText->text, std::to_string(data.Diamond()));
         EXPECT_EQ(homeRefreshes, 1);
         wheel.Hide();
     }
+    HomeEntries::Clear();
 }
 
-TEST_F(LuckyWheelTest, DiamondsFlyToTheDialogCounterBeforeTheNewLayout) {
+TEST_F(LuckyWheelTest, DiamondsFlyToTheHeadBarsCounterBeforeTheNewLayout) {
     data.SetFirstLuckyTrun(1);
     data.SetDiamond(50);
     manager->LuckyWheelRewards = NumberedTable(2001);
     LuckyWheelDialog& wheel = OpenWheel();
+    EXPECT_GT(header.raisedTo, wheel.GetNode()->drawOrder) << "the one counter shows over it";
     Tap(wheel.SpinButton);
     Run(kUntilPrize);
     int refreshes = header.refreshes;
     Tap(wheel.CollectButton);
-    EXPECT_TRUE(wheel.HeadDiamond->IsVisible());
     EXPECT_TRUE(wheel.isHaveDiamond);
+    EXPECT_EQ(header.refreshes, refreshes) << "the counter goes up as the diamonds land";
     Run(1.0f);  // arrived, waiting 0.5 s
-    EXPECT_EQ(wheel.DiamondText->text, std::to_string(data.Diamond()));
+    EXPECT_GT(header.refreshes, refreshes);
     EXPECT_TRUE(wheel.WheelGiftPart->IsVisible());
     Run(0.5f);
     EXPECT_TRUE(Idle(wheel));

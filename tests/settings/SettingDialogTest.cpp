@@ -171,7 +171,8 @@ TEST_F(SettingsWorld, OpeningPausesAndEveryWayBackResumes) {
     Run(1.0f);
     Tap(dialog.BtTheme);
     EXPECT_TRUE(themeOpened);
-    EXPECT_FALSE(dialog.IsShown());
+    EXPECT_TRUE(dialog.IsShown()) << "the themes open over the menu, which stays below them";
+    dialog.Hide();
 
     EXPECT_THAT(Pauses(), ElementsAre(1, 0, 1, 0, 1, 0, 1, 0));
     EXPECT_THAT(Events(), Contains("level:click:resume"));

@@ -1,9 +1,10 @@
 #pragma once
 
 // Steps of a test that drives a headless engine: game time in frames, a finger on a button,
-// a dialog of the current scene, the names of the logged analytics events.
+// a dialog of the current scene, what its texts read, the names of the logged analytics events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Node.h"
+#include "engine/Text.h"
 #include "game/core/CoreDialogs.h"
 #include "platform/EventJournal.h"
 #include "platform/FakeClock.h"
@@ -50,6 +52,17 @@ T& Dialog(Node& scene) {
         throw std::runtime_error(error);
     }
     return *dialog;
+}
+
+// Whether a text of node or of a node under it reads exactly value (a number a dialog would
+// show of its own, say).
+inline bool AnyTextReads(const Node& node, const std::string& value) {
+    const Text* text = node.Get<Text>();
+    if (text && text->text == value) {
+        return true;
+    }
+    return std::any_of(node.Children().begin(), node.Children().end(),
+                       [&value](const auto& child) { return AnyTextReads(*child, value); });
 }
 
 inline std::vector<std::string> EventNames(const EventJournal& journal) {

@@ -7,7 +7,6 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
-#include "game/core/HeaderView.h"
 
 namespace manna {
 
@@ -18,7 +17,6 @@ void FreeDiamondDialog::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, WatchVideoText);
     MANNA_BIND(binder, DiamondFly);
     MANNA_BIND(binder, DiamondImage);
-    MANNA_BIND(binder, TargetDiamond);
     MANNA_BIND(binder, BtVideo);
     MANNA_BIND(binder, BtNoShow);
     MANNA_BIND(binder, BtClose);
@@ -75,11 +73,10 @@ void FreeDiamondDialog::OnVideoPaid() {
     DataManager& data = *DataManager::instance;
     data.SetIsShowVideoDialog(ChooseShow);
     data.AddDiamond(kVideoDiamonds);
-    DiamondFly->InitFlyGoldShow(DiamondImage->WorldPosition(), TargetDiamond->WorldPosition(),
-                                [this] {
-                                    Hide();
-                                    RefreshHeader();
-                                });
+    DiamondFly->InitFlyGoldShow(DiamondImage->WorldPosition(), BalanceTarget(), [this] {
+        Hide();
+        RefreshHeader();
+    });
 }
 
 void FreeDiamondDialog::OnCloseButtonClick() {

@@ -16,11 +16,10 @@ public:
     static constexpr const char* kLayout = "FreeDiamondDialog";
     // Back taps BtClose.
     Button* BackButton() const override { return BtClose; }
+    bool ShowsBalance() const override { return true; }
     static constexpr int kVideoDiamonds = 50;
     static constexpr const char* kNoShowTextKey = "rewardvideo_6";
     static constexpr const char* kWatchTextKey = "rewardvideo_5";
-
-    // The dialog of the current chapter play screen; set when created.
 
     Node* ChooseObject = nullptr;  // the check mark of "don't show again"
     bool ChooseShow = true;        // the option is ticked
@@ -29,7 +28,6 @@ public:
     Text* WatchVideoText = nullptr;
     GoldFly* DiamondFly = nullptr;
     Node* DiamondImage = nullptr;
-    Node* TargetDiamond = nullptr;
     Button* BtVideo = nullptr;
     Button* BtNoShow = nullptr;
     Button* BtClose = nullptr;

@@ -64,17 +64,26 @@ void NoAdsDialog::RefreshTimeShow() {
     }
     // The game's clock (the fake one in scenarios), read even while game time is frozen.
     const DataManager& data = *DataManager::instance;
-    TimeText->text = FormatNoAdsTime(data.GetNoAdsTime(), data.GetClock().Now());
+    std::string left = FormatNoAdsTime(data.GetNoAdsTime(), data.GetClock().Now());
+    TimeText->text = left.empty() ? GameUi::TextByKey(kNoTimeTextKey) : left;
 }
 
 std::string NoAdsDialog::FormatNoAdsTime(const DateTime& noAdsTime, const DateTime& now) {
     int64_t left = noAdsTime.ToEpochSeconds() - now.ToEpochSeconds();
-    // Over, or no second left: the seconds form. Any time left is a positive fraction of an
-    // hour, so it always shows as hours and minutes (59 min 30 s is "0H59M").
     if (left <= 0) {
-        return "0S";
+        return {};
     }
-    return std::to_string(left / 3600) + "H" + std::to_string(left % 3600 / 60) + "M";
+    // The two largest units left, so the display counts down to the last second.
+    int64_t hours = left / 3600;
+    int64_t minutes = left % 3600 / 60;
+    int64_t seconds = left % 60;
+    if (hours > 0) {
+        return std::to_string(hours) + "H" + std::to_string(minutes) + "M";
+    }
+    if (minutes > 0) {
+        return std::to_string(minutes) + "M" + std::to_string(seconds) + "S";
+    }
+    return std::to_string(seconds) + "S";
 }
 
 void NoAdsDialog::OnClickVideoButton() {

@@ -25,6 +25,8 @@ public:
     // Names the videos needed; every "X" in it becomes the number.
     static constexpr const char* kVideoCountTextKey = "ads_control_6";
     static constexpr const char* kNoVideoTextKey = "ad_1";
+    // The time display when no no-ads time runs.
+    static constexpr const char* kNoTimeTextKey = "ads_control_7";
     static constexpr float kRefreshSeconds = 1.0f;
 
     bool isOver = true;  // closed: the time display stops
@@ -48,8 +50,8 @@ public:
     void OnClickCloseButton();
     void RefreshTimeShow();
 
-    // The no-ads time left at now as shown: "0S" once over, else whole hours and the minutes
-    // ("23H59M", "0H59M"; any time left counts as hours, so the last minute shows "0H0M").
+    // The no-ads time left at now as shown, in its two largest units: "23H59M", "59M30S",
+    // "30S"; empty when none is left (the dialog then says so in words).
     static std::string FormatNoAdsTime(const DateTime& noAdsTime, const DateTime& now);
 
 private:

@@ -14,6 +14,7 @@
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
+#include "game/core/LanguageManager.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/SimulatedAdSdk.h"
@@ -46,6 +47,16 @@ std::string MinutesSeconds(int seconds) {
     seconds = seconds < 0 ? 0 : seconds;
     std::string ss = std::to_string(seconds % 60);
     return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" + ss : ss);
+}
+
+// The player's label of a placement ("Reward: free diamonds"); empty for one without (an
+// interstitial's).
+std::string PlacementLabel(const std::string& placement) {
+    if (placement.empty() || !LanguageManager::instance) {
+        return {};
+    }
+    return LanguageManager::instance->GetTextByKey(TestAdOverlay::kPlacementLabelPrefix + placement,
+                                                   "");
 }
 
 void SetText(Text* text, const std::string& value) {
@@ -157,6 +168,9 @@ bool TestAdOverlay::BuildAd(Node& sceneRoot) {
     }
     adRoot_ = root.Handle();
     sceneRoot.AddChild(std::move(loaded.root));
+    if (const SimulatedAdSdk::ShownAd* ad = ads_.Current()) {
+        Log::Info("TestAdOverlay:BuildAd", "ad of placement '" + ad->placement + "' on screen");
+    }
     return true;
 }
 
@@ -177,8 +191,9 @@ void TestAdOverlay::ShowState() {
     const SimulatedAdSdk::ShownAd& ad = *ads_.Current();
     bool rewarded = ad.kind == SimulatedAdSdk::Kind::Rewarded;
     SetText(TextKind, rewarded ? "Rewarded video" : "Interstitial");
-    SetText(TextPlacement,
-            ad.placement.empty() ? "No placement" : "Placement: <b>" + ad.placement + "</b>");
+    // What the video pays, in the player's words; the placement's own name stays in the
+    // log and the ad events.
+    SetText(TextPlacement, PlacementLabel(ad.placement));
 
     float remaining = ad.Remaining();
     int seconds = static_cast<int>(std::ceil(remaining - 1e-4f));

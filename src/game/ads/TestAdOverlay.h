@@ -27,6 +27,8 @@ public:
     static constexpr const char* kBannerLayout = "TestBanner";
     static constexpr int kAdDrawOrder = 1000;
     static constexpr int kBannerDrawOrder = 900;
+    // Texts key of a placement's label for the player: this prefix and the placement name.
+    static constexpr const char* kPlacementLabelPrefix = "adplace_";
 
     // redraw: the main-thread queue, used to wake the idle window loop when the overlay
     // changes without input (null in tests that step the engine themselves).

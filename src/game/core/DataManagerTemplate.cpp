@@ -29,6 +29,7 @@ DataManagerTemplate DataManagerTemplate::Load(const std::filesystem::path& file)
     r.OptionalStringList("AchievementGraySpriteArray", t.AchievementGraySpriteArray);
     r.OptionalColorList("ThemeFontTextColor", t.ThemeFontTextColor);
     r.OptionalColorList("ThemeFontOutLineColor", t.ThemeFontOutLineColor);
+    r.OptionalColorList("BackBoardColor", t.BackBoardColor);
     r.OptionalStringList("BackSpr", t.BackSpr);
     r.OptionalStringList("BackFrameSpr", t.BackFrameSpr);
     r.OptionalStringList("QuesSpr", t.QuesSpr);

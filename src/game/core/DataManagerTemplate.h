@@ -30,6 +30,9 @@ struct DataManagerTemplate {
     std::vector<std::string> QuesSpr;
     std::vector<std::string> RightSpr;
     std::vector<std::string> WrongSpr;
+    // The main colour of each board, behind the question text: font themes are offered on a
+    // board only when they read on it (ThemeDialog); empty offers every font theme.
+    std::vector<Color> BackBoardColor;
     // Answer-button faces by button theme id.
     std::vector<std::string> NormalSprites;
     std::vector<std::string> BetweenSprites;

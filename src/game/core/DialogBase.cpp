@@ -1,6 +1,7 @@
 #include "game/core/DialogBase.h"
 
 #include "engine/Button.h"
+#include "engine/KeyEvent.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Scheduler.h"
 #include "engine/Sequence.h"
@@ -11,6 +12,13 @@
 #include "game/core/HeaderView.h"
 
 namespace manna {
+
+namespace {
+
+// The head bar's diamond, design pixels in from the canvas's top-right corner.
+constexpr Vec2 kBalanceInset{202.0f, 48.0f};
+
+}  // namespace
 
 void DialogBase::Bind(LayoutBinder& binder) {
     MANNA_BIND_OPTIONAL(binder, PanelImage);
@@ -75,11 +83,29 @@ void DialogBase::Open() {
     }
 }
 
-void DialogBase::OnBack() {
-    Button* button = BackButton();
+void DialogBase::TapIfReady(Button* button) {
     if (button && button->interactable && button->GetNode()->IsVisible()) {
         button->Click();
     }
+}
+
+void DialogBase::OnBack() {
+    TapIfReady(BackButton());
+}
+
+void DialogBase::OnEnter() {
+    TapIfReady(DefaultButton());
+}
+
+bool DialogBase::OnKey(const KeyEvent& key) {
+    if (key.repeat || (key.key != Key::Escape && key.key != Key::Enter)) {
+        return false;
+    }
+    DialogStack* stack = DialogStack::Find(*GetNode());
+    if (!stack || stack->Top() != this) {
+        return false;
+    }
+    return key.key == Key::Escape ? stack->Back() : stack->Enter();
 }
 
 ScreenContext& DialogBase::ScreenOf(Node& parent) {
@@ -139,6 +165,16 @@ void DialogBase::RefreshHeader() {
     if (HeaderView* header = ScreenPart<HeaderView>()) {
         header->Refresh();
     }
+}
+
+Vec2 DialogBase::BalanceTarget() {
+    HeaderView* header = ScreenPart<HeaderView>();
+    if (Node* diamond = header ? header->DiamondTarget() : nullptr) {
+        return diamond->WorldPosition();
+    }
+    const Node& root = *GetNode();
+    Vec2 corner{root.size.x / 2 - kBalanceInset.x, root.size.y / 2 - kBalanceInset.y};
+    return root.WorldPosition() + corner * (1.0f / kPixelsPerWorldUnit);
 }
 
 void DialogBase::SetPlayPaused(bool paused) {

@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/LayoutScreen.h"
+#include "engine/Math.h"
 #include "engine/Node.h"
 #include "engine/TweenSystem.h"
 #include "game/core/VideoType.h"
@@ -52,6 +53,16 @@ public:
     virtual Button* BackButton() const { return nullptr; }
     // Back on the open dialog: taps BackButton when it is shown and can be tapped.
     virtual void OnBack();
+    // What Enter taps on this dialog when it is on top: the button a player expects (Retry,
+    // Next, Claim, OK); null when the dialog has none.
+    virtual Button* DefaultButton() const { return nullptr; }
+    // Enter on the open dialog: taps DefaultButton when it is shown and can be tapped.
+    virtual void OnEnter();
+    // The top dialog of its screen takes Esc (Back) and Enter; other keys go on.
+    bool OnKey(const KeyEvent& key) override;
+    // A dialog that pays or spends diamonds shows them on the screen's one counter, the head
+    // bar's: while it is on top the counter is drawn above it (see DialogStack).
+    virtual bool ShowsBalance() const { return false; }
 
     // Builds the layout T::kLayout with its controller T, adds it to parent hidden and
     // returns the controller; null with the reason (also logged) on a load error. The
@@ -86,6 +97,9 @@ protected:
     void SetPlayPaused(bool paused);
     // Shows the new balance in the screen's header, when the screen has one.
     void RefreshHeader();
+    // Where flown diamonds land (world units): the header's diamond; on a screen without a
+    // header the top-right corner of the canvas, where the head bar keeps it.
+    Vec2 BalanceTarget();
     // Requests a rewarded video for this dialog. While one is pending another request asks
     // for nothing (false); the answers are dropped once the dialog is gone. Every ending
     // clears the pending request, then runs its handler, once: paid when the video was
@@ -96,6 +110,8 @@ protected:
     bool IsVideoPending() const { return m_bVideoPending; }
 
 private:
+    // Taps button when it is shown and can be tapped.
+    static void TapIfReady(Button* button);
     // The context of parent's screen, made on its root when the root has none (a bare test).
     static ScreenContext& ScreenOf(Node& parent);
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/Node.h"
+#include "engine/ScreenContext.h"
 #include "game/core/DialogBase.h"
+#include "game/core/HeaderView.h"
 
 namespace manna {
 
@@ -20,18 +22,36 @@ void DialogStack::Push(DialogBase& dialog) {
     Prune();
     open_.push_back({&dialog, dialog.GetNode()->Handle()});
     dialog.GetNode()->drawOrder = DialogBase::kDialogDrawOrder + static_cast<int>(open_.size());
+    PlaceBalance();
 }
 
 void DialogStack::Remove(const DialogBase& dialog) {
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [&dialog](const Entry& e) { return e.dialog == &dialog; }),
                 open_.end());
+    Prune();
+    PlaceBalance();
 }
 
 void DialogStack::Prune() const {
+    size_t before = open_.size();
     open_.erase(std::remove_if(open_.begin(), open_.end(),
                                [](const Entry& e) { return !e.node || !e.dialog->IsShown(); }),
                 open_.end());
+    if (open_.size() != before) {
+        PlaceBalance();
+    }
+}
+
+void DialogStack::PlaceBalance() const {
+    ScreenContext* screen = GetNode() ? ScreenContext::Of(*GetNode()) : nullptr;
+    HeaderView* header = screen ? screen->Get<HeaderView>() : nullptr;
+    if (!header) {
+        return;
+    }
+    const DialogBase* top = open_.empty() ? nullptr : open_.back().dialog;
+    // One above the top dialog: an equal order would leave it to the tree order.
+    header->RaiseBalance(top && top->ShowsBalance() ? top->GetNode()->drawOrder + 1 : 0);
 }
 
 DialogBase* DialogStack::Top() const {
@@ -56,6 +76,15 @@ bool DialogStack::Back() {
         return false;
     }
     top->OnBack();
+    return true;
+}
+
+bool DialogStack::Enter() {
+    DialogBase* top = Top();
+    if (!top) {
+        return false;
+    }
+    top->OnEnter();
     return true;
 }
 

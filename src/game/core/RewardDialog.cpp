@@ -7,21 +7,16 @@
 #include "engine/Text.h"
 #include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/ExtraTime.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
-#include "game/core/HeaderView.h"
-#include "game/core/LanguageManager.h"
 #include "game/core/PropType.h"
 
 namespace manna {
 
-namespace {}  // namespace
-
 void RewardDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
-    MANNA_BIND(binder, TextCurDiamond);
     MANNA_BIND(binder, CoinFly);
-    MANNA_BIND(binder, FlyEnd);
     MANNA_BIND(binder, DiamondObject);
     MANNA_BIND(binder, TextDiamondCount);
     MANNA_BIND(binder, AddTimeObject);
@@ -48,7 +43,6 @@ void RewardDialog::Show(const std::string& sPlace, const std::vector<GoodsInfo>&
         row->SetActive(false);
     }
     m_shownRows.clear();
-    ShowBalance();
     ShowPanelEvent();
     // Goods are paid over a play screen too (the free-diamond video): its countdown waits.
     SetPlayPaused(true);
@@ -58,17 +52,14 @@ void RewardDialog::Show(const std::string& sPlace, const std::vector<GoodsInfo>&
     for (const GoodsInfo& goods : goodsList) {
         int num = goods.GoodsNum;
         switch (static_cast<PropType>(goods.GoodsId)) {
-            case PropType::Time: {
-                // Extra time exists only with the infinite mode; elsewhere it pays as deletes.
-                if (LanguageManager::instance->IsInfiniteEnabled()) {
-                    data.SetPropTime(data.PropTime() + num);
+            case PropType::Time:
+                // Shown as what it paid: delete-answer props where extra time has no use.
+                if (ExtraTime::Grant(data, num) == PropType::Time) {
+                    ShowRow(AddTimeObject, AddTimeText, num);
                 } else {
-                    data.SetPropDeleteAnswer(data.PropDeleteAnswer() + num);
+                    ShowRow(DeleteObject, DeleteText, num);
                 }
-                GameUi::LogAssetAdd(static_cast<int>(PropType::Time), num);
-                ShowRow(AddTimeObject, AddTimeText, num);
                 break;
-            }
             case PropType::Hint:
                 data.SetPropHint(data.PropHint() + num);
                 GameUi::LogAssetAdd(static_cast<int>(PropType::Hint), num);
@@ -80,8 +71,7 @@ void RewardDialog::Show(const std::string& sPlace, const std::vector<GoodsInfo>&
                 ShowRow(DeleteObject, DeleteText, num);
                 break;
             case PropType::Diamond:
-                // The balance before the grant: the fly on close brings it up to date.
-                ShowBalance();
+                // The header keeps the balance before the grant until the fly lands.
                 if (!bAdded) {
                     data.AddDiamond(num);
                 }
@@ -98,8 +88,7 @@ void RewardDialog::Show(const std::string& sPlace, const std::vector<GoodsInfo>&
 void RewardDialog::OnClickBtClose() {
     BtOK->interactable = false;
     if (m_bCoinAdd) {
-        CoinFly->InitFlyGoldShow(DiamondObject->WorldPosition(), FlyEnd->WorldPosition(), [this] {
-            ShowBalance();
+        CoinFly->InitFlyGoldShow(DiamondObject->WorldPosition(), BalanceTarget(), [this] {
             Hide();
             RunCloseAction();
         });
@@ -117,11 +106,15 @@ void RewardDialog::Hide() {
 
 void RewardDialog::ShowRow(Node* row, Text* count, int num) {
     row->SetActive(true);
-    count->text = "x" + std::to_string(num);
-    // A kind listed twice keeps its first place and shows the last count.
-    if (std::find(m_shownRows.begin(), m_shownRows.end(), row) == m_shownRows.end()) {
-        m_shownRows.push_back(row);
+    // A kind paid twice (extra time paid as deletes beside deletes) keeps its first place and
+    // shows what was paid in all.
+    auto it = std::find_if(m_shownRows.begin(), m_shownRows.end(),
+                           [row](const ShownRow& shown) { return shown.row == row; });
+    if (it == m_shownRows.end()) {
+        it = m_shownRows.insert(it, ShownRow{row, 0});
     }
+    it->count += num;
+    count->text = "x" + std::to_string(it->count);
 }
 
 void RewardDialog::ArrangeRows() {
@@ -130,12 +123,8 @@ void RewardDialog::ArrangeRows() {
     }
     float first = -0.5f * kRowSpacing * static_cast<float>(m_shownRows.size() - 1);
     for (size_t i = 0; i < m_shownRows.size(); ++i) {
-        m_shownRows[i]->position = {first + kRowSpacing * static_cast<float>(i), m_fRowsY};
+        m_shownRows[i].row->position = {first + kRowSpacing * static_cast<float>(i), m_fRowsY};
     }
-}
-
-void RewardDialog::ShowBalance() {
-    TextCurDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 void RewardDialog::RunCloseAction() {

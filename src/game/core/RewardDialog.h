@@ -14,19 +14,20 @@ class GoldFly;
 class Text;
 
 // The generic reward dialog: grants a list of goods, shows one row per kind (diamonds,
-// extra time, hint, delete) with its count, and on Collect flies the diamonds to the
-// balance before it closes.
+// extra time, hint, delete) with its count, and on Collect flies the diamonds into the head
+// bar's counter, shown above the dialog, before it closes.
 class RewardDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "RewardDialog";
     // Back taps BtOK.
     Button* BackButton() const override { return BtOK; }
+    // Enter taps BtOK too.
+    Button* DefaultButton() const override { return BtOK; }
+    bool ShowsBalance() const override { return true; }
     // Horizontal distance between the centres of the shown rows, design pixels.
     static constexpr float kRowSpacing = 150.0f;
 
-    Text* TextCurDiamond = nullptr;
     GoldFly* CoinFly = nullptr;
-    Node* FlyEnd = nullptr;
     Node* DiamondObject = nullptr;
     Text* TextDiamondCount = nullptr;
     Node* AddTimeObject = nullptr;
@@ -55,12 +56,16 @@ private:
     void ShowRow(Node* row, Text* count, int num);
     // Centres the shown rows side by side, in list order.
     void ArrangeRows();
-    void ShowBalance();
     void RunCloseAction();
+
+    struct ShownRow {
+        Node* row = nullptr;
+        int count = 0;
+    };
 
     bool m_bCoinAdd = false;
     std::function<void()> m_actionClose;
-    std::vector<Node*> m_shownRows;
+    std::vector<ShownRow> m_shownRows;
     float m_fRowsY = 0;
 };
 

@@ -13,8 +13,9 @@ class Text;
 class TipsDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "TipsDialog";
-    // Back taps BtClose.
+    // Back and Enter tap BtClose (OK).
     Button* BackButton() const override { return BtClose; }
+    Button* DefaultButton() const override { return BtClose; }
 
     Text* TextTips = nullptr;
     Button* BtClose = nullptr;

@@ -11,6 +11,7 @@ namespace manna {
 
 void NoLevelDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
+    MANNA_BIND(binder, TitleText);
     MANNA_BIND(binder, TipsText);
     MANNA_BIND(binder, GoText);
     MANNA_BIND(binder, BtGo);
@@ -24,8 +25,9 @@ void NoLevelDialog::Start() {
 }
 
 void NoLevelDialog::Show() {
-    TipsText->text = kTipsText;
-    GoText->text = kGoText;
+    TitleText->text = GameUi::TextByKey(kTitleKey);
+    TipsText->text = GameUi::TextByKey(kTipsKey);
+    GoText->text = GameUi::TextByKey(kGoKey);
     ShowPanelEvent();
 }
 

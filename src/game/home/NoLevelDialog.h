@@ -10,16 +10,16 @@ class Button;
 class Text;
 
 // Told to a player who has finished every chapter: where to find more of the studio's games.
-// Its texts are fixed English.
 class NoLevelDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "NoLevelDialog";
     // Back taps BtClose.
     Button* BackButton() const override { return BtClose; }
-    static constexpr const char* kTipsText =
-        "Congrats! All Level Cleared\xEF\xBC\x81Try More Fun Games Here:";
-    static constexpr const char* kGoText = "Go";
+    static constexpr const char* kTitleKey = "nolevel_1";
+    static constexpr const char* kTipsKey = "nolevel_2";
+    static constexpr const char* kGoKey = "nolevel_3";
 
+    Text* TitleText = nullptr;
     Text* TipsText = nullptr;
     Text* GoText = nullptr;
     Button* BtGo = nullptr;

@@ -14,7 +14,6 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
-#include "game/core/HeaderView.h"
 #include "game/play/LevelAdvance.h"
 #include "game/play/LevelCompleteDialog.h"
 #include "game/play/MainManager.h"
@@ -36,13 +35,12 @@ void ChapterRewardDialog::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, ImgTitle);
     MANNA_BIND(binder, TipsText);
     MANNA_BIND(binder, m_goldFly);
-    MANNA_BIND(binder, ShopDiamond);
-    MANNA_BIND(binder, TextCurDiamond);
     MANNA_BIND(binder, BtNo);
     MANNA_BIND(binder, BtVideo);
     MANNA_BIND(binder, ImgDiamond);
     MANNA_BIND(binder, Particle);
     MANNA_BIND(binder, Light);
+    MANNA_BIND(binder, TextNo);
     MANNA_BIND(binder, TextReward);
     MANNA_BIND(binder, TextVideoReward);
 }
@@ -75,6 +73,7 @@ void ChapterRewardDialog::Show(bool afterSkip) {
     LevelAdvance::Apply(*DataManager::instance);
     nRewardCount = kBaseReward;
     TipsText->text = RewardText(GameUi::TextByKey(kTipsKey), nRewardCount);
+    TextNo->text = RewardText(GameUi::TextByKey(kTakeKey), nRewardCount);
     TextReward->text = "x" + std::to_string(nRewardCount);
     TextVideoReward->text = "x" + std::to_string(kVideoFactor * nRewardCount);
 
@@ -86,8 +85,7 @@ void ChapterRewardDialog::Show(bool afterSkip) {
         breath->StopBreath();
     }
     ShowPanelEvent();
-    ShowBalance();
-    // Shown: the balance follows diamond changes until the dialog hides.
+    // Shown: a diamond change (the header's refresh) keeps the countdown stopped.
     m_diamondSub = EnumEventSystem::Subscribe(
         EnumEvent::Diamond,
         EventListener::Bind(this, &ChapterRewardDialog::OnDiamondChange).OwnedBy(scope.Ref()));
@@ -155,12 +153,10 @@ void ChapterRewardDialog::FlyDiamonds(int n, bool isVideo) {
     m_bRewarded = true;
     SetButtonsEnabled(false);
     DataManager::instance->AddDiamond(n);
-    m_goldFly->InitFlyGoldShow(ImgDiamond->WorldPosition(), ShopDiamond->WorldPosition(),
-                               [this, isVideo] {
-                                   ShowBalance();
-                                   RefreshHeader();
-                                   AfterFly(isVideo);
-                               });
+    m_goldFly->InitFlyGoldShow(ImgDiamond->WorldPosition(), BalanceTarget(), [this, isVideo] {
+        RefreshHeader();
+        AfterFly(isVideo);
+    });
 }
 
 void ChapterRewardDialog::AfterFly(bool isVideo) {
@@ -218,7 +214,6 @@ void ChapterRewardDialog::OpenLevelComplete(int opening) {
 void ChapterRewardDialog::OnDiamondChange(int key, EventPayload* param) {
     (void)key;
     (void)param;
-    ShowBalance();
     if (TimeCount* timer = ScreenPart<TimeCount>()) {
         timer->SetTimeStatus(false);
     }
@@ -227,10 +222,6 @@ void ChapterRewardDialog::OnDiamondChange(int key, EventPayload* param) {
 void ChapterRewardDialog::SetButtonsEnabled(bool on) {
     BtNo->interactable = on;
     BtVideo->interactable = on;
-}
-
-void ChapterRewardDialog::ShowBalance() {
-    TextCurDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 }  // namespace manna

@@ -23,7 +23,12 @@ public:
     static constexpr const char* kLayout = "ChapterRewardDialog";
     // Back taps BtNo.
     Button* BackButton() const override { return BtNo; }
+    // Enter takes the reward at once too (BtNo, "Take 20").
+    Button* DefaultButton() const override { return BtNo; }
+    bool ShowsBalance() const override { return true; }
     static constexpr const char* kTipsKey = "complete_9";
+    // BtNo's label: it pays the reward at once.
+    static constexpr const char* kTakeKey = "complete_10";
     static constexpr int kVideoFactor = 4;
     static constexpr const char* kInterstitialPlace = "chaping";
     static constexpr float kNoButtonDelay = 1.0f;
@@ -34,9 +39,8 @@ public:
     Node* ImgTitle = nullptr;
     Text* TipsText = nullptr;
     GoldFly* m_goldFly = nullptr;
-    Node* ShopDiamond = nullptr;  // where the diamonds fly to: the balance
-    Text* TextCurDiamond = nullptr;
     Button* BtNo = nullptr;
+    Text* TextNo = nullptr;
     Button* BtVideo = nullptr;
     Node* ImgDiamond = nullptr;  // where the diamonds fly from; its parent is the reward group
     Particles* Particle = nullptr;
@@ -72,7 +76,6 @@ private:
     // opened again since `opening`.
     void OpenLevelComplete(int opening);
     void SetButtonsEnabled(bool on);
-    void ShowBalance();
     // The cursor is in the next chapter already: play it.
     void PlayNextChapter();
 

@@ -23,6 +23,8 @@ class Text;
 class FailDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "FailDialog";
+    // Enter taps BtRetry (Back does nothing: the dialog has no close).
+    Button* DefaultButton() const override { return BtRetry; }
     static constexpr int kFormRetry = 1;
     static constexpr int kFormSkip = 2;
     static constexpr float kTitleDelay = 0.05f;

@@ -107,7 +107,15 @@ void GameHead::OnClickBtSetting() {
     }
 }
 
+void GameHead::RaiseBalance(int drawOrder) {
+    BtDiamond->GetNode()->drawOrder = drawOrder;
+    m_bBalanceRaised = drawOrder > 0;
+}
+
 void GameHead::OnClickBtDiamond() {
+    if (m_bBalanceRaised) {
+        return;  // shown over a dialog that pays: the offer would open over it
+    }
     GameUi::PlayClick();
     AdsDialogs::OpenDiamondOffer(*GetNode()->Root());
 }

@@ -56,6 +56,8 @@ public:
     static std::optional<std::string> CurrentLevelText();
     void SetParticleState(bool on) override;
     void Refresh() override { Init(); }
+    Node* DiamondTarget() const override { return Diamond; }
+    void RaiseBalance(int drawOrder) override;
     void OnClickBtSetting();
     void OnClickBtDiamond();
 
@@ -65,6 +67,7 @@ private:
 
     float m_fHomeY = 0;
     TweenId m_slideId = kNoTween;
+    bool m_bBalanceRaised = false;
 };
 
 }  // namespace manna

@@ -16,7 +16,6 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
-#include "game/core/HeaderView.h"
 #include "game/core/LevelItem.h"
 #include "game/play/LevelAdvance.h"
 #include "game/play/MainManager.h"
@@ -37,7 +36,6 @@ constexpr int kLevelsPerChapter = 4;
 
 void LevelCompleteDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
-    MANNA_BIND(binder, TextDiamond);
     MANNA_BIND(binder, ImgTitle);
     MANNA_BIND(binder, ImgBoard);
     MANNA_BIND(binder, ImgPic);
@@ -50,7 +48,6 @@ void LevelCompleteDialog::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, BtNext);
     MANNA_BIND(binder, BtVideo);
     MANNA_BIND(binder, VideoDiamond);
-    MANNA_BIND(binder, HeadDiamond);
     MANNA_BIND(binder, m_goldFly);
     MANNA_BIND(binder, Particle);
 }
@@ -80,9 +77,8 @@ void LevelCompleteDialog::Show(bool bNext) {
     // Next sits beside the video button, or alone in the middle.
     BtNext->GetNode()->position.x = video ? m_fNextX : 0.0f;
     m_goldFly->GetNode()->SetActive(false);
-    ShowBalance();
     ShowPanelEvent();
-    // Shown: the balance follows diamond changes until the dialog hides.
+    // Shown: a diamond change (the header's refresh) keeps the countdown stopped.
     m_diamondSub = EnumEventSystem::Subscribe(
         EnumEvent::Diamond,
         EventListener::Bind(this, &LevelCompleteDialog::OnDiamondChange).OwnedBy(scope.Ref()));
@@ -230,14 +226,12 @@ void LevelCompleteDialog::OnClickBtVideo() {
     RequestVideo(VideoType::Changzhu, [this] {
         BtVideo->interactable = false;
         DataManager::instance->AddDiamond(kVideoDiamonds);
-        m_goldFly->InitFlyGoldShow(VideoDiamond->WorldPosition(), HeadDiamond->WorldPosition(),
-                                   [this] {
-                                       RefreshHeader();
-                                       ShowBalance();
-                                       m_goldFly->GetNode()->SetActive(false);
-                                       StopVideoBreath();
-                                       BtVideo->GetNode()->SetActive(false);
-                                   });
+        m_goldFly->InitFlyGoldShow(VideoDiamond->WorldPosition(), BalanceTarget(), [this] {
+            RefreshHeader();
+            m_goldFly->GetNode()->SetActive(false);
+            StopVideoBreath();
+            BtVideo->GetNode()->SetActive(false);
+        });
     });
 }
 
@@ -250,7 +244,6 @@ void LevelCompleteDialog::Hide() {
 void LevelCompleteDialog::OnDiamondChange(int key, EventPayload* param) {
     (void)key;
     (void)param;
-    ShowBalance();
     if (TimeCount* timer = ScreenPart<TimeCount>()) {
         timer->SetTimeStatus(false);
     }
@@ -259,10 +252,6 @@ void LevelCompleteDialog::OnDiamondChange(int key, EventPayload* param) {
 void LevelCompleteDialog::SetButtonsEnabled(bool on) {
     BtNext->interactable = on && !m_bLeaving;
     BtVideo->interactable = on;
-}
-
-void LevelCompleteDialog::ShowBalance() {
-    TextDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 void LevelCompleteDialog::StopVideoBreath() {

@@ -24,6 +24,9 @@ class Text;
 class LevelCompleteDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "LevelCompleteDialog";
+    // Enter taps BtNext; the video's diamonds land on the head bar's counter.
+    Button* DefaultButton() const override { return BtNext; }
+    bool ShowsBalance() const override { return true; }
     static constexpr int kPieceCount = 4;
     static constexpr int kQuestionCount = 3;
     static constexpr int kVideoDiamonds = 50;
@@ -36,7 +39,6 @@ public:
     static constexpr float kPieceShrinkSeconds = 0.25f;
     static constexpr float kShareDelay = 1.5f;
 
-    Text* TextDiamond = nullptr;  // the balance
     Node* ImgTitle = nullptr;
     Node* ImgBoard = nullptr;  // the recap of the right answers
     Image* ImgPic = nullptr;   // the chapter picture, dimmed where no piece is earned yet
@@ -45,7 +47,6 @@ public:
     Button* BtNext = nullptr;
     Button* BtVideo = nullptr;
     Node* VideoDiamond = nullptr;  // where the video reward flies from
-    Node* HeadDiamond = nullptr;   // where it flies to
     GoldFly* m_goldFly = nullptr;
     Particles* Particle = nullptr;
 
@@ -74,7 +75,6 @@ private:
     void ShowPieces(DataManager& data, int chapter, bool bNext);
     void AddPiece(int index);
     void SetButtonsEnabled(bool on);
-    void ShowBalance();
     void StopVideoBreath();
     void StartVideoBreath();
 

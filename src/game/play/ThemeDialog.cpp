@@ -1,6 +1,9 @@
 #include "game/play/ThemeDialog.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "engine/Button.h"
 #include "engine/Image.h"
@@ -31,6 +34,15 @@ void BindList(LayoutBinder& binder, std::vector<T*>& list, const std::string& na
 
 bool InRange(int id, size_t size) {
     return id >= 0 && static_cast<size_t>(id) < size;
+}
+
+// WCAG relative luminance, 0 (black) to 1 (white).
+float Luminance(Color c) {
+    auto linear = [](uint8_t channel) {
+        float v = static_cast<float>(channel) / 255.0f;
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
 }
 
 // Options without a theme in the packaged tables are hidden.
@@ -101,6 +113,12 @@ void ThemeDialog::Start() {
     }
     ShowOptions(BackButtons, t.BackSpr.size());
     ShowOptions(FontButtons, t.ThemeFontTextColor.size());
+    for (Button* option : FontButtons) {
+        m_fontX.push_back(option->GetNode()->position.x);
+    }
+    if (!m_fontX.empty()) {
+        m_fontCentreX = (m_fontX.front() + m_fontX.back()) / 2;
+    }
     ShowOptions(ButtonButtons, t.NormalSprites.size());
 }
 
@@ -111,6 +129,31 @@ bool ThemeDialog::Open(Node& sceneRoot) {
     }
     dialog->InitThemeDialogShow();
     return true;
+}
+
+float ThemeDialog::ContrastRatio(Color a, Color b) {
+    float la = Luminance(a);
+    float lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+std::vector<int> ThemeDialog::ReadableFonts(const std::vector<Color>& textColors,
+                                            std::optional<Color> board) {
+    std::vector<std::pair<float, int>> ranked;  // contrast, id
+    for (size_t i = 0; i < textColors.size(); ++i) {
+        float ratio = board ? ContrastRatio(textColors[i], *board) : kMinContrast;
+        ranked.emplace_back(ratio, static_cast<int>(i));
+    }
+    // Most readable first; equal ones in id order.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<int> offered;
+    for (const auto& [ratio, id] : ranked) {
+        if (ratio >= kMinContrast || offered.empty()) {
+            offered.push_back(id);
+        }
+    }
+    return offered;
 }
 
 void ThemeDialog::InitThemeDialogShow() {
@@ -130,6 +173,7 @@ void ThemeDialog::InitThemeDialogShow() {
         Frame_1_Image->sprite = NoQuarn_1_Frame;
     }
     RefreshFontBoards(theme.backId);
+    RefreshFontOptions(theme.backId);
 
     // No drags while the body pops in; once it stands, the lists scroll and the chosen rows
     // are brought into view again (the entrance may have been cut short and restarted).
@@ -152,6 +196,7 @@ void ThemeDialog::OnBackThemeButtonClick(int backindex) {
     DataManager::instance->SetThemeBackId(backindex);
     ShowChosen(BackChooseObjects, backindex);
     RefreshFontBoards(backindex);
+    RefreshFontOptions(backindex);
     RefreshScreens();
 }
 
@@ -238,6 +283,40 @@ void ThemeDialog::RefreshFontBoards(int backId) {
     for (Image* swatch : FontBoards) {
         swatch->sprite = BackImages[id]->sprite;
     }
+}
+
+void ThemeDialog::RefreshFontOptions(int backId) {
+    DataManager& data = *DataManager::instance;
+    const DataManagerTemplate& t = data.Settings();
+    std::optional<Color> board;
+    if (InRange(backId, t.BackBoardColor.size())) {
+        board = t.BackBoardColor[static_cast<size_t>(backId)];
+    }
+    std::vector<int> offered = ReadableFonts(t.ThemeFontTextColor, board);
+    // The offered ones stand side by side in id order, centred on the row.
+    std::vector<Node*> shown;
+    for (size_t i = 0; i < FontButtons.size(); ++i) {
+        Node* option = FontButtons[i]->GetNode();
+        bool offer =
+            std::find(offered.begin(), offered.end(), static_cast<int>(i)) != offered.end();
+        option->SetActive(offer);
+        if (offer) {
+            shown.push_back(option);
+        }
+    }
+    float spacing = m_fontX.size() > 1 ? m_fontX[1] - m_fontX[0] : 0.0f;
+    float first = -0.5f * spacing * static_cast<float>(shown.size()) + 0.5f * spacing;
+    for (size_t k = 0; k < shown.size(); ++k) {
+        shown[k]->position.x = m_fontCentreX + first + spacing * static_cast<float>(k);
+    }
+    int fontId = data.GetGameThemeType().fontId;
+    if (offered.empty() || std::find(offered.begin(), offered.end(), fontId) != offered.end()) {
+        return;
+    }
+    // The chosen colour would not read on this board: the most readable one takes its place.
+    data.SetThemeFontId(offered.front());
+    ShowChosen(FontChooseObjects, offered.front());
+    RefreshScreens();
 }
 
 void ThemeDialog::RefreshScreens() {

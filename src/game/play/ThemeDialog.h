@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "game/core/DialogBase.h"
 
 namespace manna {
@@ -15,7 +17,8 @@ class Text;
 // The theme picker of the chapter screen: a background theme for the question board, a
 // colour for the texts and a face for the answer buttons. A choice is stored at once and
 // re-skins the boards behind the dialog. Option i of each list is theme id i; the previews
-// come from the packaged theme tables. The countdown stays stopped while the dialog is shown.
+// come from the packaged theme tables. Only text colours that read on the chosen board are
+// offered. The countdown stays stopped while the dialog is shown.
 class ThemeDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "ThemeDialog";
@@ -27,6 +30,8 @@ public:
     static constexpr int kBackOptions = 6;
     static constexpr int kFontOptions = 4;
     static constexpr int kButtonOptions = 6;
+    // The contrast a text colour needs on its board to be offered (WCAG, normal text).
+    static constexpr float kMinContrast = 4.5f;
 
     // The dialog last created; cleared when it is destroyed.
 
@@ -69,6 +74,14 @@ public:
     // Also resumes the countdown.
     void Hide() override;
 
+    // The contrast ratio of two colours by their relative luminance (WCAG): 1 to 21.
+    static float ContrastRatio(Color a, Color b);
+    // The font theme ids offered on a board of the given colour, the most readable first:
+    // those whose text colour reaches kMinContrast on it, or the one with the most contrast
+    // when none does; all of them, in id order, when the board's colour is not known.
+    static std::vector<int> ReadableFonts(const std::vector<Color>& textColors,
+                                          std::optional<Color> board);
+
     // Content offsets that bring the chosen option's row into view (0 for other ids).
     static float BackScrollY(int backId);
     static float ButtonScrollY(int buttonId);
@@ -80,8 +93,15 @@ private:
     void SetScrolling(bool on);
     // Font swatches show the chosen background's board.
     void RefreshFontBoards(int backId);
+    // Offers the text colours that read on the board of backId; a chosen one that does not
+    // is replaced by the most readable one.
+    void RefreshFontOptions(int backId);
     // Re-skins the boards of the play screens that exist.
     void RefreshScreens();
+
+    // Designed x of the font options and the middle of their row.
+    std::vector<float> m_fontX;
+    float m_fontCentreX = 0;
 };
 
 }  // namespace manna

@@ -16,7 +16,6 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
-#include "game/core/HeaderView.h"
 #include "game/core/PropType.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
@@ -88,8 +87,6 @@ bool DialyRewardDialog::IsRewardDue(DataManager& data, const DateTime& now) {
 void DialyRewardDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
     MANNA_BIND(binder, m_goldFly);
-    MANNA_BIND(binder, ShopDiamond);
-    MANNA_BIND(binder, TextCurDiamond);
     MANNA_BIND(binder, m_canvasGroup);
     MANNA_BIND(binder, ImgFlag);
     MANNA_BIND(binder, BtClose);
@@ -239,7 +236,6 @@ bool DialyRewardDialog::IsGiftDay(int d) const {
 
 void DialyRewardDialog::InitUI() {
     const DataManager& data = *DataManager::instance;
-    ShowBalance();
     const int claimedDays = data.DialyRewarded();
     const int d = TodayIndex();
     const bool firstWeek = data.GetIsFirstWeek();
@@ -339,7 +335,7 @@ void DialyRewardDialog::VideoFinished() {
         return;
     }
     GameUi::LogEvent("reward:click:ok");
-    FlyDiamond(m_videoDiamond->WorldPosition(), ShopDiamond->WorldPosition(),
+    FlyDiamond(m_videoDiamond->WorldPosition(), BalanceTarget(),
                kVideoFactor * DiamondArray[TodayIndex()], false);
 }
 
@@ -357,8 +353,7 @@ void DialyRewardDialog::OnClickBtNoThanks() {
     GameUi::LogEvent("reward:click:Collecte");
     SetButtonEnable(false);
     const int d = TodayIndex();
-    FlyDiamond(m_days[d].ImgDiamond->WorldPosition(), ShopDiamond->WorldPosition(), DiamondArray[d],
-               false);
+    FlyDiamond(m_days[d].ImgDiamond->WorldPosition(), BalanceTarget(), DiamondArray[d], false);
 }
 
 void DialyRewardDialog::FlyDiamond(Vec2 start, Vec2 end, int nDiamond, bool isGift) {
@@ -381,7 +376,6 @@ void DialyRewardDialog::FlyDiamond(Vec2 start, Vec2 end, int nDiamond, bool isGi
         if (opening != m_nOpening) {
             return;
         }
-        ShowBalance();
         RefreshHeader();
         Hide();
     });
@@ -555,7 +549,7 @@ void DialyRewardDialog::PayGift(int factor) {
         GameUi::LogAssetAdd(static_cast<int>(PropType::Delete), props);
     }
     SetButtonEnable(false);
-    FlyDiamond(DiamondObject->WorldPosition(), ShopDiamond->WorldPosition(),
+    FlyDiamond(DiamondObject->WorldPosition(), BalanceTarget(),
                factor * (day7 ? kDay7Diamonds : kDay4Diamonds), true);
 }
 
@@ -580,6 +574,16 @@ void DialyRewardDialog::OnClickBtClose() {
     GameUi::PlayClick();
     GameUi::LogEvent("reward:click:close");
     Hide();
+}
+
+Button* DialyRewardDialog::DefaultButton() const {
+    // The claim of what is shown: the gift page's buttons over the calendar's.
+    for (Button* button : {BtGiftCollect, BtGiftNo, BtCollect, BtNo}) {
+        if (button->GetNode()->IsVisible()) {
+            return button;
+        }
+    }
+    return nullptr;
 }
 
 void DialyRewardDialog::SetButtonEnable(bool bEnable) {
@@ -620,10 +624,6 @@ void DialyRewardDialog::SetDiamondImagesShown(int i, bool shown) {
     for (const auto& child : m_days[i].ImgDiamond->Children()) {
         child->SetActive(shown);
     }
-}
-
-void DialyRewardDialog::ShowBalance() {
-    TextCurDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 }  // namespace manna

@@ -28,6 +28,9 @@ public:
     static constexpr const char* kLayout = "DialyRewardDialog";
     // Back taps BtClose.
     Button* BackButton() const override { return BtClose; }
+    // Enter claims what is shown (Claim, Collect), without a video.
+    Button* DefaultButton() const override;
+    bool ShowsBalance() const override { return true; }
     static constexpr int kDays = DialyRewardConfig::kDays;
     static constexpr const char* kCollectTextKey = "online_4";
     // "Day " before a day's number: captions of the calendar and the gift page.
@@ -41,8 +44,6 @@ public:
     static constexpr int kGiftProps = 1;
     static constexpr int kVideoFactor = 2;
 
-    // The dialog of the current home screen; set when created.
-
     // The home screen's daily check. With no stored date the reward is due. After day 7, on
     // a later calendar day, the week starts again (the first week is over, DialyRewarded 0).
     // Due when DialyRewarded < 7 and today is a later calendar day than the stored one. An
@@ -54,8 +55,6 @@ public:
     std::vector<int> GiftDay;
 
     GoldFly* m_goldFly = nullptr;
-    Node* ShopDiamond = nullptr;  // where the diamonds fly to: the balance
-    Text* TextCurDiamond = nullptr;
     Node* m_canvasGroup = nullptr;  // everything, faded out on Hide
     Node* ImgFlag = nullptr;        // the title ribbon
     Button* BtClose = nullptr;
@@ -147,7 +146,6 @@ private:
     // Counts today's claim: DialyRewarded + 1 and today's date.
     void RecordClaim();
     void SetDiamondImagesShown(int i, bool shown);
-    void ShowBalance();
     // Plays seq owned by this dialog; the next opening kills it.
     void Play(const Sequence& seq);
     std::string Today() const;

@@ -10,10 +10,9 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "game/core/DataManager.h"
+#include "game/core/ExtraTime.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
-#include "game/core/HeaderView.h"
-#include "game/core/LanguageManager.h"
 #include "game/core/PropType.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -31,9 +30,6 @@ constexpr const char* kDeleteSprite = "icons/delete.svg";
 
 void LuckyWheelDialog::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
-    MANNA_BIND(binder, HeadDiamond);
-    MANNA_BIND(binder, DiamondText);
-    MANNA_BIND(binder, DiamondImage);
     MANNA_BIND(binder, TitleText);
     MANNA_BIND(binder, CloseButton);
     MANNA_BIND(binder, WheeelPart);
@@ -46,6 +42,7 @@ void LuckyWheelDialog::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, WheelGiftPart);
     MANNA_BIND(binder, WheelGoodsImage);
     MANNA_BIND(binder, WheelCountText);
+    MANNA_BIND(binder, WheelGoodsName);
     MANNA_BIND(binder, DiamondFly);
     MANNA_BIND(binder, CollectButton);
     MANNA_BIND(binder, CollectText);
@@ -89,9 +86,8 @@ int LuckyWheelDialog::GetGoodsIndex(int id) {
 }
 
 std::string LuckyWheelDialog::SpriteFor(int goodsId) const {
-    // Without the infinite mode extra time is paid as delete-answer props: show what is paid.
-    if (goodsId == static_cast<int>(PropType::Time) &&
-        !LanguageManager::instance->IsInfiniteEnabled()) {
+    // Extra time that cannot be used is paid as delete-answer props: show what is paid.
+    if (ExtraTime::PaidAs(goodsId) == static_cast<int>(PropType::Delete)) {
         return kDeleteSprite;
     }
     int index = GetGoodsIndex(goodsId);
@@ -100,6 +96,21 @@ std::string LuckyWheelDialog::SpriteFor(int goodsId) const {
         return {};
     }
     return GoodsSprites[static_cast<size_t>(index)];
+}
+
+std::string LuckyWheelDialog::NameFor(int goodsId) {
+    switch (static_cast<PropType>(ExtraTime::PaidAs(goodsId))) {
+        case PropType::Diamond:
+            return GameUi::TextByKey(kDiamondNameKey);
+        case PropType::Hint:
+            return GameUi::TextByKey(kHintNameKey);
+        case PropType::Delete:
+            return GameUi::TextByKey(kDeleteNameKey);
+        case PropType::Time:
+            return GameUi::TextByKey(kTimeNameKey);
+        default:
+            return {};
+    }
 }
 
 void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
@@ -111,7 +122,6 @@ void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
     m_bSpinning = false;
     m_bPrizeShown = false;
     DiamondFly->GetNode()->SetActive(false);
-    ShowDiamonds();
 
     TitleText->text = GameUi::TextByKey(kTitleKey);
     CollectText->text = GameUi::TextByKey(kCollectKey);
@@ -119,7 +129,6 @@ void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
     SpinText->text = GameUi::TextByKey(kSpinKey);
 
     SetSpinButtonsShown(true);
-    HeadDiamond->SetActive(false);
     WheelGiftPart->SetActive(false);
     CollectButton->GetNode()->SetActive(false);
     CollectButton->interactable = true;
@@ -151,6 +160,7 @@ void LuckyWheelDialog::Show(WheelState state, bool bShow, bool bAuto) {
     WheelGoodsImage->sprite = SpriteFor(CurrentGoods.GoodsId);
     WheelGoodsImage->GetNode()->position.y = kPrizeImageLift;
     WheelCountText->text = "x" + std::to_string(CurrentGoods.GoodsNum);
+    WheelGoodsName->text = NameFor(CurrentGoods.GoodsId);
     RefreshVideoButton();
 }
 
@@ -159,7 +169,6 @@ void LuckyWheelDialog::OnClickVideoButton() {
         return;
     }
     GameUi::PlayClick();
-    ShowDiamonds();
     DataManager& data = *DataManager::instance;
     LuckyWheelManager& manager = *LuckyWheelManager::instance;
     if (data.FirstLuckyTrun() == 0) {
@@ -193,7 +202,6 @@ void LuckyWheelDialog::OnClickDiamondButton() {
     }
     SetSpinButtonsShown(false);
     data.AddDiamond(-kSpinDiamonds);
-    ShowDiamonds();
     RefreshHeader();
     StartTurnWheel(TrunIndex);
 }
@@ -262,10 +270,10 @@ void LuckyWheelDialog::HidePanelEvent() {
         Relayout(false);
         return;
     }
-    HeadDiamond->SetActive(true);
-    DiamondFly->InitFlyGoldShow(WheelGoodsImage->GetNode()->WorldPosition(),
-                                DiamondImage->WorldPosition(), [this] {
-                                    ShowDiamonds();
+    // Into the head bar's counter, which counts them in as they land.
+    DiamondFly->InitFlyGoldShow(WheelGoodsImage->GetNode()->WorldPosition(), BalanceTarget(),
+                                [this] {
+                                    RefreshHeader();
                                     After(0.5f, [this] { Relayout(true); });
                                 });
 }
@@ -274,12 +282,7 @@ void LuckyWheelDialog::AddDrop(const GoodsInfo& info) {
     DataManager& data = *DataManager::instance;
     switch (static_cast<PropType>(info.GoodsId)) {
         case PropType::Time:
-            GameUi::LogAssetAdd(info.GoodsId, info.GoodsNum);
-            if (LanguageManager::instance->IsInfiniteEnabled()) {
-                data.SetPropTime(data.PropTime() + info.GoodsNum);
-            } else {
-                data.SetPropDeleteAnswer(data.PropDeleteAnswer() + info.GoodsNum);
-            }
+            ExtraTime::Grant(data, info.GoodsNum);
             break;
         case PropType::Hint:
             GameUi::LogAssetAdd(info.GoodsId, info.GoodsNum);
@@ -317,10 +320,6 @@ void LuckyWheelDialog::RefreshVideoButton() {
     // Without the video mark the text takes the middle of the button.
     FreeText->GetNode()->position.x = freeSpin ? 0.0f : m_fFreeTextX;
     FreeButton->interactable = !over;
-}
-
-void LuckyWheelDialog::ShowDiamonds() {
-    DiamondText->text = std::to_string(DataManager::instance->Diamond());
 }
 
 void LuckyWheelDialog::RefreshHome() {

@@ -28,6 +28,10 @@ public:
     static constexpr const char* kLayout = "LuckyWheelDialog";
     // Back taps CloseButton.
     Button* BackButton() const override { return CloseButton; }
+    // Enter collects the prize once the wheel has stopped on it.
+    Button* DefaultButton() const override { return CollectButton; }
+    // Spins paid with diamonds and diamond prizes show on the head bar's counter.
+    bool ShowsBalance() const override { return true; }
     static constexpr int kSpinDiamonds = 50;
     static constexpr int kSegmentCount = LuckyWheelManager::kSegmentCount;
     static constexpr float kSegmentDegrees = 60.0f;
@@ -47,14 +51,14 @@ public:
     static constexpr const char* kCollectKey = "wheel_3";
     static constexpr const char* kFreeKey = "free";
     static constexpr const char* kSpinKey = "spin";
+    // What the prize is (and, for extra time, where it is used), by the goods it pays.
+    static constexpr const char* kDiamondNameKey = "wheel_4";
+    static constexpr const char* kHintNameKey = "wheel_5";
+    static constexpr const char* kDeleteNameKey = "wheel_6";
+    static constexpr const char* kTimeNameKey = "wheel_7";
     // The blinking clip of LightImage.
     static constexpr const char* kLightClip = "blink";
 
-    // The dialog of the current home screen; set when created.
-
-    Node* HeadDiamond = nullptr;  // the dialog's diamond counter, shown while diamonds fly in
-    Text* DiamondText = nullptr;
-    Node* DiamondImage = nullptr;  // where the diamonds fly to
     Text* TitleText = nullptr;
     Button* CloseButton = nullptr;
     Node* WheeelPart = nullptr;                       // the rotating wheel
@@ -68,6 +72,7 @@ public:
     Node* WheelGiftPart = nullptr;     // the prize display
     Image* WheelGoodsImage = nullptr;
     Text* WheelCountText = nullptr;
+    Text* WheelGoodsName = nullptr;  // names the prize under the display
     GoldFly* DiamondFly = nullptr;
     Button* CollectButton = nullptr;
     Text* CollectText = nullptr;
@@ -123,10 +128,11 @@ private:
     void SetSpinButtonsShown(bool shown);
     // The video button: the video mark after the free spin, greyed once video spins are over.
     void RefreshVideoButton();
-    void ShowDiamonds();
     void Relayout(bool refreshHeader);
     void RefreshHome();
+    // Image and name of a prize as it is paid (extra time may pay as deletes).
     std::string SpriteFor(int goodsId) const;
+    static std::string NameFor(int goodsId);
 
     std::vector<GoodsInfo> m_segments;
     AnimationPlayer* m_lights = nullptr;

@@ -187,8 +187,8 @@ void SettingDialog::OnClickBtQuit() {
 
 void SettingDialog::OnClickBtTheme() {
     GameUi::PlayClick();
-    // Hiding first hands the pause over: the theme dialog stops the countdown itself.
-    Hide();
+    // The themes open over this menu, which stays open below them: closing them comes back
+    // here, and play stays paused meanwhile.
     if (openTheme) {
         openTheme();
     }

@@ -19,8 +19,9 @@ class Text;
 class SettingDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "SettingDialog";
-    // Back taps BtClose.
+    // Back taps BtClose; Enter taps BtResume on the play screens (hidden at home).
     Button* BackButton() const override { return BtClose; }
+    Button* DefaultButton() const override { return BtResume; }
     // Title text ids: the home screen's settings and the play screens' pause.
     static constexpr int kHomeTitleId = 6;
     static constexpr int kPlayTitleId = 11;
