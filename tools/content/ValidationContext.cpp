@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/FontCache.h"
 #include "engine/ShapeRasterizer.h"
 #include "platform/SafePath.h"
 
@@ -259,6 +260,13 @@ std::string ValidationContext::CheckSprite(const std::string& sprite) {
         return "no sprite " + path->string();
     }
     return {};
+}
+
+FontCache& ValidationContext::Fonts() {
+    if (!fonts_) {
+        fonts_ = std::make_unique<FontCache>();
+    }
+    return *fonts_;
 }
 
 }  // namespace manna

@@ -17,6 +17,7 @@
 
 namespace manna {
 
+class FontCache;
 class ShapeRasterizer;
 
 // What the rule functions of `manna-content validate` share: the directories, the problems
@@ -82,6 +83,8 @@ public:
     // Empty when `sprite` is an engine sprite: "shape:<name>" of the sprites directory's
     // shapes.json, or a file under the sprites directory; otherwise the problem.
     std::string CheckSprite(const std::string& sprite);
+    // The game's fonts (FontCache's directory, MANNA_FONT_DIR included), opened on first use.
+    FontCache& Fonts();
 
     // Reads every entry of the top-level list `key` of `file` on its own through `parse`, a
     // game reader's Parse(text, source, errors), so each record the reader keeps is known by
@@ -101,6 +104,7 @@ private:
     std::map<std::string, size_t> counts_;
     std::unique_ptr<ShapeRasterizer> shapes_;
     bool shapesLoaded_ = false;
+    std::unique_ptr<FontCache> fonts_;
 };
 
 template <class T, class ParseFn, class ListFn>
