@@ -225,7 +225,8 @@ bool TextRenderer::LayOut(const Text& text, const std::vector<RichRun>& runs, fl
                     continue;
                 }
             }
-            // A word wider than the box on its own: break it between code points.
+            // A word wider than the box on its own (an address): break it after the last
+            // '/', '?', '&', '=', '-' or '.' that fits, else between code points.
             while (!word.empty()) {
                 auto step = [&](size_t at) {
                     return std::min(word.size(), at + Utf8::SequenceLength(
@@ -239,6 +240,10 @@ bool TextRenderer::LayOut(const Text& text, const std::vector<RichRun>& runs, fl
                 if (take == word.size()) {
                     append(piece, style, font);
                     break;
+                }
+                size_t mark = word.substr(0, take).find_last_of("/?&=-.");
+                if (mark != std::string_view::npos && mark + 1 < take) {
+                    take = mark + 1;
                 }
                 append(word.substr(0, take), style, font);
                 word.remove_prefix(take);

@@ -632,6 +632,11 @@ TEST_F(RenderTest, WrappedTextStaysWithinTheWidth) {
         EXPECT_GT(size.x, c.width * 0.5f) << c.text;
         EXPECT_GE(size.y, lineHeight * static_cast<float>(c.minLines) - 1) << c.text;
     }
+    // An address breaks after its last '/' that fits rather than inside a name.
+    Text head = MakeText("https://store.example/");
+    Text cut = MakeText("https://store.example/deta");
+    Text address = MakeText("https://store.example/details");
+    EXPECT_EQ(texts_.Measure(address, texts_.Measure(cut, 0).x + 2).x, texts_.Measure(head, 0).x);
     // No wrapping: one line however narrow the width; "\n" always breaks.
     Text single = MakeText(verse);
     single.wrap = false;
