@@ -159,6 +159,16 @@ bool App::Start(std::string& error) {
     config.headless = options_.headless;
     config.audio = options_.audio && !options_.headless;
     config.assetsDir = options_.assetsDir;
+    if (options_.headless) {
+        config.outputWidth = options_.windowWidth;
+        config.outputHeight = options_.windowHeight;
+    } else {
+        config.windowWidth = options_.windowWidth;
+        config.windowHeight = options_.windowHeight;
+        if (dataDirWritable_) {
+            config.windowFile = options_.dataDir / kWindowFile;
+        }
+    }
     engine_ = std::make_unique<Engine>(config, *queue_);
     if (!engine_->Init(error)) {
         return false;

@@ -29,7 +29,11 @@ struct AppOptions {
     std::filesystem::path dataDir;    // empty = the XDG data directory
     std::filesystem::path assetsDir;  // empty = the packaged assets
     std::string firstScene;           // empty = the game's first scene
-    std::optional<uint32_t> seed;     // empty = seeded from the time
+    // --window-size: the window in screen points, or the headless output in pixels
+    // (letterboxed like a window of that size); 0 = the kept or fitted window / the canvas.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    std::optional<uint32_t> seed;  // empty = seeded from the time
     // The outside services' configuration; empty = the packaged config/sdk_config.json.
     std::filesystem::path sdkConfigFile;
     // Run by the scenario runner: a shown test ad ends by itself.
@@ -55,6 +59,7 @@ public:
     static constexpr const char* kStoreFile = "store.db";
     static constexpr const char* kLogFile = "manna.log";
     static constexpr const char* kEventsFile = "events.jsonl";
+    static constexpr const char* kWindowFile = "window.json";
 
     explicit App(AppOptions options);
     ~App();

@@ -58,6 +58,8 @@ bool AppScenarioHost::Launch(const std::string& scene, std::string& error) {
     options.dataDir = dataDir_;
     options.assetsDir = assetsDir_;
     options.firstScene = scene;
+    options.windowWidth = windowWidth;
+    options.windowHeight = windowHeight;
     options.seed = seed_.value_or(12345);
     options.clock = &clock_;
     options.journal = journal_.get();

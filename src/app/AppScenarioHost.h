@@ -50,6 +50,10 @@ public:
     void SetAdLength(float seconds) override;
 
     App* GetApp() { return app_.get(); }
+    // The output of every launch in pixels (letterboxed like a window of that size); 0 = the
+    // canvas.
+    int windowWidth = 0;
+    int windowHeight = 0;
     const std::filesystem::path& DataDir() const { return dataDir_; }
 
 private:

@@ -7,13 +7,14 @@
 #include "app/AppScenarioHost.h"
 #include "app/QuitSignals.h"
 #include "engine/ScenarioRunner.h"
+#include "engine/WindowGeometry.h"
 #include "platform/Log.h"
 
 namespace {
 
 void Usage(std::ostream& out) {
-    out << "usage: manna [--data-dir DIR] [--scene NAME]\n"
-           "       manna --headless --script FILE [--data-dir DIR]\n";
+    out << "usage: manna [--data-dir DIR] [--scene NAME] [--window-size WxH]\n"
+           "       manna --headless --script FILE [--data-dir DIR] [--window-size WxH]\n";
 }
 
 }  // namespace
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     std::string script;
     std::string dataDir;
     std::string scene;
+    int windowWidth = 0;  // 0: the kept or fitted window, the canvas headless
+    int windowHeight = 0;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto value = [&](std::string& out) {
@@ -48,6 +51,18 @@ int main(int argc, char** argv) {
             if (!value(scene)) {
                 return 2;
             }
+        } else if (arg == "--window-size") {
+            std::string size;
+            if (!value(size)) {
+                return 2;
+            }
+            auto parsed = manna::WindowGeometry::ParseSize(size);
+            if (!parsed) {
+                std::cerr << "manna: --window-size needs WIDTHxHEIGHT, as 1280x720\n";
+                return 2;
+            }
+            windowWidth = parsed->first;
+            windowHeight = parsed->second;
         } else if (arg == "--help" || arg == "-h") {
             Usage(std::cout);
             return 0;
@@ -63,8 +78,10 @@ int main(int argc, char** argv) {
             std::cerr << "manna: --headless needs --script FILE\n";
             return 2;
         }
-        manna::Log::SetLevel(manna::LogLevel::Warn);
+        manna::Log::SetLevelFromEnvironment(manna::LogLevel::Warn);
         manna::AppScenarioHost host(dataDir);
+        host.windowWidth = windowWidth;
+        host.windowHeight = windowHeight;
         manna::ScenarioRunner runner(host, std::cout);
         manna::ScenarioResult result = runner.RunFile(script);
         if (!result.IsOk()) {
@@ -74,9 +91,12 @@ int main(int argc, char** argv) {
                                                    : result.Status();
     }
 
+    manna::Log::SetLevelFromEnvironment(manna::LogLevel::Info);
     manna::AppOptions options;
     options.dataDir = dataDir;
     options.firstScene = scene;
+    options.windowWidth = windowWidth;
+    options.windowHeight = windowHeight;
     manna::App app(options);
     std::string error;
     if (!app.Start(error)) {

@@ -32,6 +32,10 @@ public:
     // Called on the main thread when a track that does not loop reaches its end (not when it
     // is stopped or replaced).
     virtual void SetMusicFinished(std::function<void()> callback) = 0;
+
+    // False when there is no device to play on (no sound card): every call is silent, and a
+    // player need not start, or give up on, any track.
+    virtual bool CanPlay() const { return true; }
 };
 
 }  // namespace manna

@@ -116,6 +116,9 @@ Engine::~Engine() {
         SDL_DestroyRenderer(renderer_);
     }
     if (window_) {
+        if (windowPlace_ && !config_.windowFile.empty()) {
+            WindowGeometry::Save(config_.windowFile, *windowPlace_);
+        }
         SDL_DestroyWindow(window_);
     }
     queue_.SetWakeup(nullptr);
@@ -171,8 +174,10 @@ bool Engine::Init(std::string& error) {
     }
 
     if (config_.headless) {
-        offscreen_ = std::make_unique<OffscreenTarget>(static_cast<int>(kCanvasWidth),
-                                                       static_cast<int>(kCanvasHeight));
+        bool sized = config_.outputWidth > 0 && config_.outputHeight > 0;
+        offscreen_ = std::make_unique<OffscreenTarget>(
+            sized ? config_.outputWidth : static_cast<int>(kCanvasWidth),
+            sized ? config_.outputHeight : static_cast<int>(kCanvasHeight));
         renderer_ = nullptr;
         if (!offscreen_->GetRenderer()) {
             error = "could not create the offscreen renderer";
@@ -180,14 +185,14 @@ bool Engine::Init(std::string& error) {
         }
     } else {
         SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
-        window_ =
-            SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             config_.windowWidth, config_.windowHeight,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        WindowRect place = PlaceWindow();
+        window_ = SDL_CreateWindow(config_.title.c_str(), place.x, place.y, place.w, place.h,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) {
             error = std::string("could not open the game window: ") + SDL_GetError();
             return false;
         }
+        NoteWindowPlace();
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!renderer_) {
@@ -222,6 +227,59 @@ bool Engine::Init(std::string& error) {
         audio_ = std::make_unique<NullAudio>();
     }
     return true;
+}
+
+WindowRect Engine::PlaceWindow() const {
+    std::vector<WindowRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 && r.w > 0 && r.h > 0) {
+            displays.push_back({r.x, r.y, r.w, r.h});
+        }
+    }
+    WindowRect primary = displays.empty() ? WindowRect{0, 0, 1280, 800} : displays.front();
+    if (config_.windowWidth > 0 && config_.windowHeight > 0) {
+        return {primary.x + (primary.w - config_.windowWidth) / 2,
+                primary.y + (primary.h - config_.windowHeight) / 2, config_.windowWidth,
+                config_.windowHeight};
+    }
+    if (!config_.windowFile.empty()) {
+        if (auto saved = WindowGeometry::Load(config_.windowFile)) {
+            if (auto restored = WindowGeometry::Restore(*saved, displays)) {
+                return *restored;
+            }
+        }
+    }
+    return WindowGeometry::Fit(primary);
+}
+
+void Engine::NoteWindowPlace() {
+    Uint32 flags = SDL_GetWindowFlags(window_);
+    if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) {
+        return;
+    }
+    WindowRect place;
+    SDL_GetWindowPosition(window_, &place.x, &place.y);
+    SDL_GetWindowSize(window_, &place.w, &place.h);
+    // The position is the inside of the window's frame, but a new window is placed by its
+    // frame: kept as the frame's, or the window creeps by its title bar every run.
+    int top = 0;
+    int left = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+        place.x -= left;
+        place.y -= top;
+    }
+    windowPlace_ = place;
+}
+
+void Engine::ToggleFullscreen() {
+    if (!window_) {
+        return;
+    }
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warn("Engine:Fullscreen", SDL_GetError());
+    }
 }
 
 void Engine::UpdateBehaviours(float dt, float unscaledDt) {
@@ -418,6 +476,10 @@ void Engine::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     SetPaused(false);
                     break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    NoteWindowPlace();
+                    break;
                 default:
                     break;
             }
@@ -463,6 +525,13 @@ void Engine::HandleEvent(const SDL_Event& e) {
             key.repeat = e.key.repeat != 0;
             key.shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
             key.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+            // Full screen belongs to the window, not to a screen of the game.
+            if (key.key == Key::F11) {
+                if (!key.repeat) {
+                    ToggleFullscreen();
+                }
+                break;
+            }
             Key(key);
             break;
         }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/KeyEvent.h"
 #include "engine/Lifetime.h"
 #include "engine/Math.h"
+#include "engine/WindowGeometry.h"
 
 namespace manna {
 
@@ -36,10 +38,17 @@ struct EngineConfig {
     std::filesystem::path assetsDir;  // holds layouts/, sprites/, config/, content/
     // Assets the build makes from tools/ (audio/, packed content); empty = the build's own.
     std::filesystem::path generatedDir;
-    int windowWidth = 450;  // initial window size in screen points (9:16)
-    int windowHeight = 800;
+    // Window size in screen points asked for (the command line); 0 = the place kept from the
+    // last run when it is on a display, else fitted to the display (WindowGeometry).
+    int windowWidth = 0;
+    int windowHeight = 0;
     std::string title = "Manna";
     bool audio = true;  // false = the null audio backend
+    // Where the window's place is kept between runs; empty = not kept.
+    std::filesystem::path windowFile{};
+    // Headless output in pixels, letterboxed like a window of that size; 0 = the canvas.
+    int outputWidth = 0;
+    int outputHeight = 0;
 };
 
 // The game engine: one thread, one frame at a time. Each frame pumps input and the
@@ -94,6 +103,8 @@ public:
     // Runs the windowed game until the window closes, Quit is called or quitRequested says so.
     void Run();
     void Quit() { quit_ = true; }
+    // Full screen on the window's display and back (F11); nothing headless.
+    void ToggleFullscreen();
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
     // True when anything would change the picture without new input.
@@ -123,11 +134,17 @@ private:
     void UpdateBehaviours(float dt, float unscaledDt);
     void SetPaused(bool paused);
     Vec2 WindowToCanvas(int x, int y) const;
+    // Where the window opens: the asked size, the kept place or a fitted one.
+    WindowRect PlaceWindow() const;
+    // Notes the window's place while it is neither full screen nor maximised.
+    void NoteWindowPlace();
 
     EngineConfig config_;
     MainThreadQueue& queue_;
     bool sdlStarted_ = false;
     SDL_Window* window_ = nullptr;
+    // The window's last place in normal state, kept at the end of the run.
+    std::optional<WindowRect> windowPlace_;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<OffscreenTarget> offscreen_;
     std::unique_ptr<TweenSystem> tweens_;

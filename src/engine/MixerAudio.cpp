@@ -1,10 +1,14 @@
 #include "engine/MixerAudio.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
+#include <string>
 #include <system_error>
 
 #include "platform/Log.h"
@@ -26,6 +30,37 @@ namespace {
 std::mutex gHookMutex;
 std::weak_ptr<MixerAudio::Hook> gHook;
 
+// Sends file descriptor 2 to /dev/null while alive. ALSA writes a screen of its own errors
+// there when no sound card exists; SDL reports the failure that matters through its error.
+class StderrMuted {
+public:
+    StderrMuted() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ < 0 || null < 0 || dup2(null, STDERR_FILENO) < 0) {
+            Restore();
+        }
+        if (null >= 0) {
+            close(null);
+        }
+    }
+    ~StderrMuted() { Restore(); }
+    StderrMuted(const StderrMuted&) = delete;
+    StderrMuted& operator=(const StderrMuted&) = delete;
+
+private:
+    void Restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    int saved_ = -1;
+};
+
 int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -36,22 +71,28 @@ MixerAudio::MixerAudio(MainThreadQueue& queue, std::filesystem::path audioDir)
     : dir_(std::move(audioDir)), hook_(std::make_shared<Hook>()) {
     hook_->queue = &queue;
     hook_->owner = this;
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            Log::Warn("MixerAudio:Open",
-                      std::string("no audio, playing silent: ") + SDL_GetError());
-            return;
+    std::string failure;
+    {
+        StderrMuted muted;
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                failure = std::string("no audio, playing silent: ") + SDL_GetError();
+            } else {
+                ownsAudioSubsystem_ = true;
+            }
         }
-        ownsAudioSubsystem_ = true;
+        if (failure.empty() && Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+            failure = std::string("no audio device, playing silent: ") + Mix_GetError();
+        }
     }
+    if (!failure.empty()) {
+        Log::Warn("MixerAudio:Open", failure);
+        return;
+    }
+    // Decoders only once there is a device to play on.
     mixInit_ = true;
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
         Log::Warn("MixerAudio:Open", std::string("no OGG support: ") + Mix_GetError());
-    }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warn("MixerAudio:Open",
-                  std::string("no audio device, playing silent: ") + Mix_GetError());
-        return;
     }
     open_ = true;
     Mix_AllocateChannels(kChannels);

@@ -19,8 +19,9 @@ class MainThreadQueue;
 // Audio through SDL2_mixer. Files are resolved inside the audio directory (names that would
 // leave it are refused) and kept once loaded; a missing or broken file is logged once per
 // name. When the audio device cannot be opened (no sound card) it logs one line and stays
-// silent. The end of a track arrives on the mixer's thread and is posted to the main-thread
-// queue, so the finished callback always runs on the main thread.
+// silent; what the system's audio libraries print to stderr while the device is tried is kept
+// off the terminal. The end of a track arrives on the mixer's thread and is posted to the
+// main-thread queue, so the finished callback always runs on the main thread.
 class MixerAudio : public AudioBackend {
 public:
     MixerAudio(MainThreadQueue& queue, std::filesystem::path audioDir);
@@ -30,6 +31,7 @@ public:
 
     // False when the device could not be opened and every call is silent.
     bool IsOpen() const { return open_; }
+    bool CanPlay() const override { return open_; }
 
     void PlayMusic(const std::string& path, bool loop) override;
     void StopMusic() override;

@@ -20,6 +20,8 @@ public:
     bool allPaused = false;
     float musicVolume = 1.0f;
     float effectsVolume = 1.0f;
+    // Stands for a device by default; false plays the part of a machine without one.
+    bool canPlay = true;
 
     void PlayMusic(const std::string& path, bool loop) override;
     void StopMusic() override;
@@ -33,6 +35,7 @@ public:
     void PauseAll() override;
     void ResumeAll() override;
     void SetMusicFinished(std::function<void()> callback) override;
+    bool CanPlay() const override { return canPlay; }
 
     // Simulates the current track reaching its end: a looping track starts over (returns
     // false), any other stops and the finished callback runs (returns true).

@@ -6,6 +6,7 @@
 
 #include "engine/FontCache.h"
 #include "engine/Text.h"
+#include "engine/Utf8.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -23,21 +24,29 @@ int MeasureWidth(TTF_Font* font, const std::string& text) {
     return w;
 }
 
-// Bytes of the UTF-8 sequence starting with `lead`.
-size_t CodePointLength(unsigned char lead) {
-    if (lead < 0x80) {
-        return 1;
+struct Segment {
+    std::string text;
+    TTF_Font* font;
+};
+
+// Splits text into runs of the faces that draw its characters (a character the family's own
+// face lacks comes from a fallback face), into `out`.
+void Shape(FontCache::Stack& stack, std::string_view text, std::vector<Segment>& out) {
+    out.clear();
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t start = at;
+        char32_t cp = Utf8::Next(text, at);
+        FontCache::Glyph glyph = stack.Find(cp);
+        if (out.empty() || out.back().font != glyph.face) {
+            out.push_back({{}, glyph.face});
+        }
+        if (glyph.codepoint == cp && cp != Utf8::kReplacement) {
+            out.back().text.append(text.substr(start, at - start));
+        } else {
+            Utf8::Append(out.back().text, glyph.codepoint);
+        }
     }
-    if ((lead >> 5) == 0x6) {
-        return 2;
-    }
-    if ((lead >> 4) == 0xE) {
-        return 3;
-    }
-    if ((lead >> 3) == 0x1E) {
-        return 4;
-    }
-    return 1;
 }
 
 void TrimTrailingSpaces(std::string& s) {
@@ -141,36 +150,48 @@ bool TextRenderer::LayOut(const Text& text, const std::vector<RichRun>& runs, fl
     auto lineEnd = [](const Line& line) {
         return line.fragments.empty() ? 0 : line.fragments.back().x + line.fragments.back().w;
     };
-    // Appends a piece (a word and its trailing spaces) of one style to the current line.
-    auto append = [&](std::string_view piece, size_t style, TTF_Font* font) {
-        Line& line = out.lines.back();
-        if (!line.fragments.empty() && line.fragments.back().style == style) {
-            Fragment& last = line.fragments.back();
-            last.text.append(piece);
-            last.w = MeasureWidth(font, last.text);
-        } else {
-            std::string s(piece);
-            int w = MeasureWidth(font, s);
-            line.fragments.push_back({std::move(s), style, font, lineEnd(line), w});
+    std::vector<Segment> segments;
+    // Appends a piece (a word and its trailing spaces) of one style to the current line, a
+    // fragment per face that draws it.
+    auto append = [&](std::string_view piece, size_t style, FontCache::Stack& stack) {
+        Shape(stack, piece, segments);
+        for (Segment& segment : segments) {
+            Line& line = out.lines.back();
+            if (!line.fragments.empty() && line.fragments.back().style == style &&
+                line.fragments.back().font == segment.font) {
+                Fragment& last = line.fragments.back();
+                last.text.append(segment.text);
+                last.w = MeasureWidth(last.font, last.text);
+            } else {
+                int w = MeasureWidth(segment.font, segment.text);
+                line.fragments.push_back(
+                    {std::move(segment.text), style, segment.font, lineEnd(line), w});
+            }
         }
     };
     // Width of the current line if `word` (no trailing spaces) were appended.
-    auto widthWith = [&](std::string_view word, size_t style, TTF_Font* font) {
+    auto widthWith = [&](std::string_view word, size_t style, FontCache::Stack& stack) {
+        Shape(stack, word, segments);
         const Line& line = out.lines.back();
-        if (!line.fragments.empty() && line.fragments.back().style == style) {
+        int x = lineEnd(line);
+        size_t next = 0;
+        if (!segments.empty() && !line.fragments.empty() && line.fragments.back().style == style &&
+            line.fragments.back().font == segments[0].font) {
             const Fragment& last = line.fragments.back();
-            std::string candidate = last.text;
-            candidate.append(word);
-            return last.x + MeasureWidth(font, candidate);
+            x = last.x + MeasureWidth(last.font, last.text + segments[0].text);
+            next = 1;
         }
-        return lineEnd(line) + MeasureWidth(font, std::string(word));
+        for (; next < segments.size(); ++next) {
+            x += MeasureWidth(segments[next].font, segments[next].text);
+        }
+        return x;
     };
 
     for (const RichRun& run : runs) {
         size_t style = out.styles.size();
         out.styles.push_back(run.style);
-        TTF_Font* font = fonts_.Get(text.font, pixels(run.style.size), run.style.bold);
-        if (!font) {
+        FontCache::Stack& font = fonts_.StackOf(text.font, pixels(run.style.size), run.style.bold);
+        if (!font.Primary()) {
             return false;
         }
         std::string_view rest = run.text;
@@ -204,11 +225,12 @@ bool TextRenderer::LayOut(const Text& text, const std::vector<RichRun>& runs, fl
                     continue;
                 }
             }
-            // A word wider than the box on its own: break it between code points.
+            // A word wider than the box on its own (an address): break it after the last
+            // '/', '?', '&', '=', '-' or '.' that fits, else between code points.
             while (!word.empty()) {
                 auto step = [&](size_t at) {
-                    return std::min(word.size(),
-                                    at + CodePointLength(static_cast<unsigned char>(word[at])));
+                    return std::min(word.size(), at + Utf8::SequenceLength(
+                                                          static_cast<unsigned char>(word[at])));
                 };
                 size_t take = step(0);
                 while (take < word.size() &&
@@ -218,6 +240,10 @@ bool TextRenderer::LayOut(const Text& text, const std::vector<RichRun>& runs, fl
                 if (take == word.size()) {
                     append(piece, style, font);
                     break;
+                }
+                size_t mark = word.substr(0, take).find_last_of("/?&=-.");
+                if (mark != std::string_view::npos && mark + 1 < take) {
+                    take = mark + 1;
                 }
                 append(word.substr(0, take), style, font);
                 word.remove_prefix(take);

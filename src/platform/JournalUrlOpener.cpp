@@ -2,9 +2,9 @@
 
 namespace manna {
 
-bool JournalUrlOpener::OpenAllowed(const std::string& url) {
+void JournalUrlOpener::OpenAllowed(const std::string& url, Request request) {
     Record("open-url", {{"url", url}});
-    return true;
+    End(request, fail ? Ending::Failed : Ending::Done);
 }
 
 }  // namespace manna

@@ -6,14 +6,17 @@
 namespace manna {
 
 // Records opened addresses in the journal (backend "system", name "open-url", parameter
-// "url") instead of opening them: headless runs and tests.
+// "url") instead of opening them: headless runs and tests. Each recorded address ends as
+// done, or as failed while `fail` is set (a desktop without an opener).
 class JournalUrlOpener : public UrlOpener, private JournalProvider {
 public:
-    JournalUrlOpener(EventJournal& journal, const Clock& clock)
-        : JournalProvider(journal, clock, "system") {}
+    JournalUrlOpener(EventJournal& journal, const Clock& clock, MainThreadQueue& queue)
+        : UrlOpener(queue), JournalProvider(journal, clock, "system") {}
+
+    bool fail = false;
 
 protected:
-    bool OpenAllowed(const std::string& url) override;
+    void OpenAllowed(const std::string& url, Request request) override;
 };
 
 }  // namespace manna

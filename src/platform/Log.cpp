@@ -1,6 +1,8 @@
 #include "platform/Log.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -83,6 +85,31 @@ LogLevel Log::Level() {
     LogState& state = State();
     std::lock_guard lock(state.mutex);
     return state.level;
+}
+
+std::optional<LogLevel> Log::ParseLevel(std::string_view name) {
+    std::string lower;
+    for (char c : name) {
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (lower == "debug") {
+        return LogLevel::Debug;
+    }
+    if (lower == "info") {
+        return LogLevel::Info;
+    }
+    if (lower == "warn") {
+        return LogLevel::Warn;
+    }
+    if (lower == "error") {
+        return LogLevel::Error;
+    }
+    return std::nullopt;
+}
+
+void Log::SetLevelFromEnvironment(LogLevel fallback) {
+    const char* name = std::getenv(kLevelVariable);
+    SetLevel(name ? ParseLevel(name).value_or(fallback) : fallback);
 }
 
 bool Log::OpenFile(const std::filesystem::path& path) {

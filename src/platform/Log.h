@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,12 @@ public:
 
     static void SetLevel(LogLevel level);
     static LogLevel Level();
+    // "debug", "info", "warn" or "error" (any case); nullopt for anything else.
+    static std::optional<LogLevel> ParseLevel(std::string_view name);
+    // The level named by $MANNA_LOG_LEVEL when it names one, else `fallback`: a player's
+    // build logs from Info up, a developer asks for Debug without rebuilding.
+    static void SetLevelFromEnvironment(LogLevel fallback);
+    static constexpr const char* kLevelVariable = "MANNA_LOG_LEVEL";
 
     // A log file larger than this is set aside as "<name>.1" when opened.
     static constexpr uintmax_t kMaxFileBytes = 1024 * 1024;

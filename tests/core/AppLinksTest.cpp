@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/Text.h"
+#include "game/core/TipsDialog.h"
 #include "platform/Clock.h"
 #include "platform/EventJournal.h"
 #include "platform/FakeClock.h"
 #include "platform/JournalUrlOpener.h"
+#include "platform/MainThreadQueue.h"
+#include "support/GameWorld.h"
 #include "support/LogCapture.h"
 
 namespace manna {
@@ -80,18 +85,54 @@ TEST(AppLinksTest, OnlyWebStoreAndMailAddressesAreHandedOn) {
     };
     FakeClock clock{DateTime{2026, 12, 23, 9, 0, 0}};
     EventJournal journal{{}};
-    JournalUrlOpener opener(journal, clock);
+    MainThreadQueue queue;
+    JournalUrlOpener opener(journal, clock, queue);
     LogCapture logs;
     for (const Case& c : cases) {
         EXPECT_EQ(UrlOpener::IsAllowed(c.url), c.allowed) << c.url;
         journal.Clear();
-        EXPECT_EQ(opener.Open(c.url), c.allowed) << c.url;
+        std::optional<UrlOpener::Ending> ending;
+        opener.Open(c.url, [&](UrlOpener::Ending e) { ending = e; });
+        queue.Drain();
+        EXPECT_EQ(ending, c.allowed ? UrlOpener::Ending::Done : UrlOpener::Ending::Failed) << c.url;
         ASSERT_EQ(journal.Entries().size(), c.allowed ? 1u : 0u) << c.url;
         if (c.allowed) {
             EXPECT_EQ(journal.Entries()[0].name, "open-url");
             EXPECT_EQ(journal.Entries()[0].params["url"], c.url);
         }
     }
+}
+
+TEST(AppLinksTest, TheTipNamesTheMailboxOrTheWholeAddress) {
+    AppLinks::AppInfo info{"1.0", "Linux", "app.x", "PC"};
+    EXPECT_EQ(AppLinks::FailedTip(AppLinks::FeedbackAddress("help+games@studio.example", info)),
+              "The mail program did not open. Please write to help+games@studio.example");
+    EXPECT_EQ(AppLinks::FailedTip("https://store.example/details?id=app.x"),
+              "The page did not open. Please visit:\nhttps://store.example/details?id=app.x");
+}
+
+// A desktop whose opener fails: the address shows in the message box once the failure
+// arrives; an address that opened shows nothing.
+class AppLinksScreenTest : public gametest::GameWorld {};
+
+TEST_F(AppLinksScreenTest, AFailedOpeningShowsTheAddressInATip) {
+    Load("Plain");
+    const std::string url = "https://play.google.com/store/apps/dev?id=manna.studio";
+    ASSERT_TRUE(AppLinks::Open(url));
+    Run(0.5f);
+    EXPECT_EQ(Scene().Find(TipsDialog::kLayout), nullptr) << "opened: no tip";
+
+    opener.fail = true;
+    ASSERT_TRUE(AppLinks::Open(url));
+    EXPECT_EQ(Scene().Find(TipsDialog::kLayout), nullptr) << "the ending comes later";
+    Run(0.5f);
+    TipsDialog& tips = Dialog<TipsDialog>();
+    EXPECT_TRUE(tips.IsShown());
+    EXPECT_EQ(tips.TextTips->text, AppLinks::FailedTip(url));
+    Tap(tips.BtClose);
+    Run(0.5f);
+    EXPECT_FALSE(tips.IsShown());
+    EXPECT_EQ(OpenedUrls(), (std::vector<std::string>{url, url}));
 }
 
 }  // namespace

@@ -314,6 +314,19 @@ TEST_F(AudioManagerTest, NothingPlayableMeansSilenceNotARetryLoop) {
     EXPECT_EQ(Starts().size(), kHome.size()) << "a known failed clip is not asked for again";
 }
 
+TEST_F(AudioManagerTest, WithoutADeviceNoTrackIsTriedOrGivenUp) {
+    LogCapture log;
+    audio.canPlay = false;
+    audio.missing = {kHome.begin(), kHome.end()};  // what a backend without a device does
+    AudioManager& m = Make();
+    m.PlayBackgroundMusic();
+    m.SetMusicStatus(true);
+    Frames(60);
+    EXPECT_TRUE(Starts().empty());
+    EXPECT_TRUE(log.Texts().empty()) << log.Texts()[0];
+    EXPECT_FALSE(m.IsClipFailed(kHome[0]));
+}
+
 TEST_F(AudioManagerTest, EmptyConfigDoesNothing) {
     AudioManager& m = Make(AudioConfig{});
     m.PlayBackgroundMusic();

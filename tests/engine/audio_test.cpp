@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "engine/MixerAudio.h"
 #include "engine/NullAudio.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "support/LogCapture.h"
@@ -128,6 +131,39 @@ TEST_F(MixerAudioTest, WithoutADeviceItIsSilent) {
     audio.ResumeAll();
     EXPECT_FALSE(audio.IsMusicPlaying());
     EXPECT_EQ(log.Texts().size(), 1u);
+}
+
+// A sound system that is there but has no device: the system library's own complaints stay
+// off the terminal, the game says it once and plays silent.
+TEST_F(MixerAudioTest, ADeviceThatWillNotOpenIsOneLineAndNothingElse) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "manna-no-such-device", 1);
+    const fs::path captured = dir_ / "stderr.txt";
+    std::fflush(stderr);
+    int saved = dup(STDERR_FILENO);
+    int file = open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    dup2(file, STDERR_FILENO);
+    close(file);
+    std::vector<std::string> lines;
+    bool canPlay = true;
+    {
+        LogCapture log;
+        MixerAudio audio(queue_, dir_);
+        canPlay = audio.CanPlay();
+        audio.PlayMusic("music/short.wav", true);
+        audio.PlayEffect("right.wav");
+        lines = log.Texts();
+    }
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    unsetenv("AUDIODEV");
+
+    EXPECT_FALSE(canPlay);
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with("[MixerAudio:Open] ")) << lines[0];
+    EXPECT_EQ(FileSystem::ReadFile(captured).value_or("?"), "");
 }
 
 TEST_F(MixerAudioTest, PlaysFromTheAudioDirectoryAndReportsTheEndOnTheMainThread) {

@@ -632,6 +632,11 @@ TEST_F(RenderTest, WrappedTextStaysWithinTheWidth) {
         EXPECT_GT(size.x, c.width * 0.5f) << c.text;
         EXPECT_GE(size.y, lineHeight * static_cast<float>(c.minLines) - 1) << c.text;
     }
+    // An address breaks after its last '/' that fits rather than inside a name.
+    Text head = MakeText("https://store.example/");
+    Text cut = MakeText("https://store.example/deta");
+    Text address = MakeText("https://store.example/details");
+    EXPECT_EQ(texts_.Measure(address, texts_.Measure(cut, 0).x + 2).x, texts_.Measure(head, 0).x);
     // No wrapping: one line however narrow the width; "\n" always breaks.
     Text single = MakeText(verse);
     single.wrap = false;
@@ -750,6 +755,47 @@ TEST_F(RenderTest, MissingFontDrawsNothingAndLogsOnce) {
     }
     EXPECT_EQ(log.Count("[FontCache:Open] "), 1) << (log.Texts().empty() ? "" : log.Texts()[0]);
     EXPECT_EQ(log.Count("DejaVuSans.ttf"), 1);
+}
+
+TEST_F(RenderTest, EachCharacterIsDrawnByAFaceThatHasIt) {
+    struct Case {
+        char32_t cp;
+        bool own;        // the family's own face draws it
+        char32_t drawn;  // the code point drawn
+        bool covered;
+    };
+    const Case cases[] = {
+        {U'A', true, U'A', true},
+        {0x05D0, false, 0x05D0, true},  // Hebrew alef: DejaVu Serif lacks it, Sans has it
+        {0xFF01, true, U'!', true},     // the full-width "！" as its compatibility form
+        {0x4E00, true, 0x4E00, false},  // no DejaVu face has CJK: the own face's box
+    };
+    FontCache::Stack& serif = fonts_.StackOf("serif", 32, true);
+    ASSERT_NE(serif.Primary(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.cp));
+        FontCache::Glyph glyph = serif.Find(c.cp);
+        ASSERT_NE(glyph.face, nullptr);
+        EXPECT_EQ(glyph.face == serif.Primary(), c.own);
+        EXPECT_EQ(glyph.codepoint, c.drawn);
+        EXPECT_EQ(serif.Covers(c.cp), c.covered);
+        if (c.covered) {
+            EXPECT_TRUE(TTF_GlyphIsProvided32(glyph.face, glyph.codepoint));
+        }
+    }
+
+    // A label mixing faces lays out as its glyphs do: the full-width mark takes the place of
+    // "!", not of a box, and the alef adds its own width.
+    Text t = MakeText("All Level Cleared\xEF\xBC\x81Try More");
+    t.font = "serif";
+    t.bold = true;
+    Text plain = t;
+    plain.text = "All Level Cleared!Try More";
+    EXPECT_EQ(texts_.Measure(t, 0), texts_.Measure(plain, 0));
+    Text alef = plain;
+    alef.text += "\xD7\x90";
+    EXPECT_GT(texts_.Measure(alef, 0).x, texts_.Measure(plain, 0).x);
+    EXPECT_NE(texts_.Render(alef, {900, 100}, 1.0f), nullptr);
 }
 
 TEST_F(RenderTest, ScreenshotsFromAnyRendererAndFailuresAreReported) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -14,6 +15,29 @@
 
 namespace manna {
 namespace {
+
+TEST(Log, TheEnvironmentNamesTheLevelOrTheFallbackHolds) {
+    struct Case {
+        const char* value;  // null: unset
+        LogLevel level;
+    };
+    const Case cases[] = {{nullptr, LogLevel::Warn},
+                          {"debug", LogLevel::Debug},
+                          {"ERROR", LogLevel::Error},
+                          {"loud", LogLevel::Warn}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value ? c.value : "(unset)");
+        if (c.value) {
+            setenv(Log::kLevelVariable, c.value, 1);
+        } else {
+            unsetenv(Log::kLevelVariable);
+        }
+        Log::SetLevelFromEnvironment(LogLevel::Warn);
+        EXPECT_EQ(Log::Level(), c.level);
+    }
+    unsetenv(Log::kLevelVariable);
+    Log::SetLevel(LogLevel::Info);
+}
 
 TEST(Log, LinesReachSinksAndFileAboveTheLevel) {
     TempDir dir;

@@ -107,9 +107,18 @@ TEST_F(SdkStartupTest, TheConfigurationFillsEveryFieldAndAbsentKeysClearThem) {
     EXPECT_TRUE(sdk.IsDebug);
 }
 
-TEST_F(SdkStartupTest, TheLoggedConfigurationMasksEveryKeyTokenAndUnit) {
+TEST_F(SdkStartupTest, TheConfigurationIsLoggedOnlyAtDebugLevel) {
     auto boot = Bootstrap();
     sdk.InitSdk();
+    EXPECT_EQ(log.Count("[SdkBootstrap:Config]"), 0);
+}
+
+TEST_F(SdkStartupTest, TheLoggedConfigurationMasksEveryKeyTokenAndUnit) {
+    Log::SetLevel(LogLevel::Debug);
+    auto boot = Bootstrap();
+    sdk.InitSdk();
+    Log::SetLevel(LogLevel::Info);
+    EXPECT_EQ(log.Count("[SdkBootstrap:Config]"), 1);
     std::string all;
     for (const auto& line : log.Lines()) {
         all += line.text + "\n";

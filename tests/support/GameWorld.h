@@ -204,7 +204,7 @@ protected:
     AudioManager audio{store, audioBackend, random,
                        AudioConfig::Load(std::string(kAssets) + "/config/AudioManager.json")};
     // Addresses the game opens land in the journal as "system" "open-url".
-    JournalUrlOpener opener{journal, clock};
+    JournalUrlOpener opener{journal, clock, queue};
     FakeAds ads;
 };
 

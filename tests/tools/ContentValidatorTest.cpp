@@ -119,6 +119,18 @@ TEST(ContentValidatorTest, EachRuleReportsItsRecordAndField) {
          {"texts.json: CountryTextList[0] (AbKey EN): CountryTextItemList: has no text 'main_1' "
           "(text id 0)"}},
         {"texts.json", nullptr, nullptr, {"texts.json: (file): cannot be read"}},
+        // fonts: a fallback face (Hebrew in a serif text) and a compatibility form (the
+        // full-width "！") draw; a CJK character has no face at all.
+        {"texts.json",
+         "/CountryTextList/0/CountryTextItemList/1/Text",
+         R"("Well done\u4e00 go on")",
+         {"texts.json: CountryTextList[0] (AbKey EN).CountryTextItemList[1] (Key main_3): Text: "
+          "has U+4E00 '\u4e00', which no font of the game draws"}},
+        {"levels_en.json",
+         "/LevelList/4/Answer/1",
+         R"("Noah\uff01 \u05d0\u4e00\u4e00")",
+         {"levels_en.json: LevelList[4] (ID 4): Answer[1]: has U+4E00 '\u4e00', which no font of "
+          "the game draws"}},
         // chapter bank
         {"levels_en.json",
          "/LevelList/2/Answer",

@@ -9,6 +9,7 @@
 #include "tools/content/CountryIndex.h"
 #include "tools/content/CountryRules.h"
 #include "tools/content/FaithConfigRules.h"
+#include "tools/content/FontCoverageRules.h"
 #include "tools/content/InfiniteRules.h"
 #include "tools/content/NameRules.h"
 #include "tools/content/PlayerIconRules.h"
@@ -237,6 +238,10 @@ ContentValidator::Result ContentValidator::Validate(const Options& options) {
             const auto [k, name] = work.Items()[next];
             ContentFile file = ContentFile::Load(dirOf(kinds[k]), name);
             kinds[k].check(context, file);
+            // Content is shown to the player: each of its texts must be drawable.
+            if (kinds[k].dir == Dir::Content) {
+                FontCoverageRules::Check(context, file);
+            }
             files.insert({kinds[k].dir, name});
             if (kinds[k].dir == Dir::Config) {
                 context.Count("config record", 1);

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <optional>
 
+#include "engine/FontCache.h"
 #include "engine/ShapeRasterizer.h"
 #include "platform/SafePath.h"
 #include "tools/content/BibleReference.h"
@@ -262,6 +263,7 @@ std::string ValidationContext::CheckSprite(const std::string& sprite) {
     return {};
 }
 
+<<<<<<< HEAD
 std::string ValidationContext::CheckRef(const ContentFile& bank, const std::string& ref) {
     if (ref.empty()) {
         return {};
@@ -295,6 +297,13 @@ std::string ValidationContext::CheckRef(const ContentFile& bank, const std::stri
         return {};
     }
     return "'" + ref + "' has no text in " + name + " (manna-content verses imports it)";
+=======
+FontCache& ValidationContext::Fonts() {
+    if (!fonts_) {
+        fonts_ = std::make_unique<FontCache>();
+    }
+    return *fonts_;
+>>>>>>> feel-window
 }
 
 }  // namespace manna

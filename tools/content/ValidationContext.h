@@ -18,6 +18,7 @@
 
 namespace manna {
 
+class FontCache;
 class ShapeRasterizer;
 
 // What the rule functions of `manna-content validate` share: the directories, the problems
@@ -83,6 +84,8 @@ public:
     // Empty when `sprite` is an engine sprite: "shape:<name>" of the sprites directory's
     // shapes.json, or a file under the sprites directory; otherwise the problem.
     std::string CheckSprite(const std::string& sprite);
+    // The game's fonts (FontCache's directory, MANNA_FONT_DIR included), opened on first use.
+    FontCache& Fonts();
 
     // Empty when `ref` is empty or a reference of the canon whose text is in the verse file of
     // the bank's language (VerseFile::NameFor); otherwise the problem. A verse file that is
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<ShapeRasterizer> shapes_;
     bool shapesLoaded_ = false;
     std::map<std::string, std::optional<VerseFile>> verses_;  // by file name; nullopt: missing
+    std::unique_ptr<FontCache> fonts_;
 };
 
 template <class T, class ParseFn, class ListFn>

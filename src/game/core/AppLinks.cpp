@@ -1,6 +1,13 @@
 #include "game/core/AppLinks.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "engine/SceneManager.h"
+#include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
+#include "game/core/TipsDialog.h"
 #include "platform/DeviceInfo.h"
 #include "platform/Log.h"
 #include "platform/UrlOpener.h"
@@ -59,12 +66,61 @@ std::string AppLinks::StorePageAddress(const std::string& storeUrl,
     return storeUrl + joint + "id=" + Escape(packageName);
 }
 
+std::string AppLinks::FailedTip(const std::string& url) {
+    static constexpr std::string_view kMailto = "mailto:";
+    if (url.size() > kMailto.size() &&
+        std::equal(kMailto.begin(), kMailto.end(), url.begin(), [](char a, char b) {
+            return a == std::tolower(static_cast<unsigned char>(b));
+        })) {
+        std::string mailbox = url.substr(kMailto.size(), url.find('?') - kMailto.size());
+        return "The mail program did not open. Please write to " + Unescape(mailbox);
+    }
+    return "The page did not open. Please visit:\n" + url;
+}
+
+std::string AppLinks::Unescape(const std::string& text) {
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 &&
+            hex(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 bool AppLinks::Open(const std::string& url) {
     if (url.empty()) {
         Log::Warn("AppLinks:Open", "no address is configured");
         return false;
     }
-    return UrlOpener::instance->Open(url);
+    if (!UrlOpener::instance) {
+        Log::Warn("AppLinks:Open", "no address opener on this system");
+        return false;
+    }
+    UrlOpener::instance->Open(url, [url](UrlOpener::Ending ending) {
+        if (ending != UrlOpener::Ending::Failed) {
+            return;
+        }
+        Node* screen = SceneManager::instance ? SceneManager::instance->Current() : nullptr;
+        if (!screen) {
+            return;
+        }
+        if (TipsDialog* tips = CoreDialogs::FindOrCreate<TipsDialog>(*screen)) {
+            tips->ShowTips(FailedTip(url));
+        }
+    });
+    return true;
 }
 
 bool AppLinks::OpenFeedbackMail() {

@@ -6,7 +6,9 @@ namespace manna {
 
 // The addresses the game hands to the system: the feedback mail to the studio and the app's
 // store page. Built from the packaged settings and the device; opened through the platform's
-// one opener.
+// one opener. When the system cannot open an address (no opener on the desktop, or it
+// failed), the address shows in a message box on the current screen instead, so the player
+// can still go there.
 class AppLinks {
 public:
     static constexpr const char* kFeedbackSubject = "PLAYER_FEEDBACK";
@@ -29,8 +31,15 @@ public:
                                         const std::string& packageName);
     // Every byte but the unreserved characters (letters, digits, "-._~") as %XX.
     static std::string Escape(const std::string& text);
+    // Every well-formed %XX back to its byte.
+    static std::string Unescape(const std::string& text);
 
-    // Each opens its address through UrlOpener; false (logged) when nothing could be opened.
+    // The message box's words for an address that could not be opened: the mailbox of a mail
+    // address, the whole address otherwise.
+    static std::string FailedTip(const std::string& url);
+
+    // Each hands its address to UrlOpener; false (logged) when there is no address to open.
+    // The outcome arrives later: done, failed (the message box) or cancelled (nothing).
     static bool OpenFeedbackMail();
     static bool OpenStorePage();
     static bool Open(const std::string& url);

@@ -128,7 +128,7 @@ void AudioManager::SetSoundStatus(bool on) {
 void AudioManager::OnFrame(float /*dt*/, float /*unscaledDt*/) {
     // A paused player is not playing: with music on it gets a new track, so switching music
     // on by any path never leaves silence; with music off nothing starts.
-    if (!MusicStatus() || IsMusicPlaying()) {
+    if (!MusicStatus() || !m_backend.CanPlay() || IsMusicPlaying()) {
         return;
     }
     const std::vector<std::string>& playlist = isInCE ? m_config.CeBgClip : m_config.BgClip;
@@ -169,7 +169,8 @@ void AudioManager::ApplyMusicSwitch() {
 }
 
 void AudioManager::StartPlayer() {
-    if (!IsPlayable(m_sClip)) {
+    // Without a device no track can start, and none is given up on for it.
+    if (!m_backend.CanPlay() || !IsPlayable(m_sClip)) {
         return;
     }
     if (IsMusicPaused()) {

@@ -72,7 +72,10 @@ void SdkBootstrap::InitHelper() {
     if (bridge_) {
         bridge_->IsDebug = config.IsDebug;
     }
-    Log::Info("SdkBootstrap:Config", SdkConfig::Redacted(text.empty() ? "{}" : text));
+    // Masked, and only for a developer who asked for the debug log.
+    if (Log::Level() == LogLevel::Debug) {
+        Log::Debug("SdkBootstrap:Config", SdkConfig::Redacted(text.empty() ? "{}" : text));
+    }
 
     InitAttribution();
     InitSocial();

@@ -47,8 +47,9 @@ void ServicesFeature::AddServices(FeatureContext& context) {
     ads.autoFinish = context.options.scripted;
     UrlOpener& opener =
         context.options.headless || context.options.scripted
-            ? context.Own<UrlOpener>(std::make_unique<JournalUrlOpener>(journal, clock))
-            : context.Own<UrlOpener>(std::make_unique<SystemUrlOpener>());
+            ? context.Own<UrlOpener>(
+                  std::make_unique<JournalUrlOpener>(journal, clock, context.queue))
+            : context.Own<UrlOpener>(std::make_unique<SystemUrlOpener>(context.queue));
     UrlOpener::instance = &opener;
     context.AtTeardown([&opener] {
         if (UrlOpener::instance == &opener) {
