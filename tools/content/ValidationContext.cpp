@@ -263,7 +263,6 @@ std::string ValidationContext::CheckSprite(const std::string& sprite) {
     return {};
 }
 
-<<<<<<< HEAD
 std::string ValidationContext::CheckRef(const ContentFile& bank, const std::string& ref) {
     if (ref.empty()) {
         return {};
@@ -297,13 +296,13 @@ std::string ValidationContext::CheckRef(const ContentFile& bank, const std::stri
         return {};
     }
     return "'" + ref + "' has no text in " + name + " (manna-content verses imports it)";
-=======
+}
+
 FontCache& ValidationContext::Fonts() {
     if (!fonts_) {
         fonts_ = std::make_unique<FontCache>();
     }
     return *fonts_;
->>>>>>> feel-window
 }
 
 }  // namespace manna
