@@ -1,6 +1,7 @@
 #include "app/GameFeatures.h"
 
 #include "game/ads/AdsFeature.h"
+#include "game/challenge/ChallengeFeature.h"
 #include "game/core/CoreFeature.h"
 #include "game/home/HomeFeature.h"
 #include "game/play/PlayFeature.h"
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<AdsFeature>(features);
     Add<RewardsFeature>(features);
     Add<PlayFeature>(features);
+    Add<ChallengeFeature>(features);
     Add<SettingsFeature>(features);
     Add<HomeFeature>(features);
     return features;

@@ -155,6 +155,7 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"launch", 2, "line 4: the game is already running (use restart)"},
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
+         "ChallengeDialog, ChallengeInfoDialog, ChallengeResultDialog, "
          "ChapterRewardDialog, DialyRewardDialog, FailDialog, FreeDiamondDialog, GuideRate, "
          "LevelCompleteDialog, LoadingDialog, LuckyWheelDialog, NetworkPanel, NoAdsDialog, "
          "NoLevelDialog, NoPropDialog, QuitDialog, RecoveryDialog, RewardDialog, "

@@ -15,6 +15,11 @@ std::vector<HomeEntries::Entry>& Entries() {
     return entries;
 }
 
+std::vector<HomeEntries::Resume>& Resumes() {
+    static std::vector<HomeEntries::Resume> resumes;
+    return resumes;
+}
+
 Node* Child(Node& button, std::string_view child) {
     Node* node = button.Find(child);
     if (!node) {
@@ -49,8 +54,23 @@ const HomeEntries::Entry* HomeEntries::Find(const std::string& button) {
     return nullptr;
 }
 
+void HomeEntries::RegisterResume(Resume resume) {
+    Resumes().push_back(std::move(resume));
+}
+
+bool HomeEntries::ResumeAll(const Screen& screen) {
+    bool resumed = false;
+    for (const Resume& resume : Resumes()) {
+        if (resume && resume(screen)) {
+            resumed = true;
+        }
+    }
+    return resumed;
+}
+
 void HomeEntries::Clear() {
     Entries().clear();
+    Resumes().clear();
 }
 
 void HomeEntries::SetLabel(Node& button, std::string_view child, const std::string& text) {

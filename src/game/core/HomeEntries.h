@@ -34,6 +34,14 @@ public:
     static const std::vector<Entry>& All();
     // Null when no feature registered the button.
     static const Entry* Find(const std::string& button);
+    // What a feature reopens when the home view shows and the player comes back from its
+    // game (the Challenge dialog after a round): true when it opened something, and then the
+    // automatic daily offer waits for another visit.
+    using Resume = std::function<bool(const Screen& screen)>;
+    static void RegisterResume(Resume resume);
+    // Runs every registered resume; true when one opened something.
+    static bool ResumeAll(const Screen& screen);
+    // Forgets the entries and the resumes.
     static void Clear();
 
     // For refreshes: the text of the button's descendant `child`, and whether it shows; a

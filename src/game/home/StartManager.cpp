@@ -171,9 +171,11 @@ void StartManager::ShowUI() {
     if (head) {
         head->Show();
     }
-    // Coming back from a challenge round re-opens the challenge dialog here once it exists.
     EnumEventSystem::SendEvent(TaskEvent::TaskIconInit, EventPayload{0});
-    StartDailyOffer();
+    // Coming back from a feature's game reopens its dialog instead of the daily offer.
+    if (!HomeEntries::ResumeAll(HomeEntries::Screen{*GetNode(), [this] { RefreshEntries(); }})) {
+        StartDailyOffer();
+    }
     if (ClickController::Instance) {
         ClickController::Instance->StartNoClickEvent();
     }

@@ -210,6 +210,29 @@ void AnswerBoard::SetInGuide(bool on) {
     }
 }
 
+std::vector<AnswerItem*> AnswerBoard::ShownInScreenOrder() const {
+    std::vector<AnswerItem*> shown;
+    for (AnswerItem* item : AnswerList) {
+        if (item->GetNode()->IsVisible()) {
+            shown.push_back(item);
+        }
+    }
+    std::sort(shown.begin(), shown.end(), [](AnswerItem* a, AnswerItem* b) {
+        return a->GetNode()->CanvasPosition().y > b->GetNode()->CanvasPosition().y;
+    });
+    return shown;
+}
+
+AnswerItem* AnswerBoard::AnswerForKey(Key key) const {
+    int digit = DigitOf(key);
+    if (digit < 1 || digit > kButtonCount) {
+        return nullptr;
+    }
+    std::vector<AnswerItem*> shown = ShownInScreenOrder();
+    size_t index = static_cast<size_t>(digit - 1);
+    return index < shown.size() ? shown[index] : nullptr;
+}
+
 void AnswerBoard::RefreshAnswerShow() {
     for (AnswerItem* item : AnswerList) {
         item->RefreshAnswerButtonShow();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/KeyEvent.h"
 #include "engine/Math.h"
 
 namespace manna {
@@ -46,6 +47,11 @@ public:
     void ShowRightAnswer();
     void SetInGuide(bool on);
     void RefreshAnswerShow();
+    // The visible answer buttons in screen order, from the top.
+    std::vector<AnswerItem*> ShownInScreenOrder() const;
+    // The button the key 1 to 4 answers with (in screen order); null for another key or
+    // when fewer answers show.
+    AnswerItem* AnswerForKey(Key key) const;
     std::string GetAnswerButtonSprite(ButtonType type) const;
 
 private:

@@ -9,7 +9,7 @@ namespace manna {
 struct LevelItem;
 
 // What the shared question and answer boards need from the play screen that owns them. The
-// chapter screen implements it, the Challenge screen will too; the boards find it through
+// chapter screen and the Challenge screen implement it; the boards find it through
 // their screen context, so two screens never share one.
 class BoardHost {
 public:
@@ -29,6 +29,8 @@ public:
     virtual void OnQuestionShown(const LevelItem& item) { (void)item; }
     // What is being played, named over the question (the chapter); empty for nothing.
     virtual std::string BoardTitle() const { return {}; }
+    // The theme changed: the screen re-skins its boards.
+    virtual void RefteshSceneThemeShow() {}
 };
 
 }  // namespace manna

@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "game/ads/AdsDialogs.h"
 #include "game/core/DataManager.h"
+#include "game/core/DialogStack.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/LevelItem.h"
@@ -105,6 +106,18 @@ void GameHead::OnClickBtSetting() {
     if (openSettings) {
         openSettings();
     }
+}
+
+bool GameHead::Escape(Node& screenRoot) {
+    if (DialogStack::Of(screenRoot).Back()) {
+        return true;
+    }
+    ScreenContext* screen = ScreenContext::Of(screenRoot);
+    GameHead* head = screen ? screen->Get<GameHead>() : nullptr;
+    if (head) {
+        head->OnClickBtSetting();
+    }
+    return head != nullptr;
 }
 
 void GameHead::RaiseBalance(int drawOrder) {

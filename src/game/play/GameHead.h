@@ -59,6 +59,10 @@ public:
     Node* DiamondTarget() const override { return Diamond; }
     void RaiseBalance(int drawOrder) override;
     void OnClickBtSetting();
+    // Esc on a play screen: Back on the top dialog, or with none open the head bar's
+    // settings button (the pause menu; Back in a Challenge game). False when the screen has
+    // neither.
+    static bool Escape(Node& screenRoot);
     void OnClickBtDiamond();
 
 private:

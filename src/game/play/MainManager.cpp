@@ -402,34 +402,16 @@ bool MainManager::OnKey(const KeyEvent& key) {
         return false;
     }
     if (key.key == Key::Escape) {
-        // Back goes to the top dialog; with none open it is the head bar's pause button.
-        if (DialogStack::Of(*GetNode()).Back()) {
-            return true;
-        }
-        if (GameHead* head = ScreenPart<GameHead>()) {
-            head->OnClickBtSetting();
-            return true;
-        }
-        return false;
+        return GameHead::Escape(*GetNode());
     }
     if (DialogBase::AnyShown(*GetNode())) {
         return false;
     }
     AnswerBoard* answers = ScreenPart<AnswerBoard>();
-    if (int digit = DigitOf(key.key); digit >= 1 && digit <= 4 && answers) {
-        // The buttons in screen order, from the top.
-        std::vector<AnswerItem*> shown;
-        for (AnswerItem* item : answers->AnswerList) {
-            if (item->GetNode()->IsVisible()) {
-                shown.push_back(item);
-            }
-        }
-        std::sort(shown.begin(), shown.end(), [](AnswerItem* a, AnswerItem* b) {
-            return a->GetNode()->CanvasPosition().y > b->GetNode()->CanvasPosition().y;
-        });
-        size_t index = static_cast<size_t>(digit - 1);
-        if (index < shown.size() && !HiddenByGuide(shown[index]->GetNode())) {
-            shown[index]->BtSelf->Click();
+    if (DigitOf(key.key) >= 1 && answers) {
+        AnswerItem* item = answers->AnswerForKey(key.key);
+        if (item && !HiddenByGuide(item->GetNode())) {
+            item->BtSelf->Click();
             return true;
         }
         return false;

@@ -88,7 +88,7 @@ public:
     // The fail dialog's counted interstitial: at most one per three failures and none within
     // the in-play cool-down.
     void ShowInterstitial();
-    void RefteshSceneThemeShow();
+    void RefteshSceneThemeShow() override;
     // The pause menu of the chapter screen (the head bar's settings button and Esc).
     void OpenSettings();
     void FloatTips(const std::string& text);

@@ -13,7 +13,7 @@
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
-#include "game/play/MainManager.h"
+#include "game/play/BoardHost.h"
 #include "game/play/QuestionBoard.h"
 #include "platform/Log.h"
 
@@ -320,10 +320,9 @@ void ThemeDialog::RefreshFontOptions(int backId) {
 }
 
 void ThemeDialog::RefreshScreens() {
-    if (MainManager* screen = ScreenPart<MainManager>()) {
+    if (BoardHost* screen = ScreenPart<BoardHost>()) {
         screen->RefteshSceneThemeShow();
     }
-    // The challenge screen re-skins its boards here too, once it exists.
 }
 
 }  // namespace manna
