@@ -3,11 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/challenge/ChallengeManager.h"
+#include "game/core/SdkManager.h"
 #include "platform/DateText.h"
 #include "platform/FakeClock.h"
 #include "platform/MemoryKeyValueStore.h"
@@ -214,6 +217,59 @@ TEST_F(ChallengeManagerTest, ScoringCountsTheRoundAndTheGameAndHeartsStopAtZero)
     EXPECT_EQ(keys.CurrentWrong(), 4);
     EXPECT_EQ(keys.CurrentHeart(), 0);
     EXPECT_EQ(manager.QuesIndex, 7);
+}
+
+TEST(ChallengeStoreTest, EachKeyIsFlushedAndTheCloudRecordsKeysMirrored) {
+    MemoryKeyValueStore store;
+    SdkManager sdk{SdkManager::Providers{}};
+    std::set<std::string> mirrored;
+    sdk.playerDataMirror = [&](const std::string& key, const nlohmann::json&) {
+        mirrored.insert(key);
+    };
+    ChallengeStore keys{store, &sdk};
+    struct Case {
+        const char* key;
+        std::function<void()> set;
+        bool mirror;
+    };
+    const Case cases[] = {
+        {"CE_ResetCycle", [&] { keys.SetResetCycle("2026-12-21 00:00:00"); }, true},
+        {"CE_CurrentHeart", [&] { keys.SetCurrentHeart(2); }, true},
+        {"CE_PromptFree", [&] { keys.SetPromptFree(1); }, false},
+        {"CE_PromptCount", [&] { keys.SetPromptCount(1); }, false},
+        {"CE_CurrentFirst", [&] { keys.SetCurrentFirst(5); }, true},
+        {"CE_CurrentNext", [&] { keys.SetCurrentNext(5); }, true},
+        {"CE_CurrentScore", [&] { keys.SetCurrentScore(5); }, false},
+        {"CE_CurrentRight", [&] { keys.SetCurrentRight(1); }, false},
+        {"CE_CurrentWrong", [&] { keys.SetCurrentWrong(1); }, false},
+        {"CE_ConstPlayers", [&] { keys.SetConstPlayers("[]"); }, true},
+        {"CE_RandomPlayers", [&] { keys.SetRandomPlayers("[]"); }, true},
+        {"CE_DayRank", [&] { keys.SetDayRank("[]"); }, false},
+        {"CE_DayRankFirstFlag", [&] { keys.SetDayRankFirstFlag(true); }, false},
+        {"CE_DayRankNextFlag", [&] { keys.SetDayRankNextFlag(true); }, false},
+        {"CE_DayRankGot", [&] { keys.SetDayRankGot(true); }, true},
+        {"CE_WeekRank", [&] { keys.SetWeekRank("[]"); }, false},
+        {"CE_WeekRankReset", [&] { keys.SetWeekRankReset(true); }, false},
+        {"CE_WeekRankGot", [&] { keys.SetWeekRankGot(true); }, true},
+        {"CE_WeekDayRankFirst", [&] { keys.SetWeekDayRankFirst("[]"); }, false},
+        {"CE_WeekDayRankFirstFlag", [&] { keys.SetWeekDayRankFirstFlag(true); }, false},
+        {"CE_WeekDayRankNext", [&] { keys.SetWeekDayRankNext("[]"); }, false},
+        {"CE_WeekDayRankNextFlag", [&] { keys.SetWeekDayRankNextFlag(true); }, false},
+        {"CE_DialogResetCycle", [&] { keys.SetDialogResetCycle("2026-12-21 00:00:00"); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        store.DeleteAll();
+        store.Flush();
+        mirrored.clear();
+        c.set();
+        store.DiscardUnflushed();
+        EXPECT_TRUE(store.HasKey(c.key)) << "flushed at once";
+        EXPECT_EQ(mirrored.count(c.key), c.mirror ? 1u : 0u);
+    }
+    // Flags read true exactly when the value is 1.
+    store.SetInt("CE_DayRankGot", 2);
+    EXPECT_FALSE(keys.DayRankGot());
 }
 
 TEST(ChallengeTimeText, MinutesAndSecondsThenHours) {
