@@ -209,8 +209,9 @@ TEST_F(ChallengeScreenTest, TheDialogCountsDownToARoundAndOffersNoPlayOnSunday) 
     EXPECT_TRUE(dialog.PlayButton1->GetNode()->IsActiveSelf());
     EXPECT_EQ(dialog.RemainText1->text, "It's going on.");
 
+    // Back from the background at 19:00:01: refreshed at once.
     clock.Set({2026, 12, 21, 19, 0, 1});
-    dialog.Show(false);
+    EnumEventSystem::SendEvent(EnumEvent::PlayPause);
     EXPECT_EQ(dialog.RemainText2->text, "59:59");
 
     // Left open into Sunday: the reset runs, no round is offered.

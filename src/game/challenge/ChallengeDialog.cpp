@@ -63,6 +63,10 @@ void ChallengeDialog::Show(bool isBack) {
     m_eftSub = EnumEventSystem::Subscribe(
         EnumEvent::ChallengeDailogEft,
         EventListener::Bind(this, &ChallengeDialog::OnEffects).OwnedBy(scope.Ref()));
+    // The home screen tells its dialogs when the app comes back from the background.
+    m_resumeSub = EnumEventSystem::Subscribe(
+        EnumEvent::PlayPause,
+        EventListener::Bind(this, &ChallengeDialog::OnResume).OwnedBy(scope.Ref()));
     cdTime = 0;
     RefreshUI();
     if (isBack) {
@@ -76,6 +80,7 @@ void ChallengeDialog::Show(bool isBack) {
 void ChallengeDialog::Hide() {
     m_heartSub.Cancel();
     m_eftSub.Cancel();
+    m_resumeSub.Cancel();
     DialogBase::Hide();
 }
 
@@ -231,6 +236,14 @@ void ChallengeDialog::OnHeart(int key, EventPayload* param) {
     (void)key;
     (void)param;
     HeartText->text = HeartLabel(ChallengeManager::instance->Keys().CurrentHeart());
+}
+
+void ChallengeDialog::OnResume(int key, EventPayload* param) {
+    (void)key;
+    (void)param;
+    if (IsShown()) {
+        RefreshUI();
+    }
 }
 
 void ChallengeDialog::OnEffects(int key, EventPayload* param) {

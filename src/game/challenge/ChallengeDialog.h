@@ -18,7 +18,7 @@ class Text;
 // The Challenge dialog of the home screen: the two rounds of the day with a countdown, their
 // Play or Soon buttons, today's hearts and a video for one more, and the rules. It is what
 // moves the Challenge day on: each refresh (on showing, every second while open, at a date
-// change) recomputes the phase and runs the daily reset.
+// change, when the app comes back) recomputes the phase and runs the daily reset.
 class ChallengeDialog : public DialogBase {
 public:
     static constexpr const char* kLayout = "ChallengeDialog";
@@ -72,9 +72,11 @@ private:
     void FloatTips(const std::string& text);
     void OnHeart(int key, EventPayload* param);
     void OnEffects(int key, EventPayload* param);
+    void OnResume(int key, EventPayload* param);
 
     Subscription m_heartSub;
     Subscription m_eftSub;
+    Subscription m_resumeSub;
 };
 
 }  // namespace manna
