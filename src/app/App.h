@@ -26,10 +26,12 @@ class SimulatedAdSdk;
 struct AppOptions {
     bool headless = false;
     bool audio = true;
-    std::filesystem::path dataDir;    // empty = the XDG data directory
-    std::filesystem::path assetsDir;  // empty = the packaged assets
-    std::string firstScene;           // empty = the game's first scene
-    std::optional<uint32_t> seed;     // empty = seeded from the time
+    std::filesystem::path dataDir;  // empty = the XDG data directory
+    // The game's files (GameFiles); empty = found where the game is installed or built.
+    std::filesystem::path assetsDir;
+    std::filesystem::path generatedDir;  // empty = with assetsDir as found, else the engine's
+    std::string firstScene;              // empty = the game's first scene
+    std::optional<uint32_t> seed;        // empty = seeded from the time
     // The outside services' configuration; empty = the packaged config/sdk_config.json.
     std::filesystem::path sdkConfigFile;
     // Run by the scenario runner: a shown test ad ends by itself.
@@ -86,6 +88,7 @@ public:
     SimulatedAdSdk& Ads();
     SdkBootstrap& Bootstrap();
 
+    // The assets the game reads when none are given (GameFiles::Locate).
     static std::filesystem::path PackagedAssetsDir();
 
 private:
