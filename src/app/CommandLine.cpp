@@ -8,11 +8,7 @@ namespace manna {
 
 namespace {
 
-std::string Problem(const std::string& text) {
-    return std::string(CommandLine::kProgram) + ": " + text;
-}
-
-// "--data-dir DIR" as --help shows it.
+// "--data-dir DIR", as --help shows it.
 std::string Shown(const CommandLine::Option& option) {
     return option.value ? std::string(option.name) + " " + option.value : option.name;
 }
@@ -20,7 +16,8 @@ std::string Shown(const CommandLine::Option& option) {
 CommandLine::Result Failed(const std::string& problem) {
     CommandLine::Result result;
     result.action = CommandLine::Action::Fail;
-    result.error = Problem(problem + " (see manna --help)");
+    result.error = std::string(CommandLine::kProgram) + ": " + problem + " (see " +
+                   CommandLine::kProgram + " --help)";
     return result;
 }
 

@@ -125,6 +125,29 @@ TEST(ContentToolTest, PackWritesScrambledLevelPacksThatTheGameReads) {
     EXPECT_THAT(FileSystem::ReadFile(out / "plain").value_or(""), StartsWith("MCPK"));
 }
 
+// The game's own content: every pack comes from a bank of its own language, so no country's
+// pack holds another's questions.
+TEST(ContentToolTest, PackOfTheShippedContentTakesEachBankOnce) {
+    LogCapture log;
+    TempDir out;
+    ToolRun run = Tool(
+        {"pack", (fs::path(MANNA_DEFAULT_ASSET_DIR) / "content").string(), out.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("wrote LvAssets/englishlevel: EnglishLevel"));
+    std::vector<std::string> banks;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("wrote ")) {
+            banks.push_back(line.substr(line.rfind(" from ") + 6));
+        }
+    }
+    std::vector<std::string> distinct = banks;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), banks.size()) << run.out;
+    EXPECT_EQ(LevelPackFiles(out / "LvAssets").size(), banks.size());
+}
+
 TEST(ContentToolTest, PackSkipsCountriesWithoutABankPacksTheirOwnAndRefusesABrokenOne) {
     LogCapture log;
     TempDir dir;
