@@ -27,11 +27,12 @@ struct AppOptions {
     bool headless = false;
     bool audio = true;
     std::filesystem::path dataDir;  // empty = the XDG data directory
-    // The game's files (GameFiles); empty = found where the game is installed or built.
+    // The game's files. assetsDir empty = both found where the game is installed or built
+    // (GameFiles); generatedDir empty beside a given assetsDir = the build's own.
     std::filesystem::path assetsDir;
-    std::filesystem::path generatedDir;  // empty = with assetsDir as found, else the engine's
-    std::string firstScene;              // empty = the game's first scene
-    std::optional<uint32_t> seed;        // empty = seeded from the time
+    std::filesystem::path generatedDir;
+    std::string firstScene;        // empty = the game's first scene
+    std::optional<uint32_t> seed;  // empty = seeded from the time
     // The outside services' configuration; empty = the packaged config/sdk_config.json.
     std::filesystem::path sdkConfigFile;
     // Run by the scenario runner: a shown test ad ends by itself.
