@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# installed_package.sh BUILD_DIR SOURCE_DIR: builds the Debian package, unpacks it into a
+# installed_package.sh BUILD_DIR SOURCE_DIR [CPACK]: builds the Debian package, unpacks it into a
 # temporary root (dpkg-deb -x) and checks what an installed game needs: every file of the
 # game's data, the desktop files, the version, and a headless scenario played by the installed
 # game from its own tree, drawing what the build tree's game draws and writing nothing there.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 source="$(cd "$2" && pwd)"
+cpack="${3:-cpack}"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fail() {
@@ -13,7 +14,7 @@ fail() {
   exit 1
 }
 
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1; then
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/pkg" >"$tmp/cpack.log" 2>&1; then
   cat "$tmp/cpack.log" >&2
   fail "cpack failed"
 fi
