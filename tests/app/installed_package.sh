@@ -61,6 +61,12 @@ for file in usr/bin/manna usr/bin/manna-content usr/share/applications/manna.des
 done
 [ "$missing" -eq 0 ] || fail "files missing from the package"
 
+# The PNGs serve the sprites of the folder their marker names: the installed one. Unpacked
+# elsewhere, the marker is set to where they are, as installing there would have written it.
+[ "$(cat "$share/sprites/source.txt")" = /usr/share/manna/sprites ] ||
+  fail "the sprites' marker names $(cat "$share/sprites/source.txt")"
+echo "$share/sprites" >"$share/sprites/source.txt"
+
 "$root/usr/bin/manna-content" validate "$share/content" --sprites "$share/sprites" \
   --config "$share/config" >"$tmp/validate.log" 2>&1 || {
   cat "$tmp/validate.log" >&2
