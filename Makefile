@@ -1,29 +1,29 @@
 # The two commands of the README: `make run` plays the game, `make test` runs every test.
+# Both use one build tree (RelWithDebInfo: optimised, with debug information) that builds the
+# game, the tools, the tests and the benchmarks once.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-RELEASE_DIR := build/release
-TEST_DIR := build/test
+BUILD_DIR := build/test
 
-.PHONY: run test deps build-release build-test bench format clean
+.PHONY: run test deps build bench package format clean
 
 deps:
 	@bash scripts/deps.sh
 
-build-release: deps
-	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DMANNA_TESTS=OFF -DMANNA_BENCH=ON >/dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+build: deps
+	@bash scripts/build.sh $(BUILD_DIR) $(JOBS) -DMANNA_TESTS=ON -DMANNA_BENCH=ON
 
-build-test: deps
-	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANNA_TESTS=ON -DMANNA_BENCH=OFF >/dev/null
-	@cmake --build $(TEST_DIR) -j $(JOBS)
+run: build
+	@bash scripts/run.sh $(BUILD_DIR)/manna
 
-run: build-release
-	@bash scripts/run.sh $(RELEASE_DIR)/manna
+test: build
+	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-test: build-test
-	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+bench: build
+	@bash scripts/bench.sh $(BUILD_DIR)/bench
 
-bench: build-release
-	@bash scripts/bench.sh $(RELEASE_DIR)/bench
+# The Debian package, build/test/manna_<version>_<arch>.deb.
+package: build
+	@cd $(BUILD_DIR) && cpack -G DEB
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
