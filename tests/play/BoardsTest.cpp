@@ -8,12 +8,14 @@
 #include "engine/Image.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Text.h"
+#include "game/core/DataManagerTemplate.h"
 #include "game/core/LevelConfig.h"
 #include "game/core/LevelItem.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
 #include "game/play/AnswerTextSize.h"
 #include "game/play/NoPropDialog.h"
+#include "game/play/ThemeDialog.h"
 #include "play/PlayWorld.h"
 
 namespace manna::playtest {
@@ -260,6 +262,31 @@ TEST_F(BoardsTest, PropsPayFromStockThenDiamondsThenTheVideoAllowance) {
             offer->Hide();
         }
         Run(AnswerItem::kRevealTotal + 0.1f);
+    }
+}
+
+TEST_F(BoardsTest, AnswersReadOnEveryButtonFaceWhateverTheFontTheme) {
+    // The font theme is offered for the board; the answers keep to it on a face where it reads
+    // and take the most readable font theme where it does not (navy text on the blue face).
+    const DataManagerTemplate& t = data.Settings();
+    ASSERT_EQ(t.ButtonFaceColor.size(), t.NormalSprites.size());
+    ShowQuestion(1, 1, false);
+    for (size_t button = 0; button < t.ButtonFaceColor.size(); ++button) {
+        for (size_t font = 0; font < t.ThemeFontTextColor.size(); ++font) {
+            SCOPED_TRACE(::testing::Message() << "button " << button << " font " << font);
+            data.SetThemeButtonId(static_cast<int>(button));
+            data.SetThemeFontId(static_cast<int>(font));
+            Board().RefreshAnswerShow();
+            const Color face = t.ButtonFaceColor[button];
+            const bool reads = ThemeDialog::ContrastRatio(t.ThemeFontTextColor[font], face) >= 4.5f;
+            const size_t best =
+                static_cast<size_t>(ThemeDialog::ReadableFonts(t.ThemeFontTextColor, face).front());
+            Color expected = t.ThemeFontTextColor[reads ? font : best];
+            Color drawn = Shown().front()->TextAnswer->color;
+            drawn.a = expected.a;
+            EXPECT_EQ(drawn, expected);
+            EXPECT_GE(ThemeDialog::ContrastRatio(drawn, face), 4.5f);
+        }
     }
 }
 

@@ -30,6 +30,7 @@ DataManagerTemplate DataManagerTemplate::Load(const std::filesystem::path& file)
     r.OptionalColorList("ThemeFontTextColor", t.ThemeFontTextColor);
     r.OptionalColorList("ThemeFontOutLineColor", t.ThemeFontOutLineColor);
     r.OptionalColorList("BackBoardColor", t.BackBoardColor);
+    r.OptionalColorList("ButtonFaceColor", t.ButtonFaceColor);
     r.OptionalStringList("BackSpr", t.BackSpr);
     r.OptionalStringList("BackFrameSpr", t.BackFrameSpr);
     r.OptionalStringList("QuesSpr", t.QuesSpr);
