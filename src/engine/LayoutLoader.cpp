@@ -2,10 +2,8 @@
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "engine/AnimationPlayer.h"
@@ -17,6 +15,9 @@
 #include "engine/Particles.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "platform/BoundedRead.h"
+#include "platform/FileSystem.h"
+#include "platform/JsonFile.h"
 #include "platform/SafePath.h"
 
 namespace manna {
@@ -669,24 +670,13 @@ std::shared_ptr<LayoutLoader::Layout> ParseLayout(const std::string& name, const
                                                   std::string& error) {
     auto layout = std::make_shared<LayoutLoader::Layout>();
     layout->name = name;
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto close = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-            what.erase(0, close + 2);
-        }
-        for (char& ch : what) {
-            if (ch == '\n' || ch == '\r') {
-                ch = ' ';
-            }
-        }
-        error = "layout '" + name + "': JSON syntax error at byte " + std::to_string(e.byte) +
-                ": " + what;
+    std::string parseError;
+    std::optional<json> parsed = JsonFile::Parse(text, parseError);
+    if (!parsed) {
+        error = "layout '" + name + "': " + parseError;
         return nullptr;
     }
+    const json& document = *parsed;
     if (!document.is_object()) {
         error = "layout '" + name + "': the file must hold one JSON object, not " +
                 std::string(document.type_name());
@@ -706,21 +696,23 @@ std::shared_ptr<const LayoutLoader::Layout> LayoutLoader::Get(const std::string&
         return it->second;
     }
     std::optional<std::filesystem::path> file = SafePath::Resolve(dir_, name + ".json");
-    std::ifstream in;
-    if (file) {
-        in.open(*file, std::ios::binary);
+    const bool absent = !file || !FileSystem::Exists(*file);
+    if (missing) {
+        *missing = absent;
     }
-    if (!in.is_open()) {
-        if (missing) {
-            *missing = true;
-        }
-        error = file ? "layout '" + name + "': cannot read " + file->string()
-                     : "layout '" + name + "': not a valid layout name";
+    if (!file) {
+        error = "layout '" + name + "': not a valid layout name";
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto layout = ParseLayout(name, text.str(), error);
+    std::string readError;
+    std::optional<std::string> text =
+        BoundedRead::File(*file, BoundedRead::Kind::Layout, readError);
+    if (!text) {
+        error = absent ? "layout '" + name + "': cannot read " + file->string()
+                       : "layout '" + name + "': " + file->string() + " " + readError;
+        return nullptr;
+    }
+    auto layout = ParseLayout(name, *text, error);
     if (!layout) {
         return nullptr;
     }

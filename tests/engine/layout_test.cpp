@@ -16,6 +16,7 @@
 #include "engine/Particles.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "support/TempDir.h"
 
 namespace manna {
 namespace {
@@ -134,6 +135,21 @@ TEST(LayoutLoaderTest, EachLoadBuildsFreshNodesFromTheCachedParse) {
     EXPECT_THAT(loader.Load("Pop").error,
                 StartsWith("layout 'Pop': JSON syntax error at byte 2: "));
     std::filesystem::remove_all(dir);
+}
+
+TEST(LayoutLoaderTest, RefusesATooDeepOrTooLargeFileInOneLine) {
+    TempDir dir;
+    const std::string deep(100000, '[');
+    // Arguments a hundred thousand arrays deep overflowed the stack when they were copied.
+    std::ofstream(dir / "Deep.json")
+        << R"({"components": {"Tag": )" << deep << std::string(deep.size(), ']') << "}}";
+    std::ofstream(dir / "Big.json") << "{}";
+    std::filesystem::resize_file(dir / "Big.json", 2 * 1024 * 1024);  // sparse: nothing written
+    LayoutLoader loader(dir.Path());
+    EXPECT_EQ(loader.Load("Deep").error,
+              "layout 'Deep': JSON nested deeper than 64 levels at byte 85");
+    EXPECT_EQ(loader.Load("Big").error, "layout 'Big': " + (dir / "Big.json").string() +
+                                            " is 2097152 bytes, over the 1 MiB of a layout");
 }
 
 TEST(LayoutLoaderTest, NativeSizeTakesTheSpriteSizeWhenKnown) {
