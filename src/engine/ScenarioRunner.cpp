@@ -1,5 +1,6 @@
 #include "engine/ScenarioRunner.h"
 
+#include <optional>
 #include <sstream>
 
 #include "engine/EngineScenarioVerbs.h"
