@@ -31,6 +31,31 @@ using json = nlohmann::json;
 constexpr int kMaxDepth = 64;          // nesting of children within one file
 constexpr int kMaxTemplateDepth = 16;  // templates instantiated inside templates
 
+// The text with control characters written as escapes (a newline as \n), so that a message
+// naming what a file holds stays one line.
+std::string OneLine(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 // Reports the first problem found while checking a layout. Without an error string (when
 // building from a description that was already checked) it only returns false.
 struct Checker {
@@ -46,6 +71,7 @@ struct Checker {
                 *error += std::string(" in '") + block + "'";
             }
             *error += " at " + *path;
+            *error = OneLine(*error);
         }
         return false;
     }
