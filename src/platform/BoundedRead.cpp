@@ -25,8 +25,6 @@ KindInfo Info(BoundedRead::Kind kind) {
             return {1 * kMiB, "a configuration file"};
         case BoundedRead::Kind::Content:
             return {16 * kMiB, "a question bank or text table"};
-        case BoundedRead::Kind::LevelPack:
-            return {32 * kMiB, "a level pack"};
         case BoundedRead::Kind::Scrambled:
             return {32 * kMiB, "a scrambled level pack or picture"};
         case BoundedRead::Kind::Picture:
@@ -66,10 +64,6 @@ private:
 
 std::uintmax_t BoundedRead::Cap(Kind kind) {
     return Info(kind).cap;
-}
-
-const char* BoundedRead::Noun(Kind kind) {
-    return Info(kind).noun;
 }
 
 std::optional<std::string> BoundedRead::File(const std::filesystem::path& path, Kind kind,

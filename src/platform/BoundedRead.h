@@ -15,18 +15,15 @@ public:
         Layout,     // assets/layouts/*.json
         Config,     // configuration records, sdk_config.json, shapes.json, the audio table
         Content,    // question banks, text tables, countries, names
-        LevelPack,  // an unscrambled level pack
         Scrambled,  // a scrambled level pack or picture
         Picture,    // a sprite or picture (PNG, JPEG, SVG)
-        Manifest,   // the content server's manifest
+        Manifest,   // the content server's manifest (for the content updates' reader)
         Script,     // a scenario script
         Journal,    // events.jsonl
     };
 
     // The most bytes a file of `kind` may have.
     static std::uintmax_t Cap(Kind kind);
-    // "a layout", "a question bank or text table", ... for messages.
-    static const char* Noun(Kind kind);
 
     // The bytes of the regular file at `path` when the file system gives it at most Cap(kind)
     // bytes (a file that grows past the cap while it is read is refused too). nullopt with

@@ -66,13 +66,4 @@ std::optional<nlohmann::json> JsonFile::Parse(std::string_view text, std::string
     return std::nullopt;
 }
 
-std::optional<nlohmann::json> JsonFile::Read(const std::filesystem::path& path,
-                                             BoundedRead::Kind kind, std::string& error) {
-    std::optional<std::string> text = BoundedRead::File(path, kind, error);
-    if (!text) {
-        return std::nullopt;
-    }
-    return Parse(*text, error);
-}
-
 }  // namespace manna

@@ -1,20 +1,17 @@
 #pragma once
 
 #include <cstddef>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/BoundedRead.h"
-
 namespace manna {
 
-// The one way JSON is read from files and from outside text: objects and arrays may nest at
-// most kMaxDepth deep, since copying, comparing or dumping a value recurses once per level
-// and a deeper document would overflow the stack. Never throws.
+// The one way JSON is parsed, from files (read with BoundedRead) and from outside text: objects
+// and arrays may nest at most kMaxDepth deep, since copying, comparing or dumping a value
+// recurses once per level and a deeper document would overflow the stack. Never throws.
 class JsonFile {
 public:
     static constexpr int kMaxDepth = 64;
@@ -23,10 +20,6 @@ public:
     // 17: parse error at line 2, column 8: ..." or "JSON nested deeper than 64 levels at byte
     // 130".
     static std::optional<nlohmann::json> Parse(std::string_view text, std::string& error);
-
-    // BoundedRead::File with `kind`'s size cap, then Parse. The error names no path.
-    static std::optional<nlohmann::json> Read(const std::filesystem::path& path,
-                                              BoundedRead::Kind kind, std::string& error);
 
     // The byte at which an object or array opens deeper than maxDepth, strings skipped;
     // nullopt when the text stays within it. Exact for any text the parser accepts.
