@@ -211,6 +211,23 @@ TEST(ContentToolTest, ScrambleWithASeedAndBack) {
     EXPECT_EQ(Tool({"unscramble", (dir / "absent").string(), (dir / "y").string()}).status, 1);
 }
 
+TEST(ContentToolTest, ScrambleAndUnscrambleRefuseAnOversizedFileUnread) {
+    TempDir dir;
+    const fs::path huge = dir / "huge";
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(huge, ""));
+    fs::resize_file(huge, 4ull << 30);  // sparse: nothing is written
+    const std::string refused =
+        huge.string() +
+        " is 4294967296 bytes, over the 32 MiB of a scrambled level pack or picture\n";
+    for (const char* command : {"scramble", "unscramble"}) {
+        SCOPED_TRACE(command);
+        ToolRun run = Tool({command, huge.string(), (dir / "out").string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string(command) + ": " + refused);
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+}
+
 TEST(ContentToolTest, ManifestListsEveryFileButItself) {
     TempDir dir;
     for (const char* file : {"LvAssets/englishlevel", "CpImages/English/lv1", "a b.txt",

@@ -29,10 +29,12 @@ int SeedOf(std::string_view bytes) {
 LevelPacker::Result LevelPacker::Pack(const std::filesystem::path& contentDir,
                                       const std::filesystem::path& outDir) {
     Result result;
-    ContentFile countries = ContentFile::Load(contentDir, CountryIndex::kFileName);
+    ContentFile countries =
+        ContentFile::Load(contentDir, CountryIndex::kFileName, BoundedRead::Kind::Content);
     const std::string source = CountryIndex::kFileName;
     if (!countries.json) {
-        result.problems.push_back(source + ": cannot be read as JSON");
+        result.problems.push_back(source + ": " +
+                                  (countries.text ? "cannot be read as JSON" : countries.error));
         return result;
     }
     const std::filesystem::path packDir = outDir / LevelPack::kDirectory;

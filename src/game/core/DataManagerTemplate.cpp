@@ -7,7 +7,7 @@ namespace manna {
 DataManagerTemplate DataManagerTemplate::Load(const std::filesystem::path& file) {
     DataManagerTemplate t;
     ContentReader reader(file.filename().string());
-    if (!reader.LoadFile(file)) {
+    if (!reader.LoadFile(file, BoundedRead::Kind::Config)) {
         return t;  // reported; the defaults stand
     }
     if (!reader.Root().is_object()) {
