@@ -71,22 +71,23 @@ const InfiniteLevelItem* InfiniteManager::GetCurrentInfiniteLevel(bool isFirst, 
 }
 
 void InfiniteManager::Bounce() {
-    if (!CanUseLevel[CurrentDiffcult].empty()) {
-        return;
-    }
-    Refill(CurrentDiffcult);
-    if (isMinusDiffcult) {
-        if (CurrentDiffcult == 1) {
-            isMinusDiffcult = false;
-            CurrentDiffcult = 2;
+    // A tier the climb has emptied is passed over the same way, so a tier of the least size
+    // never leaves the draw without a statement.
+    for (int step = 0; step < 2 * kTopTier && CanUseLevel[CurrentDiffcult].empty(); ++step) {
+        Refill(CurrentDiffcult);
+        if (isMinusDiffcult) {
+            if (CurrentDiffcult == 1) {
+                isMinusDiffcult = false;
+                CurrentDiffcult = 2;
+            } else {
+                --CurrentDiffcult;
+            }
+        } else if (CurrentDiffcult == kTopTier) {
+            isMinusDiffcult = true;
+            CurrentDiffcult = kTopTier - 1;
         } else {
-            --CurrentDiffcult;
+            ++CurrentDiffcult;
         }
-    } else if (CurrentDiffcult == kTopTier) {
-        isMinusDiffcult = true;
-        CurrentDiffcult = kTopTier - 1;
-    } else {
-        ++CurrentDiffcult;
     }
 }
 

@@ -69,7 +69,7 @@ public:
 private:
     void Refill(int tier);
     // The bouncing phase: a tier left empty is refilled and the next one in the direction of
-    // travel is taken, turning at tiers 1 and 5.
+    // travel is taken, turning at tiers 1 and 5; an empty tier reached so is passed over too.
     void Bounce();
 
     const InfiniteLevelConfig& LevelAsset;

@@ -132,6 +132,7 @@ void InfiniteTime::ShowBar() {
     Node* bar = InfiniteTimeSlider->GetNode();
     Node* head = TimeFullHead->GetNode();
     head->position.x = bar->position.x - bar->size.x / 2 + bar->size.x * InfiniteTimeSlider->fill;
+    FullHeadEffect->position.x = head->position.x;
 }
 
 }  // namespace manna
