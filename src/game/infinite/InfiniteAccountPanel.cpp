@@ -30,6 +30,7 @@ void BindDigits(LayoutBinder& binder, std::vector<Image*>& images, const std::st
 
 void InfiniteAccountPanel::Bind(LayoutBinder& binder) {
     DialogBase::Bind(binder);
+    MANNA_BIND(binder, TextTitle);
     MANNA_BIND(binder, HighScoreTipsImage);
     MANNA_BIND(binder, HighScoreObject);
     MANNA_BIND(binder, HighScoreText);
@@ -52,6 +53,7 @@ void InfiniteAccountPanel::Start() {
 }
 
 void InfiniteAccountPanel::ShowAccountPanel(int score, int diamonds) {
+    TextTitle->text = GameUi::TextByKey("infinite_title");
     HomeText->text = GameUi::TextByKey("home");
     NewGameText->text = GameUi::TextByKey("newgame");
     HighScoreTipsImage->text = GameUi::TextByKey("infinite_best");

@@ -21,6 +21,7 @@ public:
     static constexpr const char* kLayout = "InfiniteAccountPanel";
     static constexpr int kDigits = 5;
 
+    Text* TextTitle = nullptr;
     Text* HighScoreTipsImage = nullptr;  // "Best"
     Node* HighScoreObject = nullptr;     // the new-record badge
     Text* HighScoreText = nullptr;       // "New record!" on the badge
