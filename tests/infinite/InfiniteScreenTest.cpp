@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "InfiniteWorld.h"
+#include "engine/Engine.h"
 #include "engine/Image.h"
+#include "engine/KeyEvent.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "game/core/DataManager.h"
+#include "game/core/ExtraTime.h"
+#include "game/core/HomeEntries.h"
 #include "game/infinite/InfiniteAccountPanel.h"
 #include "game/infinite/InfiniteAddLifePanel.h"
 #include "game/infinite/InfiniteStore.h"
@@ -225,6 +229,45 @@ TEST_F(InfiniteScreenTest, TheFinalPanelShowsTheDigitsAndTheBadgeOnlyForANewReco
     EXPECT_EQ(shown(panel.HighScoreImages), "123456");
     EXPECT_EQ(shown(panel.DiamondImages), "0");
     EXPECT_FALSE(panel.HighScoreObject->IsActiveSelf()) << "equal to the best is no record";
+}
+
+TEST_F(InfiniteScreenTest, KeysAnswerTrueOrFalseAndBuyTheDrops) {
+    struct Case {
+        Key key;
+        bool value;  // the answer the key gives
+    };
+    for (Case c : std::vector<Case>{
+             {Key::T, true}, {Key::Digit1, true}, {Key::F, false}, {Key::Digit2, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.key));
+        InfiniteModeScene& screen = StartGame();
+        bool right = c.value == screen.CurrentAnswer;
+        engine.Key(KeyEvent{c.key});
+        EXPECT_FALSE(screen.AnswerIsClick);
+        EXPECT_EQ(screen.CurrentScoreCount, right ? 30 : 0);
+    }
+    InfiniteModeScene& screen = StartGame();
+    data.SetDiamond(500);
+    data.SetPropTime(0);
+    Timer().CurrentTime = 2;
+    engine.Key(KeyEvent{Key::E});
+    EXPECT_FLOAT_EQ(Timer().CurrentTime, 7);
+    engine.Key(KeyEvent{Key::S});
+    EXPECT_FALSE(screen.AnswerIsClick);
+    EXPECT_EQ(data.Diamond(), 460);
+}
+
+TEST_F(InfiniteScreenTest, OnceTheHomeButtonIsRegisteredExtraTimeIsPaidAsTheTimeDrop) {
+    HomeEntries::Clear();
+    EXPECT_EQ(ExtraTime::PaidAs(1001), 1004);
+    InfiniteFeature::RegisterHomeEntry();
+    const HomeEntries::Entry* entry = HomeEntries::Find(InfiniteFeature::kButton);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->shown()) << "the English content enables the mode";
+    EXPECT_EQ(ExtraTime::PaidAs(1001), 1001);
+    data.SetPropTime(0);
+    EXPECT_EQ(ExtraTime::Grant(data, 2), PropType::Time);
+    EXPECT_EQ(data.PropTime(), 2);
+    HomeEntries::Clear();
 }
 
 }  // namespace

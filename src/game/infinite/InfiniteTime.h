@@ -52,7 +52,8 @@ public:
 
     // A new game: three lives, a full bar, running.
     void TimeStart();
-    void TimePauseEvent(bool isPause) { TimePauseEventSet(isPause); }
+    // A dialog pauses (true) or resumes the bar.
+    void TimePauseEvent(bool isPause) { TimeIsPause = isPause; }
     // Five more seconds, up to a full bar.
     void DropAddTime();
     // A right answer at streak `add` (this answer included): 2^(add-1) more seconds, up to a
@@ -67,7 +68,6 @@ public:
     float Shown() const;
 
 private:
-    void TimePauseEventSet(bool isPause) { TimeIsPause = isPause; }
     // Adds seconds; over a full bar it stops at 10 and the bar head celebrates.
     void AddSeconds(float seconds);
     void LoseLife();
