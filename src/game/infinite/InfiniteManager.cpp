@@ -9,19 +9,9 @@
 
 namespace manna {
 
-InfiniteManager* InfiniteManager::instance = nullptr;
-
 InfiniteManager::InfiniteManager(const InfiniteLevelConfig& config, DataManager& data,
                                  KeyValueStore& store, Random& random)
-    : LevelAsset(config), data_(data), store_(store), random_(random) {
-    instance = this;
-}
-
-InfiniteManager::~InfiniteManager() {
-    if (instance == this) {
-        instance = nullptr;
-    }
-}
+    : LevelAsset(config), data_(data), store_(store), random_(random) {}
 
 const InfiniteLevelItem* InfiniteManager::GetCurrentInfiniteLevel(bool isFirst, bool& AnswerTrue) {
     AnswerTrue = false;

@@ -20,8 +20,6 @@ class Random;
 // statement repeats until its tier is refilled. Made by the Infinite screen for each game.
 class InfiniteManager {
 public:
-    static InfiniteManager* instance;
-
     static constexpr int kTopTier = 5;
     // Draws counted in a climbing tier before the next draw opens the next tier. The draw
     // that opens a tier is not counted, so tiers 2 to 4 give six statements and tier 1,
@@ -35,7 +33,6 @@ public:
     // `config` must outlive the manager.
     InfiniteManager(const InfiniteLevelConfig& config, DataManager& data, KeyValueStore& store,
                     Random& random);
-    ~InfiniteManager();
     InfiniteManager(const InfiniteManager&) = delete;
     InfiniteManager& operator=(const InfiniteManager&) = delete;
 
