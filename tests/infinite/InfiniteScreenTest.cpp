@@ -86,10 +86,12 @@ TEST_F(InfiniteScreenTest, TheBarCostsALifeEachTimeItEmptiesAndTheLastLifeEndsTh
     EXPECT_FALSE(timer.HeartImages[0]->GetNode()->IsActiveSelf());
 
     // Settings pause the bar; resuming runs it again.
+    EXPECT_TRUE(timer.IsAnimating()) << "a running bar keeps the window drawing";
     screen.OpenSettings();
     float left = timer.CurrentTime;
     Run(3);
     EXPECT_FLOAT_EQ(timer.CurrentTime, left);
+    EXPECT_FALSE(timer.IsAnimating());
     Dialog<SettingDialog>().OnClickBtResume();
     Run(1);
     EXPECT_LT(timer.CurrentTime, left);

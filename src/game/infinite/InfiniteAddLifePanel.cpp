@@ -1,8 +1,10 @@
 #include "game/infinite/InfiniteAddLifePanel.h"
 
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Text.h"
+#include "engine/Tween.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/infinite/InfiniteModeScene.h"
@@ -16,6 +18,7 @@ void InfiniteAddLifePanel::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, GetText);
     MANNA_BIND(binder, BtSkip);
     MANNA_BIND(binder, BtGet);
+    MANNA_BIND(binder, ImgCountdown);
 }
 
 void InfiniteAddLifePanel::Start() {
@@ -29,6 +32,10 @@ void InfiniteAddLifePanel::ShowAddLifePanel() {
     SkipText->text = GameUi::TextByKey("skip");
     GetText->text = GameUi::TextByKey("get");
     ShowPanelEvent();
+    ImgCountdown->fill = 1;
+    TweenSystem::instance->KillTarget(ImgCountdown->GetNode()->Handle());
+    TweenSystem::instance->Play(
+        Tween::FillTo(ImgCountdown->GetNode()->Handle(), 0.0f, kAutoSkipSeconds), scope);
     Scheduler& scheduler = *Scheduler::instance;
     scheduler.Cancel(m_autoSkip);
     m_autoSkip = scheduler.Delay(scope.Ref(), kAutoSkipSeconds, [this] {

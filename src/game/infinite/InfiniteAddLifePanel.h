@@ -6,6 +6,7 @@
 namespace manna {
 
 class Button;
+class Image;
 class InfiniteModeScene;
 class Text;
 
@@ -24,6 +25,7 @@ public:
     Text* GetText = nullptr;
     Button* BtSkip = nullptr;
     Button* BtGet = nullptr;
+    Image* ImgCountdown = nullptr;  // empties over the seconds the offer waits for a choice
     // The player has chosen (skip, or a video that was accepted).
     bool isShowAccount = false;
 

@@ -49,6 +49,8 @@ public:
     void Bind(LayoutBinder& binder);
     void Start();
     void Update(float dt, float unscaledDt) override;
+    // The running bar moves every frame, so the window keeps drawing while it runs.
+    bool IsAnimating() const override { return !TimeIsPause && !TimeIsOver; }
 
     // A new game: three lives, a full bar, running.
     void TimeStart();
