@@ -3,6 +3,7 @@
 #include "game/ads/AdsFeature.h"
 #include "game/core/CoreFeature.h"
 #include "game/home/HomeFeature.h"
+#include "game/infinite/InfiniteFeature.h"
 #include "game/play/PlayFeature.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/services/ServicesFeature.h"
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<RewardsFeature>(features);
     Add<PlayFeature>(features);
     Add<SettingsFeature>(features);
+    Add<InfiniteFeature>(features);
     Add<HomeFeature>(features);
     return features;
 }

@@ -156,6 +156,7 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
          "ChapterRewardDialog, DialyRewardDialog, FailDialog, FreeDiamondDialog, GuideRate, "
+         "InfiniteAccountPanel, InfiniteAddLifePanel, "
          "LevelCompleteDialog, LoadingDialog, LuckyWheelDialog, NetworkPanel, NoAdsDialog, "
          "NoLevelDialog, NoPropDialog, QuitDialog, RecoveryDialog, RewardDialog, "
          "RewardVideoDialog, SettingDialog, TestDialog, ThemeDialog, TipsDialog, "

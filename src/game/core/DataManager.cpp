@@ -233,7 +233,10 @@ int DataManager::GetPropCost(int type) const {
 }
 
 bool DataManager::ConsumeProp(int type) {
-    int cost = GetPropCost(type);
+    return ConsumeProp(type, GetPropCost(type));
+}
+
+bool DataManager::ConsumeProp(int type, int cost) {
     if (GetPropCount(type) > 0) {
         AddPropCount(type, -1, false);
         sdk_.LogEvent("asset:cost", std::to_string(type), 1);
