@@ -129,17 +129,20 @@ TEST_F(InfiniteManagerTest, ATierPoolIsEveryIdFromItsFirstToItsLast) {
     EXPECT_TRUE(manager.GetDiffcultLevels(6).empty());
 }
 
-TEST_F(InfiniteManagerTest, TheShippedStatementsLoadAsFiveTiersThatAlternateTrueAndFalse) {
+TEST_F(InfiniteManagerTest, TheShippedStatementsLoadAsFiveBalancedTiers) {
     std::vector<std::string> errors;
     InfiniteLevelConfig config = InfiniteLevelConfig::Load(
         std::string(gametest::kAssets) + "/content/infinite_en.json", &errors);
     EXPECT_TRUE(errors.empty()) << errors.front();
     ASSERT_EQ(config.LevelDifficultList.size(), 5u);
     for (const InfiniteLevelDifficult& tier : config.LevelDifficultList) {
+        // As many true as false statements, so a player who always says one of them does no
+        // better than chance.
+        size_t trueOnes = 0;
         for (const InfiniteLevelItem& item : tier.LevelList) {
-            // The truth of a statement is its ID's parity, never its place in the draw.
-            EXPECT_EQ(item.IsTrue(), item.ID % 2 == 0) << item.ID;
+            trueOnes += item.IsTrue() ? 1 : 0;
         }
+        EXPECT_EQ(2 * trueOnes, tier.LevelList.size()) << "tier " << tier.Difficult;
     }
 }
 

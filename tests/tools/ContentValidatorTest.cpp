@@ -504,7 +504,7 @@ TEST(ContentValidatorTest, TooDeepOrTooLargeFilesAreOneProblemEach) {
     const std::string deep(100000, '[');
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + (c.form == Form::Deep ? " deep" : " huge"));
-        Fixture fixture;
+        ContentFixture fixture(kClean);
         if (c.form == Form::Deep) {
             fixture.Write(c.file, R"({"LevelList": [{"ID": 1, "Tips": )" + deep +
                                       std::string(deep.size(), ']') + "}]}");
