@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AnimationPlayer.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
@@ -367,6 +368,15 @@ TEST_F(FaithScreenTest, PopsFlyIntoTheTotalAndAFullTreeGivesItsCard) {
     EXPECT_FALSE(Dialog<RewardDialog>().IsShown()) << "no gift box for the last level";
     EXPECT_FALSE(panel.TipText->GetNode()->IsActiveSelf());
     EXPECT_FLOAT_EQ(panel.ProgressImage->fill, 1.0f);
+    // The fruit view of the chosen card plays its entry, then its idle loop; the character
+    // ends its line the same way.
+    Run(4.5f);
+    EXPECT_EQ(panel.Tree->ShownView(), 2);
+    EXPECT_EQ(panel.Tree->TreeViewIdx(), -1);
+    Node* fruitView = panel.Tree->m_treeViewList[2];
+    EXPECT_EQ(fruitView->Get<AnimationPlayer>()->Current(), "S8-YingT-DJ");
+    EXPECT_FALSE(panel.NpcDialogImage->IsActiveSelf());
+    EXPECT_EQ(panel.NpcFigure->GetNode()->Get<AnimationPlayer>()->Current(), "DJ");
 
     Tap(panel.Tree->TreeButton);
     EXPECT_EQ(faith.GetUnlockedCardIDList(), std::vector<int>{5001});

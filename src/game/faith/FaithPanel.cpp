@@ -426,9 +426,9 @@ void FaithPanel::ShowNpcDialog(const std::string& content) {
     if (!player) {
         return;
     }
+    // The idle loop never completes, so the handler stays in place.
     player->onComplete = [this](const std::string&) {
         if (AnimationPlayer* p = NpcFigure->GetNode()->Get<AnimationPlayer>()) {
-            p->onComplete = nullptr;
             p->Play("DJ", true);
         }
         NpcDialogImage->SetActive(false);

@@ -120,19 +120,21 @@ void FaithTree::ShowView(int view, bool entry) {
         node.scale = {0.9f, 0.9f};
         TweenSystem::instance->Play(
             Tween::ScaleTo(node.Handle(), 1.0f, 0.6f).SetEase(Ease::OutQuint), scope);
-        player->onComplete = [this, view, &node](const std::string&) {
+        // The idle loop that follows never completes, so the handler stays in place (it
+        // must not be replaced while it runs).
+        player->onComplete = [this, view, handle = node.Handle()](const std::string&) {
             m_treeViewIdx = -1;
-            if (AnimationPlayer* p = node.Get<AnimationPlayer>()) {
-                p->onComplete = nullptr;
-                p->Play(AnimationList()[static_cast<size_t>(view)][0], true);
+            if (Node* shown = handle.Get()) {
+                if (AnimationPlayer* p = shown->Get<AnimationPlayer>()) {
+                    p->Play(AnimationList()[static_cast<size_t>(view)][0], true);
+                }
+                Sway(*shown);
             }
-            Sway(node);
         };
         player->Play(names[1], false);
         return;
     }
     if (player) {
-        player->onComplete = nullptr;
         player->Play(names[0], true);
     }
     Sway(node);
