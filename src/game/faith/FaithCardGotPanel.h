@@ -22,6 +22,10 @@ public:
     static constexpr float kFlySeconds = 0.5f;
     static constexpr float kFlyScale = 0.2f;
 
+    // Back and Enter keep the card, as a tap on it does.
+    Button* BackButton() const override { return CardImage; }
+    Button* DefaultButton() const override { return CardImage; }
+
     Button* CardImage = nullptr;
     Text* CardName = nullptr;
     Text* TipText = nullptr;

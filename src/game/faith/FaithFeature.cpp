@@ -9,6 +9,7 @@
 #include "game/core/CoreDialogs.h"
 #include "game/core/DialogOpeners.h"
 #include "game/core/FeatureContext.h"
+#include "game/core/GameUi.h"
 #include "game/core/HomeEntries.h"
 #include "game/faith/FaithCardGotPanel.h"
 #include "game/faith/FaithCardPanel.h"
@@ -108,8 +109,16 @@ void FaithFeature::RegisterHomeEntry() {
     HomeEntries::Entry entry;
     entry.button = kHomeButton;
     entry.shown = [] { return FaithManager::instance->GetFaithDataConfig() != nullptr; };
+    entry.refresh = [](Node& button) {
+        HomeEntries::SetLabel(button, kHomeLabel, GameUi::TextByKey("faith_home_1"));
+        HomeEntries::SetShown(button, kHomeBadge, FaithManager::instance->HasSomethingToClaim());
+    };
     entry.open = [](const HomeEntries::Screen& screen) {
         FaithManager::instance->ShowFaithPanel(&PanelParent(screen.root), false);
+        if (FaithPanel* panel = FaithManager::instance->Panel()) {
+            // Claims made on the faith screen change the badge.
+            panel->onClosed = screen.refresh;
+        }
     };
     HomeEntries::Register(std::move(entry));
 }

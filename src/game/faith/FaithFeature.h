@@ -12,6 +12,8 @@ class FaithManager;
 class FaithFeature : public Feature {
 public:
     static constexpr const char* kHomeButton = "BtFaith";
+    static constexpr const char* kHomeLabel = "TextFaith";
+    static constexpr const char* kHomeBadge = "FaithBadge";
 
     void Register(FeatureContext& context) override;
 

@@ -375,8 +375,16 @@ void FaithManager::PlayMusic() {
 }
 
 void FaithManager::ReplayMusic() {
-    if (panel_ && AudioManager::instance) {
-        AudioManager::instance->ReplayMusic(panel_->GetAudioClip(FaithAudioType::Bgm));
+    AudioManager* audio = AudioManager::instance;
+    if (!panel_ || !audio) {
+        return;
+    }
+    // When the faith clip ends the playlist goes on with a track of its own: the faith clip
+    // starts again, and that track is what plays once the screen closes. A paused faith clip
+    // (music off) stays as it is.
+    const std::string& bgm = panel_->GetAudioClip(FaithAudioType::Bgm);
+    if (audio->CurrentClip() != bgm && !audio->IsClipFailed(bgm)) {
+        audio->PlayMusic(bgm);
     }
 }
 
@@ -564,6 +572,17 @@ std::vector<FaithTaskData> FaithManager::GetFaithTaskList() const {
         rows.push_back(bind);
     }
     return rows;
+}
+
+bool FaithManager::HasSomethingToClaim() {
+    if (!config_) {
+        return false;
+    }
+    bool claimable = CanSignIn();
+    for (const FaithTaskData& row : GetFaithTaskList()) {
+        claimable = claimable || row.Status == 1;
+    }
+    return claimable;
 }
 
 // --- chapter play ------------------------------------------------------------------------------

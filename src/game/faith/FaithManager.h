@@ -93,6 +93,7 @@ public:
     // The screen closes: the music before it, play resumes.
     void StopMusic();
     void PlayMusic();
+    // Called every frame while the screen shows: keeps the faith clip on.
     void ReplayMusic();
     void PlaySound(FaithAudioType type);
     std::string RandomNpcDialog() const;
@@ -123,6 +124,8 @@ public:
     void GainBindSocialReward();
     // Online, chapter and prop rows, then the bind-account row while it is unclaimed.
     std::vector<FaithTaskData> GetFaithTaskList() const;
+    // Today's sign-in or a task reward waits to be claimed.
+    bool HasSomethingToClaim();
 
     // --- chapter play ----------------------------------------------------------------------------
     int AddAnswerFaith() override;

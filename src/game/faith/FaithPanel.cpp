@@ -393,12 +393,7 @@ void FaithPanel::GotOneLuckyCard(int cardId) {
 }
 
 void FaithPanel::CheckTaskStatus() {
-    FaithManager& faith = *FaithManager::instance;
-    bool claimable = faith.GetFaithDataConfig() && faith.CanSignIn();
-    for (const FaithTaskData& row : faith.GetFaithTaskList()) {
-        claimable = claimable || row.Status == 1;
-    }
-    if (claimable) {
+    if (FaithManager::instance->HasSomethingToClaim()) {
         TaskButtonBreath(false);
     }
 }
@@ -505,6 +500,9 @@ void FaithPanel::OnClickBackButton() {
     faith.PlaySound(FaithAudioType::Tap);
     faith.StopMusic();
     Hide();
+    if (onClosed) {
+        onClosed();
+    }
 }
 
 template <class T>

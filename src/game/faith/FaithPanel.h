@@ -84,6 +84,8 @@ public:
     Node* ImageLotusLeft = nullptr;
 
     Button* BackButton() const override { return BtBack; }
+    // Runs when the back button closed the screen (the home screen redraws its entries).
+    std::function<void()> onClosed;
 
     void Bind(LayoutBinder& binder);
     void Start();
