@@ -392,6 +392,9 @@ TEST_F(FaithScreenTest, PopsFlyIntoTheTotalAndAFullTreeGivesItsCard) {
 
     Tap(panel.BtBack);
     EXPECT_FALSE(faith.InFaithPanel());
+    // Nothing of the closed screen keeps moving, so the screen below can idle.
+    Run(5.0f);
+    EXPECT_FALSE(engine.IsAnimating());
 }
 
 }  // namespace

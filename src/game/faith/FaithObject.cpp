@@ -37,9 +37,8 @@ void FaithObject::Show(int num, FaithType faithType) {
     _faithNumber = num;
     _faithType = faithType;
     NumberText->text = std::to_string(num);
-    bool wasShown = GetNode()->IsActiveSelf();
     GetNode()->SetActive(true);
-    if (!wasShown) {
+    if (!TweenSystem::instance->IsPlaying(m_floatSequence)) {
         PlayShowEffect(false);
     }
 }

@@ -53,7 +53,14 @@ void FaithObjectPanel::Show(const std::vector<int>& slots, int popNumFaith) {
 }
 
 void FaithObjectPanel::Hide() {
+    StopFloats();
     GetNode()->SetActive(false);
+}
+
+void FaithObjectPanel::StopFloats() {
+    for (FaithObject* pop : FaithObjectList) {
+        pop->PlayShowEffect(true);
+    }
 }
 
 Node* FaithObjectPanel::GetTarget(int level) {

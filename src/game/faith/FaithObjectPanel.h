@@ -26,7 +26,10 @@ public:
     // Shows the stored pops: slot i's pop with its value (a task pop from popNumFaith on),
     // empty slots hidden; the next flight's target is drawn at random.
     void Show(const std::vector<int>& slots, int popNumFaith);
+    // Hides the layout; its pops stop floating.
     void Hide();
+    // The pops stop floating (the screen closes); Show starts them again.
+    void StopFloats();
     // Where the next collected pop lands: on the small trees of levels 1 and 2 one of their
     // two low points, else the targets in turn.
     Node* GetTarget(int level);

@@ -149,7 +149,6 @@ void FaithPanel::Start() {
     m_floatLocalPostion = FloatImage->position;
     m_localPositionRight = ImageLotusRight->position;
     m_localPositionLeft = ImageLotusLeft->position;
-    StartLotusFloat();
     TestButton->GetNode()->SetActive(false);
     SetLabel(*TaskButton->GetNode(), "TaskLabel", GameUi::TextByKey("faith_task_1"));
     SetLabel(*CardButton->GetNode(), "CardLabel", GameUi::TextByKey("faith_card_1"));
@@ -190,7 +189,26 @@ void FaithPanel::StartLotusFloat() {
         .Append(Tween::LocalMoveTo(right, m_localPositionRight, kLotusSeconds))
         .Append(Tween::LocalMoveTo(left, m_localPositionLeft, kLotusSeconds))
         .SetLoops(-1);
-    TweenSystem::instance->Play(lotus, scope);
+    m_lotusId = TweenSystem::instance->Play(lotus, scope);
+}
+
+void FaithPanel::StopAmbient() {
+    TweenSystem::instance->Kill(m_lotusId);
+    m_lotusId = kNoTween;
+    ImageLotusRight->position = m_localPositionRight;
+    ImageLotusLeft->position = m_localPositionLeft;
+    TweenSystem::instance->Kill(m_taskBtnBreathSeq);
+    m_taskBtnBreathSeq = kNoTween;
+    TaskButton->GetNode()->scale = {1, 1};
+    Tree->StopSway();
+    for (FaithObjectPanel* layout : FaithObjectPanelList) {
+        layout->StopFloats();
+    }
+}
+
+void FaithPanel::Hide() {
+    DialogBase::Hide();
+    StopAmbient();
 }
 
 void FaithPanel::Show() {
@@ -200,6 +218,9 @@ void FaithPanel::Show() {
     NpcDialogImage->SetActive(false);
     TreeUpgradeEffect->SetActive(false);
     Open();
+    if (!TweenSystem::instance->IsPlaying(m_lotusId)) {
+        StartLotusFloat();
+    }
     RefreshFaith();
     RefreshProgress(false);
     Tree->Refresh(false);

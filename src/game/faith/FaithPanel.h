@@ -84,6 +84,8 @@ public:
     Node* ImageLotusLeft = nullptr;
 
     Button* BackButton() const override { return BtBack; }
+    // Also stops the screen's ambient motion, so the screen below can idle.
+    void Hide() override;
     // Runs when the back button closed the screen (the home screen redraws its entries).
     std::function<void()> onClosed;
 
@@ -130,6 +132,7 @@ private:
     template <class T>
     T* GetPanel(T*& field);
     void StartLotusFloat();
+    void StopAmbient();
 
     std::vector<std::string> m_audioClipList;
     FaithCardPanel* m_faithCardPanel = nullptr;
@@ -139,6 +142,7 @@ private:
     bool m_floating = false;
     TweenId m_taskBtnBreathSeq = kNoTween;
     TweenId m_floatSequence = kNoTween;
+    TweenId m_lotusId = kNoTween;
     Vec2 m_localPositionRight;
     Vec2 m_localPositionLeft;
     bool m_bUpgrading = false;

@@ -88,9 +88,13 @@ int FaithTree::ShownView() const {
     return -1;
 }
 
-void FaithTree::HideAllTreeViews() {
+void FaithTree::StopSway() {
     TweenSystem::instance->Kill(m_swayId);
     m_swayId = kNoTween;
+}
+
+void FaithTree::HideAllTreeViews() {
+    StopSway();
     for (Node* view : m_treeViewList) {
         view->rotation = 0;
         view->SetActive(false);
@@ -160,6 +164,9 @@ void FaithTree::Refresh(bool bUpgrade) {
         view = ViewForCard(faith.GetWillGotLuckyCardID());
     }
     if (ShownView() == view && !bUpgrade) {
+        if (!TweenSystem::instance->IsPlaying(m_swayId)) {
+            Sway(*m_treeViewList[static_cast<size_t>(view)]);
+        }
         return;
     }
     HideAllTreeViews();

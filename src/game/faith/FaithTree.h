@@ -54,6 +54,8 @@ public:
     // Squash, level up, stretch back; action runs with the level-up.
     void LevelUpgrade(std::function<void()> action);
     void HideAllTreeViews();
+    // The shown view stops swaying (the screen closes); Refresh starts it again.
+    void StopSway();
     void OnClickTreeImage();
     void CardStateComplete();
 
