@@ -180,7 +180,8 @@ void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {
     DataManager& data = *DataManager::instance;
     int type = static_cast<int>(isRight ? PropType::Hint : PropType::Delete);
     if (data.ConsumeProp(type)) {
-        if (FaithGateway::instance) {
+        // Only chapter play's props count for the faith tasks.
+        if (FaithGateway::instance && ScreenPart<MainManager>()) {
             FaithGateway::instance->CountProp();
         }
         EnumEventSystem::SendEvent(TaskEvent::TaskDone,
