@@ -352,6 +352,22 @@ TEST_F(FaithScreenTest, ALevelUpPaysItsGiftBoxAndAChainedLevelWaitsForTheBox) {
     EXPECT_EQ(panel.TipText->text, "It's still 110 to reach level 4.");
 }
 
+TEST_F(FaithScreenTest, ALevelUpThatEndsAfterTheScreenClosedStillPaysAndLeavesItStill) {
+    store.SetInt(FaithStore::kLevelKey, 5);
+    faith.SetFaithTotal(200);
+    FaithPanel& panel = Open();
+    Run(0.2f);  // the tree is growing into the swaying tree of level 6
+    Tap(panel.BtBack);
+    EXPECT_FALSE(panel.IsShown());
+    Run(2.0f);
+    EXPECT_EQ(faith.CurrentFaithLevel(), 6);
+    RewardDialog& reward = Dialog<RewardDialog>();
+    ASSERT_TRUE(reward.IsShown()) << "the box is paid all the same";
+    Tap(reward.BtOK);
+    Run(5.0f);
+    EXPECT_FALSE(engine.IsAnimating());
+}
+
 TEST_F(FaithScreenTest, PopsFlyIntoTheTotalAndAFullTreeGivesItsCard) {
     store.SetString(FaithStore::kDailyKey, "20,0,0,0,0,0,0,0");
     store.SetInt(FaithStore::kLevelKey, 8);

@@ -219,7 +219,8 @@ void FaithManager::AddFaithDaily(int faithValue, FaithType faithType) {
         }
         SetFaithDaily(slots);
     }
-    if (panel_) {
+    // A closed screen shows the pops again when it opens.
+    if (panel_ && panel_->IsShown()) {
         panel_->RefreshFaith();
     }
 }

@@ -57,7 +57,8 @@ void FaithObject::PlayShowEffect(bool bPaused) {
     TweenSystem::instance->Kill(m_floatSequence);
     m_floatSequence = kNoTween;
     node.position = m_localPosition;
-    if (bPaused) {
+    // Only a shown screen moves, so the screen below a closed one can idle.
+    if (bPaused || !panel || !panel->IsShown()) {
         return;
     }
     Vec2 down{m_localPosition.x, m_localPosition.y - kFloatDistance};

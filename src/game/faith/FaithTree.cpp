@@ -103,7 +103,12 @@ void FaithTree::HideAllTreeViews() {
 
 void FaithTree::Sway(Node& view) {
     TweenSystem::instance->Kill(m_swayId);
+    m_swayId = kNoTween;
     view.rotation = 0;
+    // Only a shown screen moves (a level-up may end after the screen closed).
+    if (!panel || !panel->IsShown()) {
+        return;
+    }
     Sequence sway;
     sway.Append(
             Tween::RotateTo(view.Handle(), kSwayDegrees, kSwaySeconds).SetEase(Ease::InOutCubic))
