@@ -319,6 +319,14 @@ TEST(FaithDataConfigTest, APackagedRecordLoadsAndABrokenOneTurnsTheTreeOff) {
     EXPECT_THAT(errors.front(), HasSubstr("broken.json"));
 }
 
+TEST(FaithTreeTest, AFullGrownTreeShowsTheViewOfItsCard) {
+    const std::pair<int, int> cases[] = {{5001, 2}, {5005, 6}, {5012, 13}, {6001, 6},
+                                         {6003, 8}, {0, 2},    {7000, 2}};
+    for (auto [card, view] : cases) {
+        EXPECT_EQ(FaithTree::ViewForCard(card), view) << card;
+    }
+}
+
 class FaithScreenTest : public FaithWorld {
 protected:
     void SetUp() override {

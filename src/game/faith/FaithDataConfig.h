@@ -62,6 +62,13 @@ struct FaithDataConfig {
     std::vector<FaithLuckyCard> LuckyCardList;
     FaithTask Task;
 
+    // Ids 5001 to 5012 are the collection; 6001 to 6003 are other results a full-grown tree
+    // may show but that never enter it.
+    static constexpr int kFirstOtherResult = 6001;
+    static constexpr int kLastOtherResult = 6003;
+    static bool IsCollectable(int id) { return id >= kFirstCard && id <= kLastCard; }
+    static bool IsOtherResult(int id) { return id >= kFirstOtherResult && id <= kLastOtherResult; }
+
     int LevelCount() const { return static_cast<int>(FaithLevelList.size()); }
     // Faith needed to complete level (1-based, clamped into the list).
     int NeedFor(int level) const;

@@ -31,10 +31,6 @@ constexpr char kSep = ',';
 constexpr float kOnlineStepSeconds = 1.0f;
 constexpr int kSecondsPerMinute = 60;
 
-bool IsCollectable(int card) {
-    return card >= FaithDataConfig::kFirstCard && card <= FaithDataConfig::kLastCard;
-}
-
 }  // namespace
 
 FaithManager::FaithManager(KeyValueStore& store, const Clock& clock, Random& random, Engine& engine,
@@ -92,11 +88,11 @@ void FaithManager::DailyReset() {
 }
 
 void FaithManager::ApplySignInStreak(const DateTime& today) {
-    const std::string signed_ = SignInTime();
-    if (signed_.empty()) {
+    const std::string signedOn = SignInTime();
+    if (signedOn.empty()) {
         return;
     }
-    std::optional<DateTime> day = DateText::Parse(signed_);
+    std::optional<DateTime> day = DateText::Parse(signedOn);
     if (!day || DateText::DaysBetween(day->Date(), today) > 1) {
         // A missed day (or a date that cannot be read) starts the cycle again.
         keys_.SetInt(FaithStore::kSignInIdxKey, 0);
@@ -126,8 +122,8 @@ void FaithManager::RepairStoredState() {
                               "; the tree grows again");
         SetTreeStatus(0);
     }
-    if (int card = LuckyCardIDWillGot();
-        card != 0 && !IsCollectable(card) && (card < 6001 || card > 6003)) {
+    if (int card = LuckyCardIDWillGot(); card != 0 && !FaithDataConfig::IsCollectable(card) &&
+                                         !FaithDataConfig::IsOtherResult(card)) {
         Log::Error(where, std::string(FaithStore::kCardWillGotKey) + " = " + std::to_string(card) +
                               " is no card; chosen again");
         SetLuckyCardIDWillGot(0);
@@ -156,7 +152,7 @@ void FaithManager::RepairStoredState() {
     std::vector<int> kept;
     std::set<int> seen;
     for (int card : cards) {
-        if (IsCollectable(card) && seen.insert(card).second) {
+        if (FaithDataConfig::IsCollectable(card) && seen.insert(card).second) {
             kept.push_back(card);
         }
     }
@@ -403,11 +399,11 @@ std::string FaithManager::RandomNpcDialog() const {
 // --- sign-in -----------------------------------------------------------------------------------
 
 bool FaithManager::CanSignIn() {
-    const std::string signed_ = SignInTime();
-    if (signed_.empty()) {
+    const std::string signedOn = SignInTime();
+    if (signedOn.empty()) {
         return true;
     }
-    std::optional<DateTime> day = DateText::Parse(signed_);
+    std::optional<DateTime> day = DateText::Parse(signedOn);
     if (!day) {
         return true;
     }

@@ -66,7 +66,7 @@ const std::array<const char*, 5>& FaithPanel::TaskIconSpriteList() {
 }
 
 std::string FaithPanel::CardSprite(int cardId) {
-    if (cardId < FaithDataConfig::kFirstCard || cardId > FaithDataConfig::kLastCard) {
+    if (!FaithDataConfig::IsCollectable(cardId)) {
         return CardBackSprite();
     }
     return "cards/card_" + std::to_string(cardId) + ".svg";
@@ -404,7 +404,7 @@ void FaithPanel::GotOneLuckyCard(int cardId) {
     FaithManager& faith = *FaithManager::instance;
     faith.ResetTreeStatus();
     RefreshProgress(false);
-    if (cardId < FaithDataConfig::kFirstCard || cardId > FaithDataConfig::kLastCard) {
+    if (!FaithDataConfig::IsCollectable(cardId)) {
         return;
     }
     faith.UnlockCard(cardId);

@@ -52,13 +52,15 @@ const std::array<std::vector<std::string>, FaithTree::kViewCount>& FaithTree::An
 }
 
 int FaithTree::ViewForCard(int card) {
-    if (card >= FaithDataConfig::kFirstCard && card <= FaithDataConfig::kLastCard) {
-        return card - 4999;
+    constexpr int kFirstCardView = 2;
+    constexpr int kFirstOtherView = 6;
+    if (FaithDataConfig::IsCollectable(card)) {
+        return kFirstCardView + card - FaithDataConfig::kFirstCard;
     }
-    if (card >= 6001 && card <= 6003) {
-        return card - 5995;
+    if (FaithDataConfig::IsOtherResult(card)) {
+        return kFirstOtherView + card - FaithDataConfig::kFirstOtherResult;
     }
-    return 2;
+    return kFirstCardView;
 }
 
 void FaithTree::Bind(LayoutBinder& binder) {
@@ -216,8 +218,7 @@ void FaithTree::OnClickTreeImage() {
     TweenSystem::instance->Play(tap, scope);
     if (faith.TreeStatus() == 1 && panel) {
         int card = faith.GetWillGotLuckyCardID();
-        bool collectable =
-            card >= FaithDataConfig::kFirstCard && card <= FaithDataConfig::kLastCard;
+        bool collectable = FaithDataConfig::IsCollectable(card);
         if (card != 0 && !collectable) {
             panel->GotOneLuckyCard(card);
             HideAllTreeViews();
