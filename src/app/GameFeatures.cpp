@@ -2,6 +2,7 @@
 
 #include "game/ads/AdsFeature.h"
 #include "game/core/CoreFeature.h"
+#include "game/faith/FaithFeature.h"
 #include "game/home/HomeFeature.h"
 #include "game/infinite/InfiniteFeature.h"
 #include "game/play/PlayFeature.h"
@@ -26,6 +27,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<CoreFeature>(features);
     Add<AdsFeature>(features);
     Add<RewardsFeature>(features);
+    Add<FaithFeature>(features);
     Add<PlayFeature>(features);
     Add<SettingsFeature>(features);
     Add<InfiniteFeature>(features);

@@ -155,7 +155,8 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"launch", 2, "line 4: the game is already running (use restart)"},
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
-         "ChapterRewardDialog, DialyRewardDialog, FailDialog, FreeDiamondDialog, GuideRate, "
+         "ChapterRewardDialog, DialyRewardDialog, FailDialog, FaithCardGotPanel, FaithCardPanel, "
+         "FaithPanel, FaithSignInPanel, FaithTaskPanel, FreeDiamondDialog, GuideRate, "
          "InfiniteAccountPanel, InfiniteAddLifePanel, "
          "LevelCompleteDialog, LoadingDialog, LuckyWheelDialog, NetworkPanel, NoAdsDialog, "
          "NoLevelDialog, NoPropDialog, QuitDialog, RecoveryDialog, RewardDialog, "

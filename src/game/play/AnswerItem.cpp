@@ -13,6 +13,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/DataManagerTemplate.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/FaithGateway.h"
 #include "game/core/GameUi.h"
 #include "game/core/PropType.h"
 #include "game/play/AnswerBoard.h"
@@ -198,7 +199,10 @@ void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {
     DataManager& data = *DataManager::instance;
     int type = static_cast<int>(isRight ? PropType::Hint : PropType::Delete);
     if (data.ConsumeProp(type)) {
-        // The faith tasks count a prop use here once they exist.
+        // Only chapter play's props count for the faith tasks.
+        if (FaithGateway::instance && ScreenPart<MainManager>()) {
+            FaithGateway::instance->CountProp();
+        }
         EnumEventSystem::SendEvent(TaskEvent::TaskDone,
                                    EventPayload{static_cast<int>(TaskKind::NormalUseProp)});
         if (end) {
