@@ -3,7 +3,9 @@
 #include "game/ads/AdsFeature.h"
 #include "game/challenge/ChallengeFeature.h"
 #include "game/core/CoreFeature.h"
+#include "game/faith/FaithFeature.h"
 #include "game/home/HomeFeature.h"
+#include "game/infinite/InfiniteFeature.h"
 #include "game/play/PlayFeature.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/services/ServicesFeature.h"
@@ -26,9 +28,11 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<CoreFeature>(features);
     Add<AdsFeature>(features);
     Add<RewardsFeature>(features);
+    Add<FaithFeature>(features);
     Add<PlayFeature>(features);
     Add<ChallengeFeature>(features);
     Add<SettingsFeature>(features);
+    Add<InfiniteFeature>(features);
     Add<HomeFeature>(features);
     return features;
 }

@@ -156,7 +156,9 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
          "ChallengeDialog, ChallengeInfoDialog, ChallengeResultDialog, "
-         "ChapterRewardDialog, DialyRewardDialog, FailDialog, FreeDiamondDialog, GuideRate, "
+         "ChapterRewardDialog, DialyRewardDialog, FailDialog, FaithCardGotPanel, FaithCardPanel, "
+         "FaithPanel, FaithSignInPanel, FaithTaskPanel, FreeDiamondDialog, GuideRate, "
+         "InfiniteAccountPanel, InfiniteAddLifePanel, "
          "LevelCompleteDialog, LoadingDialog, LuckyWheelDialog, NetworkPanel, NoAdsDialog, "
          "NoLevelDialog, NoPropDialog, QuitDialog, RecoveryDialog, RewardDialog, "
          "RewardVideoDialog, SettingDialog, TestDialog, ThemeDialog, TipsDialog, "

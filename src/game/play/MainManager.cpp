@@ -14,6 +14,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/DialogStack.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/FaithGateway.h"
 #include "game/core/GameUi.h"
 #include "game/core/LevelItem.h"
 #include "game/core/SdkManager.h"
@@ -87,6 +88,9 @@ void MainManager::Start() {
     if (TimeCount* timer = ScreenPart<TimeCount>()) {
         timer->onTimeOut = [this] { WhenFail(); };
         timer->isHeld = [this] { return IsGuide || IsCountdownHeld(); };
+    }
+    if (FaithButton && FaithGateway::instance) {
+        FaithButton->onClick = [this] { OnClickFaithButton(); };
     }
     DataManager& data = *DataManager::instance;
     if (!data.GetLevelData(data.CurrentChapter(), data.CurrentLevel(), 1)) {
@@ -304,15 +308,22 @@ void MainManager::FloatTips(const std::string& text) {
 }
 
 void MainManager::OnClickFaithButton() {
-    // Opens the faith panel under DialogNode once the faith tree exists.
+    if (FaithGateway::instance) {
+        GameUi::PlayClick();
+        FaithGateway::instance->ShowFaithPanel(DialogNode, true);
+    }
 }
 
 void MainManager::OnPausePlay(int key, EventPayload* param) {
     (void)key;
     // A resume only lifts the pause: a question answered meanwhile stays answered.
-    // The faith panel keeps the countdown stopped while it is open, once it exists.
+    // The faith screen keeps the countdown stopped while it is open.
+    bool pause = PayloadValue<int>(param, 0, 0) == 1;
+    if (!pause && FaithGateway::instance && FaithGateway::instance->InFaithPanel()) {
+        return;
+    }
     if (TimeCount* timer = ScreenPart<TimeCount>()) {
-        timer->SetPaused(PayloadValue<int>(param, 0, 0) == 1);
+        timer->SetPaused(pause);
     }
 }
 
@@ -451,7 +462,15 @@ RecoveryDialog* MainManager::GetRecoveryDialog() {
     return GetDialog(m_dialogRecovery);
 }
 LevelCompleteDialog* MainManager::GetLevelCompleteDialog() {
-    return GetDialog(m_dialogLevelComplete);
+    LevelCompleteDialog* dialog = GetDialog(m_dialogLevelComplete);
+    if (dialog && !dialog->countChapterForFaith && FaithGateway::instance) {
+        dialog->countChapterForFaith = [] {
+            if (FaithGateway::instance) {
+                FaithGateway::instance->CountChapter();
+            }
+        };
+    }
+    return dialog;
 }
 ChapterRewardDialog* MainManager::GetChapterRewardDialog() {
     return GetDialog(m_dialogChapterReward);
