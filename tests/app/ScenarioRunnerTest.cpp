@@ -157,7 +157,8 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
          "ChapterRewardDialog, DialyRewardDialog, FailDialog, FreeDiamondDialog, GuideRate, "
          "LevelCompleteDialog, LoadingDialog, LuckyWheelDialog, NetworkPanel, NoAdsDialog, "
-         "NoLevelDialog, NoPropDialog, QuitDialog, RecoveryDialog, RewardDialog, "
+         "NoLevelDialog, NoPropDialog, QuitDialog, RecoveryDialog, ReportQuestionDialog, "
+         "RewardDialog, "
          "RewardVideoDialog, SettingDialog, TestDialog, ThemeDialog, TipsDialog, "
          "TipsFloatDialog)"},
         {"dialog RewardDialog 2001", 1,

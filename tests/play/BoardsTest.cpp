@@ -166,7 +166,7 @@ TEST_F(BoardsTest, TheAnswersOfAQuestionShareOneTextSize) {
     };
     const int base = Board().m_nBaseTextSize;
     ASSERT_GT(base, AnswerTextSize::kMinSize);
-    for (Case c : {Case{1, 1, 1, "short answers keep the layout's size", false, false},
+    for (Case c : {Case{1, 1, 3, "short answers keep the layout's size", false, false},
                    Case{1, 1, 2, "one long answer shrinks all four", true, false},
                    Case{2, 1, 1, "too long for one line even at the minimum", true, true}}) {
         SCOPED_TRACE(c.why);

@@ -12,6 +12,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/core/LevelItem.h"
+#include "game/core/VerseRow.h"
 #include "game/play/BoardHost.h"
 #include "game/play/GuideManager.h"
 #include "game/play/MainManager.h"
@@ -55,6 +56,7 @@ void QuestionBoard::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, TextNet);
     MANNA_BIND(binder, ImgStates);
     MANNA_BIND(binder, TextStates);
+    MANNA_BIND(binder, RevealLine);
     MANNA_BIND(binder, BigImageObject);
     binder.Bind(BtBoard, binder.Root().Name());
 }
@@ -98,6 +100,7 @@ std::string QuestionBoard::PictureSprite(const std::string& name) {
 void QuestionBoard::Show(float fDelay, int nOrder) {
     m_nOrder = nOrder;
     HideStates();
+    RevealLine->Hide();
     RefreshQuestionTheme();
     for (Text* text : {TextChapter, TextOrder, TextTips, TextTips2}) {
         text->text.clear();
@@ -202,6 +205,10 @@ void QuestionBoard::ShowStates(bool right) {
     Node* banner = ImgStates->GetNode();
     TweenSystem::instance->KillTarget(banner->Handle());
     TweenSystem::instance->Play(Tween::FadeTo(banner->Handle(), 1.0f, kBannerFade), scope);
+}
+
+void QuestionBoard::ShowReference(const AnsweredQuestion& question) {
+    RevealLine->ShowReference(question);
 }
 
 void QuestionBoard::HideStates() {
