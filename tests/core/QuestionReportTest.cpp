@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "engine/Button.h"
+#include "engine/Image.h"
 #include "engine/InputField.h"
+#include "engine/LayoutLoader.h"
+#include "engine/Text.h"
 #include "game/core/AppLinks.h"
 #include "game/core/QuestionReports.h"
 #include "game/core/ReportQuestionDialog.h"
 #include "game/core/TipsFloatDialog.h"
+#include "game/core/VerseRow.h"
 #include "game/core/VerseText.h"
 #include "platform/FakeClock.h"
 #include "platform/FileSystem.h"
@@ -123,6 +127,46 @@ TEST(QuestionReportsTest, TheMailCarriesTheQuestionEscapedBeforeTheFeedbackFacts
               "Reason: wrong_answer\n"
               "Note: It's verse 3 & not 4?\n" +
                   AppLinks::FeedbackBody(info));
+}
+
+class VerseRowTest : public gametest::GameWorld {
+protected:
+    VerseRowTest() {
+        Load("Plain");
+        LayoutLoader::Result built = LayoutLoader::instance->Instantiate(VerseRow::kLayout);
+        EXPECT_TRUE(built) << built.error;
+        if (built) {
+            row = built.root->Get<VerseRow>();
+            Scene().AddChild(std::move(built.root));
+        }
+    }
+    VerseRow* row = nullptr;
+};
+
+TEST_F(VerseRowTest, AVerseTheFileLacksLeavesTheRowWithoutItsLine) {
+    ASSERT_TRUE(row);
+    AnsweredQuestion q = Sample();
+    float withVerse = row->ShowRecap(q);
+    EXPECT_TRUE(row->TextVerse->GetNode()->IsActiveSelf());
+    EXPECT_EQ(row->TextVerse->text, language.GetVerses().Find("Genesis 1:3"));
+
+    q.ref = "Genesis 1:99";  // not in the verse file
+    float without = row->ShowRecap(q);
+    EXPECT_EQ(row->TextRef->text, "Genesis 1:99");
+    EXPECT_FALSE(row->TextVerse->GetNode()->IsActiveSelf());
+    EXPECT_LT(without, withVerse);
+    EXPECT_FLOAT_EQ(row->GetNode()->size.y, without);
+
+    // The reveal line shows the reference alone; a question citing none keeps only its flag.
+    row->ShowReference(Sample());
+    EXPECT_TRUE(row->TextRef->GetNode()->IsActiveSelf());
+    EXPECT_FALSE(row->TextAnswer->GetNode()->IsActiveSelf());
+    EXPECT_FALSE(row->TextVerse->GetNode()->IsActiveSelf());
+    q.ref.clear();
+    row->ShowReference(q);
+    EXPECT_FALSE(row->TextRef->GetNode()->IsActiveSelf());
+    EXPECT_FALSE(row->ImgPill->GetNode()->IsActiveSelf());
+    EXPECT_TRUE(row->BtReport->GetNode()->IsActiveSelf());
 }
 
 class ReportDialogTest : public gametest::GameWorld {
