@@ -27,6 +27,9 @@ namespace {
 constexpr Vec2 kTextOnlyPos{0, 286};
 constexpr Vec2 kWithPicturePos{0, 216};
 constexpr float kBannerFade = 0.2f;
+// A board with a picture sits lower, over the first answer: its reference line goes above
+// the board instead, under the countdown.
+constexpr float kRevealLineOverBoard = 171.0f;
 constexpr int kRightTextId = 15;
 constexpr int kWrongTextId = 16;
 constexpr int kQuestionLabelId = 17;
@@ -70,6 +73,7 @@ void QuestionBoard::Start() {
     WrongSpr = t.WrongSpr;
     m_imageTipsLocalPos = ImageTips->GetNode()->position;
     m_tipsFramePos = TipsImage->GetNode()->position;
+    m_revealLinePos = RevealLine->GetNode()->position;
     TextNet->text = GameUi::TextByKey("network_1");
     BtBoard->onClick = [this] { OnClickBigImageButton(); };
     ImgStates->GetNode()->alpha = 0;
@@ -208,6 +212,11 @@ void QuestionBoard::ShowStates(bool right) {
 }
 
 void QuestionBoard::ShowReference(const AnsweredQuestion& question) {
+    Node* line = RevealLine->GetNode();
+    line->position = m_revealLinePos;
+    if (TipsImage->GetNode()->IsActiveSelf()) {
+        line->position.y = kRevealLineOverBoard;
+    }
     RevealLine->ShowReference(question);
 }
 

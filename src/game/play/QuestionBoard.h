@@ -79,6 +79,7 @@ private:
 
     Vec2 m_imageTipsLocalPos;
     Vec2 m_tipsFramePos;
+    Vec2 m_revealLinePos;
     CallId m_showCall = kNoCall;
 };
 
