@@ -41,8 +41,7 @@ SANITIZER_ENV := ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:st
 .PHONY: check-asan fuzz-smoke fuzz-smoke-if-clang
 
 check-asan: deps
-	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMANNA_TESTS=ON -DMANNA_BENCH=OFF -DMANNA_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@bash scripts/build.sh $(ASAN_DIR) $(JOBS) -DMANNA_TESTS=ON -DMANNA_BENCH=OFF -DMANNA_SANITIZE=ON
 	@cd $(ASAN_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 # libFuzzer targets of fuzz/ built with clang in their own tree, each run for a few seconds.

@@ -16,7 +16,9 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/FaithGateway.h"
 #include "game/core/GameUi.h"
+#include "game/core/LanguageManager.h"
 #include "game/core/LevelItem.h"
+#include "game/core/ReportQuestionDialog.h"
 #include "game/core/SdkManager.h"
 #include "game/core/TipsFloatDialog.h"
 #include "game/play/AnswerBoard.h"
@@ -194,7 +196,30 @@ void MainManager::RevealRightAnswer(std::function<void()> then) {
     if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
         answers->ShowRightAnswer();
     }
-    Scheduler::instance->Delay(scope, kRightAnswerSeconds, std::move(then));
+    if (QuestionBoard* question = ScreenPart<QuestionBoard>()) {
+        question->ShowReference(Answered());
+    }
+    Scheduler::instance->Delay(scope, kRightAnswerSeconds,
+                               [this, then = std::move(then)] { AfterReport(then); });
+}
+
+AnsweredQuestion MainManager::Answered() const {
+    const LevelItem* item = QuestionAt(m_nOrder);
+    if (!item) {
+        return {};
+    }
+    return AnsweredQuestion::Of(*item,
+                                LanguageManager::instance->BankFile(LanguageManager::kChapterBank));
+}
+
+void MainManager::AfterReport(std::function<void()> then) {
+    Node* report = GetNode()->Find(ReportQuestionDialog::kLayout);
+    ReportQuestionDialog* dialog = report ? report->Get<ReportQuestionDialog>() : nullptr;
+    if (dialog && dialog->IsShown()) {
+        dialog->WhenClosed(std::move(then));
+    } else {
+        then();
+    }
 }
 
 void MainManager::FinishLevel() {
@@ -225,6 +250,10 @@ void MainManager::OnAnswer(bool right, Vec2 world) {
     if (!right) {
         return;
     }
+    // A right answer shows its reference during its own short feedback.
+    if (QuestionBoard* question = ScreenPart<QuestionBoard>()) {
+        question->ShowReference(Answered());
+    }
     GuideManager* guide = ScreenPart<GuideManager>();
     if (guide && guide->IsNormalGuide) {
         EnumEventSystem::SendEvent(EnumEvent::GuideStep, DataManager::instance->GuideNormalStep());
@@ -236,11 +265,13 @@ void MainManager::OnAnswer(bool right, Vec2 world) {
 }
 
 void MainManager::OnAnswerResult(bool right) {
-    if (right) {
-        WhenRight();
-    } else {
-        WhenFail();
-    }
+    AfterReport([this, right] {
+        if (right) {
+            WhenRight();
+        } else {
+            WhenFail();
+        }
+    });
 }
 
 void MainManager::OnQuestionShown(const LevelItem& item) {
