@@ -7,6 +7,7 @@
 #include "game/rewards/RewardsFeature.h"
 #include "game/services/ServicesFeature.h"
 #include "game/settings/SettingsFeature.h"
+#include "game/tasks/TasksFeature.h"
 
 namespace manna {
 
@@ -28,6 +29,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<PlayFeature>(features);
     Add<SettingsFeature>(features);
     Add<HomeFeature>(features);
+    Add<TasksFeature>(features);
     return features;
 }
 

@@ -1,0 +1,39 @@
+#include "game/tasks/TaskGoods.h"
+
+#include "game/core/DataManager.h"
+#include "game/core/ExtraTime.h"
+#include "game/core/GameUi.h"
+#include "game/core/PropType.h"
+
+namespace manna {
+
+bool TaskGoods::Grant(int goodsId, int amount) {
+    DataManager& data = *DataManager::instance;
+    switch (static_cast<PropType>(goodsId)) {
+        case PropType::Time:
+            ExtraTime::Grant(data, amount);
+            return true;
+        case PropType::Hint:
+            data.SetPropHint(data.PropHint() + amount);
+            GameUi::LogAssetAdd(goodsId, amount);
+            return true;
+        case PropType::Diamond:
+            data.AddDiamond(amount);  // logs its own event
+            return true;
+        default:
+            return false;
+    }
+}
+
+int TaskGoods::DropIndex(int goodsId) {
+    switch (static_cast<PropType>(goodsId)) {
+        case PropType::Time:
+            return 1;
+        case PropType::Hint:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace manna
