@@ -157,9 +157,9 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
          "ChapterRewardDialog, DialyRewardDialog, FailDialog, FreeDiamondDialog, GuideRate, "
          "LevelCompleteDialog, LoadingDialog, LuckyWheelDialog, NetworkPanel, NoAdsDialog, "
-         "NoLevelDialog, NoPropDialog, QuitDialog, RecoveryDialog, RewardDialog, "
-         "RewardVideoDialog, SettingDialog, TestDialog, ThemeDialog, TipsDialog, "
-         "TipsFloatDialog)"},
+         "NoLevelDialog, NoPropDialog, OnlineRewardDialog, QuitDialog, RecoveryDialog, "
+         "RewardDialog, RewardVideoDialog, SettingDialog, TaskDialog, TaskGiftPanel, "
+         "TestDialog, ThemeDialog, TipsDialog, TipsFloatDialog)"},
         {"dialog RewardDialog 2001", 1,
          "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "
          "(2001:50) or 'added'"},

@@ -49,6 +49,13 @@ Node* PlaceOnce(Node& parent, const char* layout) {
     return &added;
 }
 
+// The play screen's buttons are small and go without their labels.
+void HideLabel(Node* button, const char* label) {
+    if (Node* text = button ? button->Find(label) : nullptr) {
+        text->SetActive(false);
+    }
+}
+
 bool TasksOn() {
     return TaskManager::Instance && TaskManager::Instance->Enabled();
 }
@@ -134,6 +141,7 @@ void TasksFeature::RegisterPlayEntries() {
         }
         Node* holder = PlaceOnce(canvas, "TaskButton");
         Node* icon = holder ? PlaceOnce(*holder, TaskIcon::kLayout) : nullptr;
+        HideLabel(icon, "TextTask");
         TaskIcon* controller = icon ? icon->Get<TaskIcon>() : nullptr;
         if (Button* button = holder ? holder->Get<Button>() : nullptr; button && controller) {
             button->onClick = [controller] { controller->OnClickIconButton(); };
@@ -145,6 +153,7 @@ void TasksFeature::RegisterPlayEntries() {
         }
         if (Node* holder = PlaceOnce(canvas, "PlayOnlineButton")) {
             Node* button = PlaceOnce(*holder, kOnlineLayout);
+            HideLabel(button, "TextOnline");
             if (OnlineButton* controller = button ? button->Get<OnlineButton>() : nullptr) {
                 OnlineManager::instance->StartAddOnlineTime(controller->Owner());
             }
