@@ -25,9 +25,9 @@ class TaskWorld : public gametest::GameWorld {
 protected:
     void MakeTasks() {
         tasks.reset();
-        tasks = std::make_unique<TaskManager>(store, clock, random, &sdk,
-                                              TaskConfig::Load(std::string(gametest::kAssets) +
-                                                               "/config"));
+        tasks = std::make_unique<TaskManager>(
+            store, clock, random, &sdk,
+            TaskConfig::Load(std::string(gametest::kAssets) + "/config"));
     }
     static void Send(EventPayload payload) {
         EnumEventSystem::SendEvent(TaskEvent::TaskDone, std::move(payload));
@@ -68,13 +68,17 @@ TEST_F(TaskWorld, ADayOfTheChainWithClaimsAndStars) {
              }
          },
          101, "101_6_1;101_15_0;101_30_0;", 6, 0, 0},
-        {"a wrong-sized event counts nothing", [] { Send({101, 1, 1}); }, 101,
-         "101_6_1;101_15_0;101_30_0;", 6, 0, 0},
-        {"another kind counts nothing", [] { Send({102}); }, 101, "101_6_1;101_15_0;101_30_0;",
-         6, 0, 0},
-        {"claim stage 6 (1 star)", [this] { Claim(101006); }, 101,
-         "101_6_2;101_15_0;101_30_0;", 6, 1, 0},
-        {"24 more right answers", [] {
+        {"a wrong-sized event counts nothing",
+         [] {
+             Send({101, 1, 1});
+         },
+         101, "101_6_1;101_15_0;101_30_0;", 6, 0, 0},
+        {"another kind counts nothing", [] { Send({102}); }, 101, "101_6_1;101_15_0;101_30_0;", 6,
+         0, 0},
+        {"claim stage 6 (1 star)", [this] { Claim(101006); }, 101, "101_6_2;101_15_0;101_30_0;", 6,
+         1, 0},
+        {"24 more right answers",
+         [] {
              for (int o = 1; o <= 24; ++o) {
                  Send({101, 2 + o / 12, 1 + (o / 3) % 4, 1 + o % 3});
              }
@@ -84,8 +88,12 @@ TEST_F(TaskWorld, ADayOfTheChainWithClaimsAndStars) {
          "101_6_2;101_15_2;101_30_1;", 30, 0, 1},
         {"claim 30: the chain moves to 102", [this] { Claim(101030); }, 102,
          "102_2_0;102_4_0;102_8_0;", 0, 3, 1},
-        {"two levels", [] { Send({102}); Send({102}); }, 102, "102_2_1;102_4_0;102_8_0;", 2, 3,
-         1},
+        {"two levels",
+         [] {
+             Send({102});
+             Send({102});
+         },
+         102, "102_2_1;102_4_0;102_8_0;", 2, 3, 1},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
@@ -262,8 +270,7 @@ TEST_F(TaskWorld, AnUnusableConfigurationTurnsTheTasksOff) {
 
 class OnlineWorld : public gametest::GameWorld {
 protected:
-    OnlineManager online{store, clock,
-                         OnlineConfig::Parse(R"({"OnlineRewards": [
+    OnlineManager online{store, clock, OnlineConfig::Parse(R"({"OnlineRewards": [
         {"OnlineTime": 300, "RewardGoods": [{"GoodsId": 2001, "GoodsNum": 20}]},
         {"OnlineTime": 600, "RewardGoods": [{"GoodsId": 1002, "GoodsNum": 1}]}]})")};
     ActionScope screen;

@@ -65,8 +65,8 @@ LuckyWheelDialog* RewardsFeature::ShowLuckyWheel(Node& homeRoot, bool bAuto,
     LuckyWheelDialog* dialog = CoreDialogs::FindOrCreate<LuckyWheelDialog>(homeRoot);
     if (dialog) {
         dialog->refreshHomeButton = std::move(refreshHome);
-        dialog->onAutoClosed = afterAutoWheel ? [&homeRoot] { afterAutoWheel(homeRoot); }
-                                              : std::function<void()>();
+        dialog->onAutoClosed =
+            afterAutoWheel ? [&homeRoot] { afterAutoWheel(homeRoot); } : std::function<void()>();
         dialog->Show(WheelState::Free, false, bAuto);
     }
     return dialog;

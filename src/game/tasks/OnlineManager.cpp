@@ -37,8 +37,7 @@ bool OnlineManager::TakeUpDay() {
         OnlineTime = keys_.Count();
         const int steps = static_cast<int>(onlineConfig.OnlineRewards.size());
         for (int i = 0; i < steps; ++i) {
-            if (onlineConfig.OnlineRewards[i].OnlineTime >= OnlineTime &&
-                !keys_.Collected(i)) {
+            if (onlineConfig.OnlineRewards[i].OnlineTime >= OnlineTime && !keys_.Collected(i)) {
                 currentLevel = i;
                 break;
             }

@@ -42,8 +42,7 @@ void OnlineRewardCtrl::InitOnlineRewardInfo() {
         AllGoodsImages[i]->GetNode()->SetActive(used);
         if (used) {
             const GoodsInfo& goods = CurrentOnlineInfo->RewardGoods[i];
-            AllGoodsImages[i]->sprite =
-                GoodsSprites[static_cast<size_t>(TaskGoods::DropIndex(goods.GoodsId))];
+            AllGoodsImages[i]->sprite = TaskGoods::Sprite(goods.GoodsId);
             AllGoodsCounts[i]->text = "x" + std::to_string(goods.GoodsNum);
         }
     }

@@ -20,8 +20,6 @@ class OnlineRewardCtrl : public Behaviour {
 public:
     static constexpr const char* kLayout = "OnlineRewardCtrl";
     static constexpr int kSlots = 2;
-    static constexpr std::array<const char*, 3> GoodsSprites = {
-        "icons/diamond.svg", "icons/extra_time.svg", "icons/hint.svg"};
     // 0 active, 1 inactive.
     static constexpr std::array<const char*, 2> ButtonSprites = {"shape:button_gold",
                                                                  "shape:button_grey"};

@@ -57,6 +57,7 @@ void OnlineRewardDialog::MakeRows() {
         if (!ctrl) {
             return;
         }
+        row.root->SetName("OnlineReward" + std::to_string(i));
         row.root->position = {0, top - kRowStep * static_cast<float>(i)};
         ctrl->OnlineRewardIndex = static_cast<int>(i);
         ctrl->onDiamonds = [this](Node& from) {
@@ -89,8 +90,8 @@ void OnlineRewardDialog::Show() {
 
 void OnlineRewardDialog::RefreshOnlineTime() {
     const int t = OnlineManager::instance->OnlineTime;
-    CurrentTimeTipsText->text = GameUi::TextByKey("online_2") + std::to_string(t / 60) +
-                                " min " + std::to_string(t % 60) + " s";
+    CurrentTimeTipsText->text = GameUi::TextByKey("online_2") + std::to_string(t / 60) + " min " +
+                                std::to_string(t % 60) + " s";
     for (OnlineRewardCtrl* row : AllOnlineRewards) {
         row->RefreshOnlineRewardInfo();
     }

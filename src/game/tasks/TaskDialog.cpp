@@ -19,6 +19,7 @@
 #include "game/core/PropType.h"
 #include "game/home/StartManager.h"
 #include "game/tasks/TaskGiftPanel.h"
+#include "game/tasks/TaskGoods.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/TaskView.h"
 
@@ -116,9 +117,11 @@ void TaskDialog::Start() {
 void TaskDialog::Subscribe() {
     OwnerRef owner = scope.Ref();
     m_refreshSub = EnumEventSystem::Subscribe(
-        TaskEvent::TaskRefresh, EventListener::Bind(this, &TaskDialog::OnTaskRefresh).OwnedBy(owner));
+        TaskEvent::TaskRefresh,
+        EventListener::Bind(this, &TaskDialog::OnTaskRefresh).OwnedBy(owner));
     m_giftRefreshSub = EnumEventSystem::Subscribe(
-        TaskEvent::GiftRefresh, EventListener::Bind(this, &TaskDialog::OnTaskRefresh).OwnedBy(owner));
+        TaskEvent::GiftRefresh,
+        EventListener::Bind(this, &TaskDialog::OnTaskRefresh).OwnedBy(owner));
     m_rewardSub = EnumEventSystem::Subscribe(
         TaskEvent::TaskReward,
         EventListener::Bind(this, &TaskDialog::OnGotTaskReward).OwnedBy(owner));
@@ -413,8 +416,7 @@ void TaskDialog::OnClickBtGift() {
     }
     const TaskGiftInfo* gift = Tasks().GetGiftInfo(Tasks().Keys().CurrentGiftLevel() + 1);
     static const int kIds[3] = {static_cast<int>(PropType::Diamond),
-                                static_cast<int>(PropType::Time),
-                                static_cast<int>(PropType::Hint)};
+                                static_cast<int>(PropType::Time), static_cast<int>(PropType::Hint)};
     int shown = 0;
     for (size_t i = 0; i < 3; ++i) {
         const TaskRewardItem* found = nullptr;
@@ -427,6 +429,9 @@ void TaskDialog::OnClickBtGift() {
         }
         GiftRewardImageArr[i]->SetActive(found != nullptr);
         if (found) {
+            if (Image* picture = GiftRewardImageArr[i]->Get<Image>()) {
+                picture->sprite = TaskGoods::Sprite(found->ID);
+            }
             GiftRewardTextArr[i]->text = found->GetCountString();
             ++shown;
         }

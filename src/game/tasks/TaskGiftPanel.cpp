@@ -131,7 +131,7 @@ void TaskGiftPanel::MinusGiftCount() {
     }
     const GoodsInfo goods = GoodsMap.front();
     GoodsMap.erase(GoodsMap.begin());
-    const char* sprite = GoodsSpriteArr[static_cast<size_t>(TaskGoods::DropIndex(goods.GoodsId))];
+    const char* sprite = TaskGoods::Sprite(goods.GoodsId);
     GoodsImage->sprite = sprite;
     TipsGoodsImage->sprite = sprite;
     GoodsNumText->text = "x" + std::to_string(goods.GoodsNum);

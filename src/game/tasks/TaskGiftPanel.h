@@ -40,9 +40,6 @@ public:
     Text* TapText = nullptr;
     Button* BtGift = nullptr;
     GoldFly* m_goldFly = nullptr;
-    // 0 diamonds, 1 extra time, 2 hint.
-    static constexpr std::array<const char*, 3> GoodsSpriteArr = {
-        "icons/diamond.svg", "icons/extra_time.svg", "icons/hint.svg"};
 
     bool isNewDay = false;
     int goodsindex = 0;

@@ -25,14 +25,16 @@ bool TaskGoods::Grant(int goodsId, int amount) {
     }
 }
 
-int TaskGoods::DropIndex(int goodsId) {
-    switch (static_cast<PropType>(goodsId)) {
+const char* TaskGoods::Sprite(int goodsId) {
+    switch (static_cast<PropType>(ExtraTime::PaidAs(goodsId))) {
         case PropType::Time:
-            return 1;
+            return "icons/extra_time.svg";
         case PropType::Hint:
-            return 2;
+            return "icons/hint.svg";
+        case PropType::Delete:
+            return "icons/delete.svg";
         default:
-            return 0;
+            return "icons/diamond.svg";
     }
 }
 

@@ -8,8 +8,9 @@ namespace manna {
 class TaskGoods {
 public:
     static bool Grant(int goodsId, int amount);
-    // The picture index of a goods id in the reward rows: 1001 -> 1, 1002 -> 2, else 0.
-    static int DropIndex(int goodsId);
+    // The picture of what a grant of goodsId pays (extra time the player cannot use shows as
+    // the delete-answer prop it is paid as).
+    static const char* Sprite(int goodsId);
 };
 
 }  // namespace manna

@@ -90,9 +90,9 @@ TaskManager::TaskManager(KeyValueStore& store, const Clock& clock, Random& rando
     Instance = this;
     enabled_ = taskConfig.Usable();
     if (!enabled_) {
-        Log::Error("TaskManager:Create",
-                   "the task configuration is unusable (" + taskConfig.Problem() +
-                       "); the daily tasks are off for this run");
+        Log::Error("TaskManager:Create", "the task configuration is unusable (" +
+                                             taskConfig.Problem() +
+                                             "); the daily tasks are off for this run");
         return;
     }
     m_doneSub = EnumEventSystem::Subscribe(TaskEvent::TaskDone,

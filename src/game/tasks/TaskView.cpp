@@ -99,9 +99,9 @@ void TaskView::OnClickBtCollect() {
     TaskManager& tasks = *TaskManager::Instance;
     Task* stage = m_isExtra ? tasks.GetCurrentExtra() : tasks.GetTask(m_OwnID);
     ShowClaimed(stage ? stage->Cost : 0);
-    EnumEventSystem::SendEvent(TaskEvent::TaskReward,
-                               EventPayload{m_OwnID, Image2001->WorldPosition(),
-                                            Image4001->WorldPosition(), m_idx});
+    EnumEventSystem::SendEvent(
+        TaskEvent::TaskReward,
+        EventPayload{m_OwnID, Image2001->WorldPosition(), Image4001->WorldPosition(), m_idx});
 }
 
 void TaskView::OnClickBtGO() {

@@ -67,9 +67,9 @@ bool OnlineOn() {
 }  // namespace
 
 void TasksFeature::Register(FeatureContext& context) {
-    auto& tasks = context.Make<TaskManager>(
-        context.store, context.clock, context.random, context.Find<SdkManager>(),
-        TaskConfig::Load(context.options.assetsDir / "config"));
+    auto& tasks = context.Make<TaskManager>(context.store, context.clock, context.random,
+                                            context.Find<SdkManager>(),
+                                            TaskConfig::Load(context.options.assetsDir / "config"));
     context.Make<OnlineManager>(
         context.store, context.clock,
         OnlineConfig::Load(context.options.assetsDir / "config" / "OnlineConfig.json"));
