@@ -10,6 +10,7 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/tasks/OnlineManager.h"
 #include "game/tasks/TaskConfig.h"
+#include "game/tasks/TaskDialog.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/TaskStore.h"
 #include "support/GameWorld.h"
@@ -237,6 +238,19 @@ TEST_F(TaskWorld, RandomAmountsAndCountTexts) {
     t.Cost = 60;
     EXPECT_EQ(t.GetTextId(), 64);
     EXPECT_EQ(t.GetDesc(), "Spend 60 diamonds");
+}
+
+TEST(TaskDialogTime, CountdownTexts) {
+    EXPECT_EQ(TaskDialog::FormatToTime(3725), "01:02:05");
+    EXPECT_EQ(TaskDialog::FormatToTime(65), "01:05");
+    EXPECT_EQ(TaskDialog::FormatToTime(5), "00:05");
+    EXPECT_EQ(TaskDialog::FormatToTime(86401), "24:00:01");
+}
+
+TEST_F(TaskWorld, SecondsToMidnightCountTheLastOne) {
+    MakeTasks();
+    clock.Set(DateTime{2026, 12, 23, 23, 59, 50});
+    EXPECT_EQ(tasks->GetTodayTime(), 11);
 }
 
 TEST_F(TaskWorld, DamagedStoredTextsRebuildTheChainKeepingClaims) {

@@ -461,10 +461,7 @@ void TaskDialog::Go() {
     Hide();
     SetPlayPaused(false);
     if (!Tasks().InGame) {
-        Node* root = GetNode();
-        while (root->Parent()) {
-            root = root->Parent();
-        }
+        Node* root = GetNode()->Root();
         if (StartManager* home = root->Get<StartManager>()) {
             home->OnClickBtPlay();
         }
@@ -476,10 +473,7 @@ void TaskDialog::ShowGiftPanel() {
         return;
     }
     isShowGiftPanel = true;
-    Node* root = GetNode();
-    while (root->Parent()) {
-        root = root->Parent();
-    }
+    Node* root = GetNode()->Root();
     if (TaskGiftPanel* panel = CoreDialogs::FindOrCreate<TaskGiftPanel>(*root)) {
         panel->Show();
     } else {

@@ -184,10 +184,7 @@ void TaskGiftPanel::NoGoodsEvent() {
     EnumEventSystem::SendEvent(EnumEvent::Prop);
     Hide();
     SetPlayPaused(false);
-    Node* root = GetNode();
-    while (root->Parent()) {
-        root = root->Parent();
-    }
+    Node* root = GetNode()->Root();
     Node* dialogNode = root->Find(TaskDialog::kLayout);
     TaskDialog* dialog = dialogNode ? dialogNode->Get<TaskDialog>() : nullptr;
     if (dialog && dialog->IsShown()) {

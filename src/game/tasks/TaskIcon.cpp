@@ -23,14 +23,6 @@ constexpr int kStreakFlag = 9;
 constexpr int kStreakTask = 103;
 constexpr float kTipHeight = 63.0f;
 
-Node& SceneRoot(Node& node) {
-    Node* n = &node;
-    while (n->Parent()) {
-        n = n->Parent();
-    }
-    return *n;
-}
-
 }  // namespace
 
 void TaskIcon::Bind(LayoutBinder& binder) {
@@ -202,7 +194,7 @@ void TaskIcon::OnClickIconButton() {
     GameUi::PlayClick();
     TaskManager& tasks = *TaskManager::Instance;
     GameUi::LogEvent(tasks.InGame ? "level:daily:tasks" : "login:daily:tasks");
-    TaskDialog::ShowOn(SceneRoot(*GetNode()));
+    TaskDialog::ShowOn(*GetNode()->Root());
 }
 
 }  // namespace manna

@@ -160,10 +160,7 @@ void TasksFeature::RegisterPlayEntries() {
             if (Button* tap = holder->Get<Button>()) {
                 tap->onClick = [&canvas] {
                     GameUi::PlayClick();
-                    Node* root = &canvas;
-                    while (root->Parent()) {
-                        root = root->Parent();
-                    }
+                    Node* root = canvas.Root();
                     OnlineRewardDialog::ShowOn(*root);
                 };
             }
