@@ -30,7 +30,7 @@ namespace {
 constexpr float kStarFlySeconds = 0.6f;
 constexpr float kRowDrop = 20.0f;
 // The tip's positions are measured from this point of the gift part.
-constexpr Vec2 kTipOrigin{-300.0f, -60.0f};
+constexpr Vec2 kTipOrigin{-300.0f, -90.0f};
 
 struct TipForm {
     Vec2 size;
