@@ -6,13 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/LayoutLoader.h"
 #include "engine/Lifetime.h"
+#include "engine/Node.h"
+#include "engine/Text.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/tasks/OnlineManager.h"
 #include "game/tasks/TaskConfig.h"
 #include "game/tasks/TaskDialog.h"
+#include "game/tasks/TaskIcon.h"
 #include "game/tasks/TaskManager.h"
 #include "game/tasks/TaskStore.h"
+#include "game/tasks/TasksFeature.h"
 #include "support/GameWorld.h"
 #include "support/LogCapture.h"
 
@@ -325,6 +330,55 @@ TEST_F(OnlineWorld, TimePausesAtAReachedStepUntilItIsCollected) {
     EXPECT_EQ(online.OnlineTime, 0);
     EXPECT_EQ(online.currentLevel, 0);
     EXPECT_EQ(store.GetInt(OnlineStore::CollectKey(0), -1), 0);
+}
+
+}  // namespace
+}  // namespace manna
+
+namespace manna {
+namespace {
+
+class TaskIconWorld : public TaskWorld {
+protected:
+    TaskIcon& PlaceIcon() {
+        TasksFeature::RegisterLayoutComponents();
+        Load("Plain");
+        LayoutLoader::Result built = LayoutLoader::instance->Instantiate(TaskIcon::kLayout);
+        EXPECT_TRUE(built) << built.error;
+        Node& added = Scene().AddChild(std::move(built.root));
+        return *added.Get<TaskIcon>();
+    }
+};
+
+TEST_F(TaskIconWorld, TheBadgeCountsClaimableStagesAndADoneExtraTask) {
+    MakeTasks();
+    TaskIcon& icon = PlaceIcon();
+    EXPECT_FALSE(icon.CountImageGO->IsActiveSelf());
+    // Six right answers and nine more: two stages of 101 are Done.
+    for (int o = 1; o <= 15; ++o) {
+        Send({101, 1, 1 + o / 3, 1 + o % 3});
+    }
+    EnumEventSystem::SendEvent(TaskEvent::TaskIconInit, EventPayload{1});
+    EXPECT_TRUE(tasks->InGame);
+    ASSERT_TRUE(icon.CountImageGO->IsActiveSelf());
+    EXPECT_EQ(icon.CountText->text, "2");
+    EXPECT_TRUE(icon.isShowTaskScale);
+    // Gift level 3 with a Done extra task adds one.
+    store.SetInt(TaskStore::kGiftLevelKey, 2);
+    store.SetInt(TaskStore::kStarKey, 5);
+    tasks->AddStar(1);
+    const int extra = store.GetInt(TaskStore::kExtraIdKey, 0);
+    for (int i = 0; i < tasks->GetCurrentExtra()->Cost; ++i) {
+        Send({extra, -1});
+    }
+    EXPECT_EQ(icon.CountText->text, "3");
+    // Claimed, the badge goes and the pulsing stops.
+    for (int cost : {6, 15}) {
+        Claim(101000 + cost);
+    }
+    Claim(TaskManager::kExtraOwnBase + tasks->GetCurrentExtra()->Cost);
+    EXPECT_FALSE(icon.CountImageGO->IsActiveSelf());
+    EXPECT_FALSE(icon.isShowTaskScale);
 }
 
 }  // namespace
