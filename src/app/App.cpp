@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/GameFeatures.h"
+#include "app/GameFiles.h"
 #include "app/QuitSignals.h"
 #include "engine/Engine.h"
 #include "engine/KeyEvent.h"
@@ -34,10 +35,7 @@ namespace manna {
 App* App::instance = nullptr;
 
 std::filesystem::path App::PackagedAssetsDir() {
-    if (const char* env = std::getenv("MANNA_ASSET_DIR")) {
-        return env;
-    }
-    return MANNA_DEFAULT_ASSET_DIR;
+    return GameFiles::Locate().assetsDir;
 }
 
 App::App(AppOptions options) : options_(std::move(options)) {
@@ -46,7 +44,11 @@ App::App(AppOptions options) : options_(std::move(options)) {
         options_.dataDir = FileSystem::DefaultDataDir();
     }
     if (options_.assetsDir.empty()) {
-        options_.assetsDir = PackagedAssetsDir();
+        GameFiles files = GameFiles::Locate();
+        options_.assetsDir = files.assetsDir;
+        if (options_.generatedDir.empty()) {
+            options_.generatedDir = files.generatedDir;
+        }
     }
     queue_ = std::make_unique<MainThreadQueue>();
     if (options_.clock) {
@@ -159,6 +161,7 @@ bool App::Start(std::string& error) {
     config.headless = options_.headless;
     config.audio = options_.audio && !options_.headless;
     config.assetsDir = options_.assetsDir;
+    config.generatedDir = options_.generatedDir;
     if (options_.headless) {
         config.outputWidth = options_.windowWidth;
         config.outputHeight = options_.windowHeight;

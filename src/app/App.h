@@ -26,9 +26,12 @@ class SimulatedAdSdk;
 struct AppOptions {
     bool headless = false;
     bool audio = true;
-    std::filesystem::path dataDir;    // empty = the XDG data directory
-    std::filesystem::path assetsDir;  // empty = the packaged assets
-    std::string firstScene;           // empty = the game's first scene
+    std::filesystem::path dataDir;  // empty = the XDG data directory
+    // The game's files. assetsDir empty = both found where the game is installed or built
+    // (GameFiles); generatedDir empty beside a given assetsDir = the build's own.
+    std::filesystem::path assetsDir;
+    std::filesystem::path generatedDir;
+    std::string firstScene;  // empty = the game's first scene
     // --window-size: the window in screen points, or the headless output in pixels
     // (letterboxed like a window of that size); 0 = the kept or fitted window / the canvas.
     int windowWidth = 0;
@@ -92,6 +95,7 @@ public:
     SimulatedAdSdk& Ads();
     SdkBootstrap& Bootstrap();
 
+    // The assets the game reads when none are given (GameFiles::Locate).
     static std::filesystem::path PackagedAssetsDir();
 
 private:

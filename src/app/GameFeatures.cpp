@@ -2,7 +2,9 @@
 
 #include "game/ads/AdsFeature.h"
 #include "game/core/CoreFeature.h"
+#include "game/faith/FaithFeature.h"
 #include "game/home/HomeFeature.h"
+#include "game/infinite/InfiniteFeature.h"
 #include "game/play/PlayFeature.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/services/ServicesFeature.h"
@@ -26,8 +28,10 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<CoreFeature>(features);
     Add<AdsFeature>(features);
     Add<RewardsFeature>(features);
+    Add<FaithFeature>(features);
     Add<PlayFeature>(features);
     Add<SettingsFeature>(features);
+    Add<InfiniteFeature>(features);
     Add<HomeFeature>(features);
     Add<TasksFeature>(features);
     return features;

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "engine/AnimationPlayer.h"
@@ -18,6 +16,9 @@
 #include "engine/Particles.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "platform/BoundedRead.h"
+#include "platform/FileSystem.h"
+#include "platform/JsonFile.h"
 #include "platform/SafePath.h"
 
 namespace manna {
@@ -30,6 +31,31 @@ using json = nlohmann::json;
 
 constexpr int kMaxDepth = 64;          // nesting of children within one file
 constexpr int kMaxTemplateDepth = 16;  // templates instantiated inside templates
+
+// The text with control characters written as escapes (a newline as \n), so that a message
+// naming what a file holds stays one line.
+std::string OneLine(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '\n') {
+            out += "\\n";
+        } else if (ch == '\r') {
+            out += "\\r";
+        } else if (ch == '\t') {
+            out += "\\t";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
 
 // Reports the first problem found while checking a layout. Without an error string (when
 // building from a description that was already checked) it only returns false.
@@ -46,6 +72,7 @@ struct Checker {
                 *error += std::string(" in '") + block + "'";
             }
             *error += " at " + *path;
+            *error = OneLine(*error);
         }
         return false;
     }
@@ -707,24 +734,13 @@ std::shared_ptr<LayoutLoader::Layout> ParseLayout(const std::string& name, const
                                                   std::string& error) {
     auto layout = std::make_shared<LayoutLoader::Layout>();
     layout->name = name;
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto close = what.find("] ");
-            what.rfind("[json.exception", 0) == 0 && close != std::string::npos) {
-            what.erase(0, close + 2);
-        }
-        for (char& ch : what) {
-            if (ch == '\n' || ch == '\r') {
-                ch = ' ';
-            }
-        }
-        error = "layout '" + name + "': JSON syntax error at byte " + std::to_string(e.byte) +
-                ": " + what;
+    std::string parseError;
+    std::optional<json> parsed = JsonFile::Parse(text, parseError);
+    if (!parsed) {
+        error = "layout '" + name + "': " + parseError;
         return nullptr;
     }
+    const json& document = *parsed;
     if (!document.is_object()) {
         error = "layout '" + name + "': the file must hold one JSON object, not " +
                 std::string(document.type_name());
@@ -744,21 +760,23 @@ std::shared_ptr<const LayoutLoader::Layout> LayoutLoader::Get(const std::string&
         return it->second;
     }
     std::optional<std::filesystem::path> file = SafePath::Resolve(dir_, name + ".json");
-    std::ifstream in;
-    if (file) {
-        in.open(*file, std::ios::binary);
+    const bool absent = !file || !FileSystem::Exists(*file);
+    if (missing) {
+        *missing = absent;
     }
-    if (!in.is_open()) {
-        if (missing) {
-            *missing = true;
-        }
-        error = file ? "layout '" + name + "': cannot read " + file->string()
-                     : "layout '" + name + "': not a valid layout name";
+    if (!file) {
+        error = "layout '" + name + "': not a valid layout name";
         return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto layout = ParseLayout(name, text.str(), error);
+    std::string readError;
+    std::optional<std::string> text =
+        BoundedRead::File(*file, BoundedRead::Kind::Layout, readError);
+    if (!text) {
+        error = absent ? "layout '" + name + "': cannot read " + file->string()
+                       : "layout '" + name + "': " + file->string() + " " + readError;
+        return nullptr;
+    }
+    auto layout = ParseLayout(name, *text, error);
     if (!layout) {
         return nullptr;
     }

@@ -1,10 +1,11 @@
 #include "engine/ScenarioRunner.h"
 
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/EngineScenarioVerbs.h"
 #include "engine/ScenarioHost.h"
+#include "platform/BoundedRead.h"
 
 namespace manna {
 namespace {
@@ -46,13 +47,12 @@ ScenarioResult ScenarioRunner::Parse(const std::string& script, std::vector<Comm
 }
 
 ScenarioResult ScenarioRunner::RunFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return ScenarioResult::Malformed("cannot read scenario " + file.string());
+    std::string error;
+    std::optional<std::string> text = BoundedRead::File(file, BoundedRead::Kind::Script, error);
+    if (!text) {
+        return ScenarioResult::Malformed("scenario " + file.string() + " " + error);
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return RunText(buffer.str());
+    return RunText(*text);
 }
 
 ScenarioResult ScenarioRunner::RunText(const std::string& script) {

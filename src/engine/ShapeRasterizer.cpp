@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/ColorHex.h"
+#include "platform/BoundedRead.h"
+#include "platform/JsonFile.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -432,23 +433,24 @@ void Draw(Canvas& canvas, const Shape& s, float ox, float oy) {
 }  // namespace
 
 bool ShapeRasterizer::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Error(kTag, file.string() + ": cannot be read");
+    std::string error;
+    std::optional<std::string> text = BoundedRead::File(file, BoundedRead::Kind::Config, error);
+    if (!text) {
+        Log::Error(kTag, file.string() + ": " + error);
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return LoadJson(buffer.str(), file.string());
+    return LoadJson(*text, file.string());
 }
 
 bool ShapeRasterizer::LoadJson(std::string_view text, std::string_view source) {
-    json root = json::parse(text.begin(), text.end(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Error(kTag, std::string(source) + ": not a JSON object of shapes");
+    std::string error;
+    std::optional<json> root = JsonFile::Parse(text, error);
+    if (!root || !root->is_object()) {
+        Log::Error(kTag, std::string(source) + ": not a JSON object of shapes" +
+                             (root ? "" : " (" + error + ")"));
         return false;
     }
-    for (const auto& [name, entry] : root.items()) {
+    for (const auto& [name, entry] : root->items()) {
         if (name.empty() || name.front() == '_') {
             continue;
         }

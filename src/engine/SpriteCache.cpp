@@ -2,13 +2,37 @@
 
 #include <SDL_image.h>
 
-#include <fstream>
 #include <system_error>
 
+#include "platform/BoundedRead.h"
 #include "platform/Log.h"
 #include "platform/SafePath.h"
 
 namespace manna {
+
+namespace {
+
+// Decodes the picture at `path` (its type from the extension), refusing a file larger than a
+// picture may be before reading it. Null with `error` set when it cannot be read or decoded.
+SDL_Surface* DecodePicture(const std::filesystem::path& path, std::string& error) {
+    std::optional<std::string> bytes = BoundedRead::File(path, BoundedRead::Kind::Picture, error);
+    if (!bytes) {
+        error = path.string() + " " + error;
+        return nullptr;
+    }
+    std::string type = path.extension().string();
+    if (!type.empty()) {
+        type.erase(0, 1);  // the dot
+    }
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* surface = IMG_LoadTyped_RW(memory, 1, type.c_str());
+    if (!surface) {
+        error = "cannot decode " + path.string() + ": " + IMG_GetError();
+    }
+    return surface;
+}
+
+}  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir,
                          std::filesystem::path rasterDir)
@@ -16,9 +40,11 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDi
     // The PNGs serve only the sprites they were rendered from.
     std::error_code ec;
     if (!rasterDir.empty()) {
-        std::ifstream marker(rasterDir / kRasterSourceFile);
-        std::string source;
-        std::getline(marker, source);
+        std::string error;
+        std::string source =
+            BoundedRead::File(rasterDir / kRasterSourceFile, BoundedRead::Kind::Config, error)
+                .value_or("");
+        source = source.substr(0, source.find('\n'));
         if (!source.empty() && std::filesystem::equivalent(source, dir_, ec)) {
             rasterDir_ = std::move(rasterDir);
         }
@@ -82,7 +108,8 @@ SDL_Surface* SpriteCache::LoadRaster(const std::string& name,
         ec) {
         return nullptr;
     }
-    return IMG_Load(raster->string().c_str());
+    std::string ignored;  // a raster that does not load leaves the source to be drawn
+    return DecodePicture(*raster, ignored);
 }
 
 SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& error) {
@@ -112,11 +139,7 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& erro
     if (SDL_Surface* raster = LoadRaster(name, *path)) {
         return raster;
     }
-    SDL_Surface* surface = IMG_Load(path->string().c_str());
-    if (!surface) {
-        error = std::string("cannot decode ") + path->string() + ": " + IMG_GetError();
-    }
-    return surface;
+    return DecodePicture(*path, error);
 }
 
 Sprite SpriteCache::Load(const std::string& name) {

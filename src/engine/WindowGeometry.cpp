@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
+#include "platform/BoundedRead.h"
 #include "platform/FileSystem.h"
+#include "platform/JsonFile.h"
 
 namespace manna {
 
@@ -73,11 +75,16 @@ std::optional<std::pair<int, int>> WindowGeometry::ParseSize(std::string_view te
 }
 
 std::optional<WindowRect> WindowGeometry::Load(const std::filesystem::path& file) {
-    std::optional<std::string> text = FileSystem::ReadFile(file);
+    std::string error;
+    std::optional<std::string> text = BoundedRead::File(file, BoundedRead::Kind::Config, error);
     if (!text) {
         return std::nullopt;
     }
-    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    std::optional<nlohmann::json> parsed = JsonFile::Parse(*text, error);
+    if (!parsed) {
+        return std::nullopt;
+    }
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         return std::nullopt;
     }

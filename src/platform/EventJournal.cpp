@@ -4,7 +4,9 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/BoundedRead.h"
 #include "platform/FileSystem.h"
+#include "platform/JsonFile.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -70,14 +72,15 @@ std::string EventJournal::ToLine(const Entry& entry) {
 
 std::vector<EventJournal::Entry> EventJournal::Load(const std::filesystem::path& file) {
     std::vector<Entry> entries;
-    const auto bytes = FileSystem::ReadFile(file);
+    std::string error;
+    const auto bytes = BoundedRead::File(file, BoundedRead::Kind::Journal, error);
     if (!bytes) {
         return entries;
     }
     std::istringstream in(*bytes);
     std::string line;
     while (std::getline(in, line)) {
-        const nlohmann::json value = nlohmann::json::parse(line, nullptr, false);
+        const nlohmann::json value = JsonFile::Parse(line, error).value_or(nlohmann::json());
         if (!value.is_object()) {
             continue;
         }

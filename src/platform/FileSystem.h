@@ -14,6 +14,8 @@ public:
     // $XDG_DATA_HOME/manna when that is set to an absolute path, else $HOME/.local/share/manna.
     static std::filesystem::path DefaultDataDir();
 
+    // The whole file, with no size cap: for files the program wrote itself. Files the game and
+    // its tools take in are read through BoundedRead, with the cap of their kind.
     static std::optional<std::string> ReadFile(const std::filesystem::path& path);
     // Writes to a temp file in the same directory, syncs it and renames it over `path`, so a
     // reader sees either the old or the new content, never a torn file. The file gets `mode`

@@ -258,7 +258,8 @@ TEST_F(OfferDialogsTest, RewardVideoNamesItsDiamondsPaysThemAndFliesThemToTheBal
     ASSERT_THAT(offer, HasSubstr("25"));
     EXPECT_THAT(dialog.TextExplain->text, HasSubstr("50"));
     EXPECT_THAT(dialog.TextExplain->text, Not(HasSubstr("25")));
-    EXPECT_EQ(dialog.TextCurDiamond->text, std::to_string(diamonds));
+    EXPECT_TRUE(dialog.ShowsBalance()) << "the head bar's counter, no second one";
+    EXPECT_FALSE(teststeps::AnyTextReads(*dialog.GetNode(), std::to_string(diamonds)));
     EXPECT_EQ(dialog.BtWatchText->text, language.GetTextByKey("rewardvideo_5", "????"));
     EXPECT_THAT(pauses.values, ElementsAre(1));
     Run(1.0f);
@@ -279,7 +280,6 @@ TEST_F(OfferDialogsTest, RewardVideoNamesItsDiamondsPaysThemAndFliesThemToTheBal
     EXPECT_EQ(closed, 0);
     Run(1.0f);
     EXPECT_FALSE(dialog.IsShown());
-    EXPECT_EQ(dialog.TextCurDiamond->text, std::to_string(diamonds + 50));
     EXPECT_GE(header.refreshes, 1);
     EXPECT_EQ(closed, 1);
     EXPECT_THAT(pauses.values, ElementsAre(1, 0));

@@ -237,10 +237,10 @@ TEST(AppTest, TheHomeScreenShowsTheRegisteredSideButtonsAndHidesTheOthers) {
         app.GetEngine().Step(1.0f / 60.0f);
     }
     Node& home = *app.GetEngine().Scenes().Current();
-    for (const char* name : {"BtTask", "BtLuckyWheel", "BtNoAds"}) {
+    for (const char* name : {"BtTask", "BtLuckyWheel", "BtNoAds", "BtFaith"}) {
         EXPECT_TRUE(home.Find(name)->IsVisible()) << name;
     }
-    for (const char* name : {"BtChallenge", "BtFaith", "BtLinkora", "BtMoreGames"}) {
+    for (const char* name : {"BtChallenge", "BtLinkora", "BtMoreGames"}) {
         EXPECT_FALSE(home.Find(name)->IsVisible()) << name;
     }
     home.Find("BtTask")->Get<Button>()->Click();

@@ -136,6 +136,7 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         const char* line;
         int status;
         const char* message;
+        bool prefix = false;  // the message starts with `message`
     };
     const Case cases[] = {
         {"expect text @TextPlay \"Go\"", 1,
@@ -153,13 +154,12 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"tap-answer right", 1,
          "line 4: expected a right answer button, got no answer board on this screen"},
         {"launch", 2, "line 4: the game is already running (use restart)"},
+        // Every registered dialog is named in order; the features register their own, so only
+        // the start of the list is fixed here.
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
-         "ChapterRewardDialog, DialyRewardDialog, FailDialog, FreeDiamondDialog, GuideRate, "
-         "LevelCompleteDialog, LoadingDialog, LuckyWheelDialog, NetworkPanel, NoAdsDialog, "
-         "NoLevelDialog, NoPropDialog, OnlineRewardDialog, QuitDialog, RecoveryDialog, "
-         "RewardDialog, RewardVideoDialog, SettingDialog, TaskDialog, TaskGiftPanel, "
-         "TestDialog, ThemeDialog, TipsDialog, TipsFloatDialog)"},
+         "ChapterRewardDialog, DialyRewardDialog, FailDialog, ",
+         true},
         {"dialog RewardDialog 2001", 1,
          "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "
          "(2001:50) or 'added'"},
@@ -167,7 +167,12 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
     for (const Case& c : cases) {
         RunOutcome r = RunScript(std::string("kv-set Coins int 5\nlaunch\n# a comment\n") + c.line);
         EXPECT_EQ(r.status, c.status) << c.line;
-        EXPECT_EQ(r.message, c.message) << c.line;
+        if (c.prefix) {
+            EXPECT_TRUE(r.message.starts_with(c.message)) << r.message;
+            EXPECT_TRUE(r.message.ends_with(", TipsDialog, TipsFloatDialog)")) << r.message;
+        } else {
+            EXPECT_EQ(r.message, c.message) << c.line;
+        }
     }
 }
 

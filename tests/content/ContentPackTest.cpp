@@ -1,18 +1,23 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ContentPack.h"
 #include "game/content/LevelPack.h"
+#include "platform/FileSystem.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 namespace manna {
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 TEST(ContentPackTest, ObjectsComeBackByNameAndType) {
     ContentPack pack;
@@ -29,7 +34,7 @@ TEST(ContentPackTest, ObjectsComeBackByNameAndType) {
     EXPECT_EQ(opened->Get("EnglishLevel", "LevelConfig"), "replaced");
     EXPECT_EQ(opened->Get("Bin", "Blob"), std::string_view("\0\xff\x01", 3));
     EXPECT_EQ(opened->Get("EnglishLevel", "Blob"), std::nullopt);  // another type
-    EXPECT_EQ(opened->Get("GemanLevel", "LevelConfig"), std::nullopt);
+    EXPECT_EQ(opened->Get("GermanLevel", "LevelConfig"), std::nullopt);
 
     ContentPack empty;
     ASSERT_TRUE(ContentPack::Open(empty.Serialize(), error).has_value());
@@ -69,10 +74,119 @@ TEST(ContentPackTest, BadBytesAreRefusedWithTheReason) {
 TEST(LevelPackTest, NamesFollowTheCountryType) {
     EXPECT_EQ(LevelPack::PackName(CountryType::English), "EnglishLevel");
     EXPECT_EQ(LevelPack::FileName(CountryType::English), "englishlevel");
-    EXPECT_EQ(LevelPack::PackName(CountryType::Geman), "GemanLevel");
+    EXPECT_EQ(LevelPack::PackName(CountryType::German), "GermanLevel");
+    EXPECT_EQ(LevelPack::FileName(CountryType::German), "germanlevel");
+    EXPECT_THAT(LevelPack::FormerPackNames(CountryType::German), ElementsAre("GemanLevel"));
+    EXPECT_THAT(LevelPack::FormerPackNames(CountryType::English), IsEmpty());
     EXPECT_EQ(LevelPack::FileName(CountryType::Portugal), "portugallevel");
     EXPECT_EQ(LevelPack::PackName(CountryType::IOS), "");
     EXPECT_EQ(LevelPack::PackName(static_cast<CountryType>(42)), "");
+}
+
+// Which pack serves a country: the update directory before the packaged one, the country's
+// own name before a former one (a German pack downloaded as "gemanlevel"), and English for a
+// country without a pack.
+TEST(LevelPackTest, FindServesACountryWithItsOwnPackAFormerOneOrTheEnglishOne) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> updated;   // files in the update directory's LvAssets
+        std::vector<std::string> packaged;  // files in the packaged LvAssets
+        CountryType type;
+        std::optional<std::string> file;  // "upd/<file>" or "pkg/<file>"; nullopt: none
+        const char* packName;
+        CountryType servedBy;
+        bool fallbackLogged;
+    };
+    const CountryType de = CountryType::German;
+    const CountryType en = CountryType::English;
+    const Case cases[] = {
+        {"own pack, updated first",
+         {"germanlevel"},
+         {"germanlevel", "englishlevel"},
+         de,
+         "upd/germanlevel",
+         "GermanLevel",
+         de,
+         false},
+        {"own pack, packaged",
+         {"englishlevel"},
+         {"germanlevel"},
+         de,
+         "pkg/germanlevel",
+         "GermanLevel",
+         de,
+         false},
+        {"downloaded under the former name",
+         {"gemanlevel"},
+         {"englishlevel"},
+         de,
+         "upd/gemanlevel",
+         "GemanLevel",
+         de,
+         false},
+        {"the new name wins over the former",
+         {"gemanlevel", "germanlevel"},
+         {},
+         de,
+         "upd/germanlevel",
+         "GermanLevel",
+         de,
+         false},
+        {"no German pack: English",
+         {},
+         {"englishlevel"},
+         de,
+         "pkg/englishlevel",
+         "EnglishLevel",
+         en,
+         true},
+        {"no French pack: the updated English",
+         {"englishlevel"},
+         {"englishlevel"},
+         CountryType::French,
+         "upd/englishlevel",
+         "EnglishLevel",
+         en,
+         true},
+        {"a type without a name: English",
+         {},
+         {"englishlevel"},
+         CountryType::IOS,
+         "pkg/englishlevel",
+         "EnglishLevel",
+         en,
+         true},
+        {"English itself",
+         {},
+         {"englishlevel", "germanlevel"},
+         en,
+         "pkg/englishlevel",
+         "EnglishLevel",
+         en,
+         false},
+        {"no pack at all", {}, {"germanlevel"}, CountryType::Italy, std::nullopt, "", en, false},
+        {"no English pack", {"frenchlevel"}, {}, en, std::nullopt, "", en, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        for (const auto& [folder, files] : {std::pair{"upd", c.updated}, {"pkg", c.packaged}}) {
+            ASSERT_TRUE(FileSystem::MakeDirs(dir / folder));
+            for (const std::string& file : files) {
+                ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / folder / file, "pack"));
+            }
+        }
+        LogCapture log;
+        std::optional<LevelPack::Found> found = LevelPack::Find({dir / "upd", dir / "pkg"}, c.type);
+        ASSERT_EQ(found.has_value(), c.file.has_value());
+        EXPECT_EQ(log.Count("[LevelPack:Find]"), c.fallbackLogged ? 1 : 0);
+        if (!found) {
+            continue;
+        }
+        EXPECT_EQ(found->file, dir.Path() / *c.file);
+        EXPECT_EQ(found->packName, c.packName);
+        EXPECT_EQ(found->country, c.servedBy);
+    }
 }
 
 TEST(LevelPackTest, BuildThenReadKeepsEveryField) {
@@ -94,8 +208,8 @@ TEST(LevelPackTest, BuildThenReadKeepsEveryField) {
 
     LogCapture log;
     errors.clear();
-    EXPECT_EQ(LevelPack::Read(bytes, "GemanLevel", &errors), std::nullopt);
-    EXPECT_THAT(errors, ElementsAre("GemanLevel: the pack holds no LevelConfig of that name"));
+    EXPECT_EQ(LevelPack::Read(bytes, "GermanLevel", &errors), std::nullopt);
+    EXPECT_THAT(errors, ElementsAre("GermanLevel: the pack holds no LevelConfig of that name"));
     errors.clear();
     EXPECT_EQ(LevelPack::Read("not a pack", "EnglishLevel", &errors), std::nullopt);
     EXPECT_THAT(errors, ElementsAre(HasSubstr("EnglishLevel: not a content pack")));

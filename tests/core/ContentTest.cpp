@@ -75,7 +75,7 @@ TEST(LevelConfigTest, UnreadableFilesReadAsEmptyWithTheFileNamed) {
         const char* error;
     };
     const Case cases[] = {
-        {"broken.json", nullptr, "broken.json: (file): not valid JSON: parse error"},
+        {"broken.json", nullptr, "broken.json: (file): JSON syntax error at byte 29: parse error"},
         {"absent.json", nullptr, "absent.json: (file): cannot be read"},
         {"list.json", R"([1, 2])", "list.json: (file): must be an object, not array"},
         {"nolist.json", R"({"Levels": []})", "nolist.json: LevelList: missing"},

@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <set>
 
 #include "game/core/DataManager.h"
@@ -154,9 +155,19 @@ TEST_F(DataManagerTest, AddDiamondLogsAndReportsEachDirection) {
     EXPECT_EQ(journal.Entries()[1].params, (nlohmann::json{{"2001", "30"}}));
     EXPECT_THAT(tasks.payloads, ElementsAre(ElementsAre(104, 40), ElementsAre(202, -30)));
 
-    // Not clamped: callers check before spending.
+    // Not clamped at zero: callers check before spending.
     data.AddDiamond(-600);
     EXPECT_EQ(data.Diamond(), -90);
+
+    // At the ends of the range the balance saturates instead of wrapping round.
+    data.SetDiamond(std::numeric_limits<int>::max() - 5);
+    data.AddDiamond(50);
+    EXPECT_EQ(data.Diamond(), std::numeric_limits<int>::max());
+    data.SetDiamond(-5);
+    data.AddDiamond(std::numeric_limits<int>::min());
+    EXPECT_EQ(data.Diamond(), std::numeric_limits<int>::min());
+    EXPECT_EQ(journal.Entries().back().params,
+              (nlohmann::json{{"2001", std::to_string(std::numeric_limits<int>::max())}}));
 }
 
 TEST_F(DataManagerTest, AddPropCountTouchesOnlyKnownGoodsQuietly) {

@@ -63,7 +63,7 @@ TEST_F(LanguageManagerTest, TextTableFollowsTheLanguageCodeAndFallsBackToEnglish
         const char* level2;
     };
     const Case cases[] = {
-        {CountryType::Geman, "Richtig!"},
+        {CountryType::German, "Richtig!"},
         {CountryType::French, "Correct!"},  // no FR table: the first EN one
         {CountryType::IOS, "Correct!"},     // outside 0..9: EN
         {static_cast<CountryType>(-3), "Correct!"},

@@ -16,6 +16,7 @@
 #include "engine/Particles.h"
 #include "engine/ScrollView.h"
 #include "engine/Text.h"
+#include "support/TempDir.h"
 
 namespace manna {
 namespace {
@@ -136,6 +137,21 @@ TEST(LayoutLoaderTest, EachLoadBuildsFreshNodesFromTheCachedParse) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(LayoutLoaderTest, RefusesATooDeepOrTooLargeFileInOneLine) {
+    TempDir dir;
+    const std::string deep(100000, '[');
+    // Arguments a hundred thousand arrays deep overflowed the stack when they were copied.
+    std::ofstream(dir / "Deep.json")
+        << R"({"components": {"Tag": )" << deep << std::string(deep.size(), ']') << "}}";
+    std::ofstream(dir / "Big.json") << "{}";
+    std::filesystem::resize_file(dir / "Big.json", 2 * 1024 * 1024);  // sparse: nothing written
+    LayoutLoader loader(dir.Path());
+    EXPECT_EQ(loader.Load("Deep").error,
+              "layout 'Deep': JSON nested deeper than 64 levels at byte 85");
+    EXPECT_EQ(loader.Load("Big").error, "layout 'Big': " + (dir / "Big.json").string() +
+                                            " is 2097152 bytes, over the 1 MiB of a layout");
+}
+
 TEST(LayoutLoaderTest, NativeSizeTakesTheSpriteSizeWhenKnown) {
     LayoutLoader loader(kLayouts);
     loader.nativeSize = [](const std::string& sprite) {
@@ -214,6 +230,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "layout 'Bad': the file must hold one JSON object, not array", false},
         ErrorCase{"StringForNumber", "Bad", R"({"children": [{"name": "Panel", "x": "10"}]})",
                   "layout 'Bad': key 'x' must be a number, not string at Bad/Panel", false},
+        ErrorCase{"ControlCharactersInAName", "Bad",
+                  R"({"children": [{"name": "Pa\nnel\u0001", "x": "10"}]})",
+                  R"(layout 'Bad': key 'x' must be a number, not string at Bad/Pa\nnel\x01)",
+                  false},
         ErrorCase{"WrongTypeInBlock", "Bad",
                   R"({"children": [{"name": "Title", "text": {"size": 3.5}}]})",
                   "layout 'Bad': key 'size' must be an integer, not number in 'text' at Bad/Title",

@@ -8,12 +8,14 @@
 #include "engine/Image.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Text.h"
+#include "game/core/DataManagerTemplate.h"
 #include "game/core/LevelConfig.h"
 #include "game/core/LevelItem.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
 #include "game/play/AnswerTextSize.h"
 #include "game/play/NoPropDialog.h"
+#include "game/play/ThemeDialog.h"
 #include "play/PlayWorld.h"
 
 namespace manna::playtest {
@@ -159,29 +161,37 @@ TEST_F(BoardsTest, AMissLightsTheRightAnswerAndKeepsTheWrongPickMarkedWrong) {
 }
 
 TEST_F(BoardsTest, TheAnswersOfAQuestionShareOneTextSize) {
-    struct Case {
-        int chapter, level, order;
-        const char* why;
-        bool shrunk, atMin;
-    };
+    // The shipped questions are walked until each kind of board shows up, so the test does not
+    // hang on one question's wording: answers at the layout's size, all shrunk together, and all
+    // at the minimum with the long one wrapping.
+    enum Kind { kKept, kShrunk, kAtMin };
     const int base = Board().m_nBaseTextSize;
     ASSERT_GT(base, AnswerTextSize::kMinSize);
-    for (Case c : {Case{1, 1, 1, "short answers keep the layout's size", false, false},
-                   Case{1, 1, 2, "one long answer shrinks all four", true, false},
-                   Case{2, 1, 1, "too long for one line even at the minimum", true, true}}) {
-        SCOPED_TRACE(c.why);
-        SetCursor(c.chapter, c.level);
-        Board().Show(0, c.order, true);
-        int size = Board().m_nTextSize;
-        EXPECT_EQ(size < base, c.shrunk);
-        EXPECT_EQ(size == AnswerTextSize::kMinSize, c.atMin);
-        EXPECT_GE(size, AnswerTextSize::kMinSize);
-        for (AnswerItem* item : Shown()) {
-            EXPECT_EQ(item->TextAnswer->fontSize, size) << item->m_sWord;
-            EXPECT_FALSE(item->TextAnswer->bestFit) << "no answer shrinks on its own";
-            EXPECT_TRUE(item->TextAnswer->wrap) << "at the minimum a long answer wraps";
+    std::set<Kind> seen;
+    for (int chapter = 1; chapter <= 40 && seen.size() < 3; ++chapter) {
+        for (int level = 1; level <= 4; ++level) {
+            SetCursor(chapter, level);
+            for (int order = 1; order <= 3; ++order) {
+                Board().Show(0, order, true);
+                int size = Board().m_nTextSize;
+                SCOPED_TRACE(::testing::Message() << "chapter " << chapter << " level " << level
+                                                  << " order " << order << " size " << size);
+                ASSERT_GE(size, AnswerTextSize::kMinSize);
+                ASSERT_LE(size, base);
+                seen.insert(size == base                       ? kKept
+                            : size == AnswerTextSize::kMinSize ? kAtMin
+                                                               : kShrunk);
+                for (AnswerItem* item : Shown()) {
+                    EXPECT_EQ(item->TextAnswer->fontSize, size) << item->m_sWord;
+                    EXPECT_FALSE(item->TextAnswer->bestFit) << "no answer shrinks on its own";
+                    EXPECT_TRUE(item->TextAnswer->wrap) << "at the minimum a long answer wraps";
+                }
+            }
         }
     }
+    EXPECT_TRUE(seen.contains(kKept)) << "short answers keep the layout's size";
+    EXPECT_TRUE(seen.contains(kShrunk)) << "one long answer shrinks all four";
+    EXPECT_TRUE(seen.contains(kAtMin)) << "too long for one line even at the minimum";
 }
 
 TEST_F(BoardsTest, DeleteRemovesEachWrongAnswerOnceAndNeverTheRightOne) {
@@ -252,6 +262,31 @@ TEST_F(BoardsTest, PropsPayFromStockThenDiamondsThenTheVideoAllowance) {
             offer->Hide();
         }
         Run(AnswerItem::kRevealTotal + 0.1f);
+    }
+}
+
+TEST_F(BoardsTest, AnswersReadOnEveryButtonFaceWhateverTheFontTheme) {
+    // The font theme is offered for the board; the answers keep to it on a face where it reads
+    // and take the most readable font theme where it does not (navy text on the blue face).
+    const DataManagerTemplate& t = data.Settings();
+    ASSERT_EQ(t.ButtonFaceColor.size(), t.NormalSprites.size());
+    ShowQuestion(1, 1, false);
+    for (size_t button = 0; button < t.ButtonFaceColor.size(); ++button) {
+        for (size_t font = 0; font < t.ThemeFontTextColor.size(); ++font) {
+            SCOPED_TRACE(::testing::Message() << "button " << button << " font " << font);
+            data.SetThemeButtonId(static_cast<int>(button));
+            data.SetThemeFontId(static_cast<int>(font));
+            Board().RefreshAnswerShow();
+            const Color face = t.ButtonFaceColor[button];
+            const bool reads = ThemeDialog::ContrastRatio(t.ThemeFontTextColor[font], face) >= 4.5f;
+            const size_t best =
+                static_cast<size_t>(ThemeDialog::ReadableFonts(t.ThemeFontTextColor, face).front());
+            Color expected = t.ThemeFontTextColor[reads ? font : best];
+            Color drawn = Shown().front()->TextAnswer->color;
+            drawn.a = expected.a;
+            EXPECT_EQ(drawn, expected);
+            EXPECT_GE(ThemeDialog::ContrastRatio(drawn, face), 4.5f);
+        }
     }
 }
 

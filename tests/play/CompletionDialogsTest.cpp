@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "engine/Image.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "game/ads/FreeDiamondDialog.h"
 #include "game/core/LevelItem.h"
+#include "game/core/VerseRow.h"
 #include "game/core/VideoType.h"
 #include "game/play/ChapterRewardDialog.h"
 #include "game/play/LevelCompleteDialog.h"
@@ -95,14 +97,47 @@ TEST_F(CompletionWorld, ReopeningDropsThePieceOfTheEarlierOpening) {
     EXPECT_EQ(PiecesShown(dialog), (std::vector<bool>{true, false, false, false}));
 }
 
-TEST_F(CompletionWorld, TheRecapCardKeepsRoomBelowItsLastRow) {
+TEST_F(CompletionWorld, TheRecapListKeepsRoomBelowItInTheCard) {
     auto& dialog = Dialog<LevelCompleteDialog>();
     const Node* card = dialog.ImgBoard;
-    const Node* lastRow = dialog.TextAnswers.back()->GetNode()->Parent();
-    ASSERT_EQ(lastRow->Parent(), card);
-    float rowBottom = lastRow->position.y - lastRow->size.y / 2;
+    const Node* list = dialog.RecapScroll->GetNode();
+    ASSERT_EQ(list->Parent(), card);
+    float listBottom = list->position.y - list->size.y / 2;
     float cardBottom = -card->size.y / 2;
-    EXPECT_GE(rowBottom - cardBottom, 20.0f);
+    EXPECT_GE(listBottom - cardBottom, 20.0f);
+}
+
+TEST_F(CompletionWorld, EachRecapRowShowsItsReferenceAndVerseAndTheListScrollsWhenLong) {
+    auto& dialog = Dialog<LevelCompleteDialog>();
+    SetCursor(1, 1);
+    dialog.Show(false);
+    float total = 0;
+    for (int order = 1; order <= 3; ++order) {
+        SCOPED_TRACE("question " + std::to_string(order));
+        const LevelItem* item = data.GetLevelData(1, 1, order);
+        ASSERT_TRUE(item);
+        const VerseRow& row = *dialog.Rows[static_cast<size_t>(order - 1)];
+        EXPECT_EQ(row.TextAnswer->text, item->Answer.front());
+        EXPECT_EQ(row.TextRef->text, item->Ref);
+        EXPECT_FALSE(row.TextVerse->text.empty());
+        EXPECT_EQ(row.TextVerse->text, language.GetVerses().Find(item->Ref));
+        EXPECT_EQ(row.Question().id, item->ID);
+        EXPECT_EQ(row.Question().bank, "levels_en.json");
+        const Node* node = row.GetNode();
+        total += node->size.y;
+        if (order < 3) {
+            // Stacked from the top, the next row starts where this one ends.
+            const Node* next = dialog.Rows[static_cast<size_t>(order)]->GetNode();
+            EXPECT_FLOAT_EQ(node->position.y - node->size.y / 2,
+                            next->position.y + next->size.y / 2);
+        }
+    }
+    // Three answers with their verses outgrow the card: the list scrolls, from the top.
+    const Node* view = dialog.RecapScroll->GetNode();
+    ASSERT_GT(total, view->size.y);
+    EXPECT_TRUE(dialog.RecapScroll->scrolling);
+    EXPECT_FLOAT_EQ(dialog.RecapScroll->MaxOffset().y, total - view->size.y);
+    EXPECT_FLOAT_EQ(dialog.RecapScroll->contentOffset.y, 0);
 }
 
 TEST_F(CompletionWorld, RecapsTheFinishedLevelAndAdvancesOnlyWithNext) {

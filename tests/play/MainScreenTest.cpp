@@ -1,12 +1,17 @@
 // The play screen itself: the desktop keys and what a fresh visit starts from.
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
+#include "engine/Image.h"
 #include "engine/KeyEvent.h"
+#include "game/core/VerseRow.h"
 #include "game/play/AnswerBoard.h"
 #include "game/play/AnswerItem.h"
 #include "game/play/FailDialog.h"
 #include "game/play/MainManager.h"
+#include "game/play/QuestionBoard.h"
 #include "game/play/TimeCount.h"
 #include "game/settings/SettingDialog.h"
 #include "play/PlayWorld.h"
@@ -98,6 +103,39 @@ TEST_F(MainScreenTest, AVisitStartsAtQuestionOneWithoutALeftoverChapterEnd) {
     Load("Main");
     EXPECT_FALSE(data.WillEnterNext);
     EXPECT_EQ(Part<MainManager>()->m_nOrder, 1);
+}
+
+TEST_F(MainScreenTest, TheReferenceLineCoversNeitherTheQuestionNorTheAnswers) {
+    auto overlap = [](const Node::Bounds& a, const Node::Bounds& b) {
+        return a.left < b.right && b.left < a.right && a.bottom < b.top && b.bottom < a.top;
+    };
+    data.SetGuideNormal(true);
+    // A question without a picture and one with a picture, whose board sits lower.
+    for (auto [level, order] : {std::pair{1, 1}, std::pair{2, 2}}) {
+        SCOPED_TRACE("question 1_" + std::to_string(level) + "_" + std::to_string(order));
+        SetCursor(1, level);
+        Load("Main");
+        MainManager& screen = *Part<MainManager>();
+        screen.m_nOrder = order;
+        screen.Show(false);
+        Run(1.0f);
+        QuestionBoard& board = *Part<QuestionBoard>();
+        EXPECT_EQ(board.TipsImage->GetNode()->IsActiveSelf(), level == 2);
+        board.ShowReference(screen.Answered());
+        ASSERT_TRUE(board.RevealLine->ImgPill->GetNode()->IsVisible());
+        Node::Bounds pill = board.RevealLine->ImgPill->GetNode()->CanvasBounds();
+        Node::Bounds flag = board.RevealLine->BtReport->GetNode()->CanvasBounds();
+        for (const Node* part :
+             {board.ImgBack->GetNode(), board.ImgStates->GetNode(), Part<TimeCount>()->GetNode()}) {
+            SCOPED_TRACE(part->Name());
+            EXPECT_FALSE(overlap(pill, part->CanvasBounds()));
+        }
+        for (AnswerItem* item : TopDown()) {
+            SCOPED_TRACE(item->m_sWord);
+            EXPECT_FALSE(overlap(pill, item->GetNode()->CanvasBounds()));
+            EXPECT_FALSE(overlap(flag, item->GetNode()->CanvasBounds()));
+        }
+    }
 }
 
 }  // namespace

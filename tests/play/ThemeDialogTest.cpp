@@ -145,11 +145,13 @@ TEST_F(ThemeDialogTest, TappingAnOptionReskinsTheScreenBehindAtOnce) {
     EXPECT_FLOAT_EQ(board->ImageTips->GetNode()->position.y, picture.y + 10);
 
     Tap(dialog.ButtonButtons[2]);
-    Tap(dialog.FontButtons[2]);  // cream, which reads on the purple board
     EXPECT_EQ(data.GetGameThemeType().buttonId, 2);
+    dialog.OnButtonThemeButtonClick(5);  // the brown face, further down the list
+    Tap(dialog.FontButtons[2]);          // cream, which reads on the purple board
+    EXPECT_EQ(data.GetGameThemeType().buttonId, 5);
     EXPECT_EQ(data.GetGameThemeType().fontId, 2);
     for (AnswerItem* item : Part<AnswerBoard>()->AnswerList) {
-        EXPECT_EQ(item->ImgSelf->sprite, t.NormalSprites[2]);
+        EXPECT_EQ(item->ImgSelf->sprite, t.NormalSprites[5]);
         EXPECT_EQ(item->TextAnswer->color.r, t.ThemeFontTextColor[2].r);
     }
     EXPECT_EQ(board->TextTips->color, t.ThemeFontTextColor[2]);

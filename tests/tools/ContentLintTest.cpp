@@ -18,6 +18,7 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 namespace fs = std::filesystem;
 
@@ -52,6 +53,14 @@ TEST(ContentLintTest, BanksWithinEveryLimitPassStrict) {
     EXPECT_THAT(lint.out, HasSubstr("en: books covered: 60 of 66 (limit 60); not cited: 2 Peter, "
                                     "1 John, 2 John, 3 John, Jude, Revelation\n"));
     EXPECT_THAT(lint.out, HasSubstr("infinite_en.json: Difficult 1: 4 true, 2 false (66.7% true)"));
+}
+
+// The banks the game ships are held to the same limits.
+TEST(ContentLintTest, ShippedBanksPassStrict) {
+    LogCapture log;
+    Lint lint = RunStrict(fs::path(MANNA_TEST_DATA_DIR "/../../assets/content"));
+    EXPECT_EQ(lint.status, 0) << lint.out;
+    EXPECT_THAT(lint.broken, IsEmpty());
 }
 
 // Each case breaks one limit; strict lint fails and says which, in these lines.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -41,6 +42,16 @@ ToolRun Tool(const std::vector<std::string>& args) {
     std::ostringstream err;
     int status = ContentTool::Run(args, out, err);
     return {status, out.str(), err.str()};
+}
+
+// The pack files in `dir`, sorted.
+std::vector<std::string> LevelPackFiles(const fs::path& dir) {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 TEST(ContentToolTest, UsageOnMissingOrUnknownCommand) {
@@ -84,27 +95,26 @@ TEST(ContentToolTest, PackWritesScrambledLevelPacksThatTheGameReads) {
 
     const LevelConfig bank = LevelConfig::Load(kCleanContent / "levels_en.json");
     ASSERT_EQ(bank.LevelList.size(), 12u);
-    // English and German share the bank; each gets its own pack under its own name.
-    for (const auto& [file, name] :
-         {std::pair{"englishlevel", "EnglishLevel"}, std::pair{"gemanlevel", "GemanLevel"}}) {
-        SCOPED_TRACE(file);
-        std::optional<std::string> plain =
-            EDTCommon::DecryptionFile(EDTCommon::KEY, out / "LvAssets" / file);
-        ASSERT_TRUE(plain.has_value());
-        std::vector<std::string> errors;
-        std::optional<LevelConfig> config = LevelPack::Read(*plain, name, &errors);
-        ASSERT_TRUE(config.has_value());
-        EXPECT_THAT(errors, IsEmpty());
-        ASSERT_EQ(config->LevelList.size(), bank.LevelList.size());
-        for (size_t i = 0; i < bank.LevelList.size(); ++i) {
-            const LevelItem& a = config->LevelList[i];
-            const LevelItem& b = bank.LevelList[i];
-            EXPECT_EQ(std::tie(a.ID, a.Chapter, a.Level, a.Order, a.Tips, a.Answer, a.Diamond,
-                               a.ImageTips, a.Ref),
-                      std::tie(b.ID, b.Chapter, b.Level, b.Order, b.Tips, b.Answer, b.Diamond,
-                               b.ImageTips, b.Ref));
-        }
+    std::optional<std::string> plain =
+        EDTCommon::DecryptionFile(EDTCommon::KEY, out / "LvAssets" / "englishlevel");
+    ASSERT_TRUE(plain.has_value());
+    std::vector<std::string> errors;
+    std::optional<LevelConfig> config = LevelPack::Read(*plain, "EnglishLevel", &errors);
+    ASSERT_TRUE(config.has_value());
+    EXPECT_THAT(errors, IsEmpty());
+    ASSERT_EQ(config->LevelList.size(), bank.LevelList.size());
+    for (size_t i = 0; i < bank.LevelList.size(); ++i) {
+        const LevelItem& a = config->LevelList[i];
+        const LevelItem& b = bank.LevelList[i];
+        EXPECT_EQ(std::tie(a.ID, a.Chapter, a.Level, a.Order, a.Tips, a.Answer, a.Diamond,
+                           a.ImageTips, a.Ref),
+                  std::tie(b.ID, b.Chapter, b.Level, b.Order, b.Tips, b.Answer, b.Diamond,
+                           b.ImageTips, b.Ref));
     }
+    // German names the English bank: it gets no pack of its own, under any name.
+    EXPECT_THAT(run.out, HasSubstr("skipped countries.json: CountryList[1]: 'levels_en.json' is "
+                                   "the bank of EnglishLevel, not packed again as GermanLevel"));
+    EXPECT_THAT(LevelPackFiles(out / "LvAssets"), ElementsAre("englishlevel"));
 
     // The same bank gives the same bytes; unscramble gives the pack itself.
     std::optional<std::string> first = FileSystem::ReadFile(out / "LvAssets" / "englishlevel");
@@ -117,7 +127,30 @@ TEST(ContentToolTest, PackWritesScrambledLevelPacksThatTheGameReads) {
     EXPECT_THAT(FileSystem::ReadFile(out / "plain").value_or(""), StartsWith("MCPK"));
 }
 
-TEST(ContentToolTest, PackSkipsCountriesWithoutABankAndRefusesABrokenOne) {
+// The game's own content: every pack comes from a bank of its own language, so no country's
+// pack holds another's questions.
+TEST(ContentToolTest, PackOfTheShippedContentTakesEachBankOnce) {
+    LogCapture log;
+    TempDir out;
+    ToolRun run = Tool(
+        {"pack", (fs::path(MANNA_DEFAULT_ASSET_DIR) / "content").string(), out.Path().string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("wrote LvAssets/englishlevel: EnglishLevel"));
+    std::vector<std::string> banks;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("wrote ")) {
+            banks.push_back(line.substr(line.rfind(" from ") + 6));
+        }
+    }
+    std::vector<std::string> distinct = banks;
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct.size(), banks.size()) << run.out;
+    EXPECT_EQ(LevelPackFiles(out / "LvAssets").size(), banks.size());
+}
+
+TEST(ContentToolTest, PackSkipsCountriesWithoutABankPacksTheirOwnAndRefusesABrokenOne) {
     LogCapture log;
     TempDir dir;
     fs::copy(kCleanContent, dir.Path(), fs::copy_options::recursive);
@@ -128,7 +161,24 @@ TEST(ContentToolTest, PackSkipsCountriesWithoutABankAndRefusesABrokenOne) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("skipped countries.json: CountryList[1]: no chapter bank "
                                    "'levels_de.json'"));
-    EXPECT_FALSE(fs::exists(dir / "out" / "LvAssets" / "gemanlevel"));
+    EXPECT_FALSE(fs::exists(dir / "out" / "LvAssets" / "germanlevel"));
+
+    // With a German bank of its own, German gets its pack from it.
+    nlohmann::json bank = nlohmann::json::parse(*FileSystem::ReadFile(dir / "levels_en.json"));
+    bank["LevelList"][0]["Tips"] = "Wer baute die Arche?";
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(dir / "levels_de.json", bank.dump()));
+    run = Tool({"pack", dir.Path().string(), (dir / "de").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("wrote LvAssets/germanlevel: GermanLevel, 12 questions from "
+                                   "levels_de.json"));
+    EXPECT_THAT(LevelPackFiles(dir / "de" / "LvAssets"),
+                ElementsAre("englishlevel", "germanlevel"));
+    std::optional<std::string> plain =
+        EDTCommon::DecryptionFile(EDTCommon::KEY, dir / "de" / "LvAssets" / "germanlevel");
+    ASSERT_TRUE(plain.has_value());
+    std::optional<LevelConfig> config = LevelPack::Read(*plain, "GermanLevel");
+    ASSERT_TRUE(config.has_value());
+    EXPECT_EQ(config->LevelList.at(0).Tips, "Wer baute die Arche?");
 
     ASSERT_TRUE(FileSystem::WriteFileAtomic(
         dir / "levels_en.json",
@@ -159,6 +209,23 @@ TEST(ContentToolTest, ScrambleWithASeedAndBack) {
     EXPECT_EQ(
         Tool({"scramble", (dir / "in").string(), (dir / "x").string(), "--seed", "x7"}).status, 2);
     EXPECT_EQ(Tool({"unscramble", (dir / "absent").string(), (dir / "y").string()}).status, 1);
+}
+
+TEST(ContentToolTest, ScrambleAndUnscrambleRefuseAnOversizedFileUnread) {
+    TempDir dir;
+    const fs::path huge = dir / "huge";
+    ASSERT_TRUE(FileSystem::WriteFileAtomic(huge, ""));
+    fs::resize_file(huge, 4ull << 30);  // sparse: nothing is written
+    const std::string refused =
+        huge.string() +
+        " is 4294967296 bytes, over the 32 MiB of a scrambled level pack or picture\n";
+    for (const char* command : {"scramble", "unscramble"}) {
+        SCOPED_TRACE(command);
+        ToolRun run = Tool({command, huge.string(), (dir / "out").string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, std::string(command) + ": " + refused);
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
 }
 
 TEST(ContentToolTest, ManifestListsEveryFileButItself) {

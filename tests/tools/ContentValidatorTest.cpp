@@ -209,7 +209,7 @@ TEST(ContentValidatorTest, EachRuleReportsItsRecordAndField) {
         {"levels_en.json",
          nullptr,
          R"({"LevelList": [)",
-         {"levels_en.json: (file): not valid JSON: ..."}},
+         {"levels_en.json: (file): JSON syntax error at byte 16: ..."}},
         // Challenge bank
         {"challenge_en.json",
          "/LevelList/1/Level",
@@ -478,6 +478,41 @@ TEST(ContentValidatorTest, EveryProblemOfARunIsReported) {
                             "string",
                             "names_en.json: BoyNameList, GirlNameList: hold 15 distinct names "
                             "together, need at least 30"));
+}
+
+// A record file nested a hundred thousand deep crashed the tool (the stack overflowed where a
+// record was copied); a 4 GiB one was read whole before it was refused. Each is now one problem.
+TEST(ContentValidatorTest, TooDeepOrTooLargeFilesAreOneProblemEach) {
+    enum class Form { Deep, Huge };
+    struct Case {
+        const char* file;
+        Form form;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"levels_en.json", Form::Deep,
+         "levels_en.json: (file): JSON nested deeper than 64 levels at byte 94"},
+        {"sdk_config.json", Form::Deep,
+         "sdk_config.json: (file): JSON nested deeper than 64 levels at byte 94"},
+        {"levels_en.json", Form::Huge,
+         "levels_en.json: (file): is 4294967296 bytes, over the 16 MiB of a question bank or "
+         "text table"},
+        {"TaskConfig.json", Form::Huge,
+         "TaskConfig.json: (file): is 4294967296 bytes, over the 1 MiB of a configuration file"},
+    };
+    LogCapture log;
+    const std::string deep(100000, '[');
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.form == Form::Deep ? " deep" : " huge"));
+        ContentFixture fixture(kClean);
+        if (c.form == Form::Deep) {
+            fixture.Write(c.file, R"({"LevelList": [{"ID": 1, "Tips": )" + deep +
+                                      std::string(deep.size(), ']') + "}]}");
+        } else {
+            fs::resize_file(fixture.Path(c.file), 4ull << 30);  // sparse: nothing is written
+        }
+        EXPECT_THAT(Lines(fixture.Validate()), ElementsAre(c.expected));
+    }
 }
 
 TEST(BibleReferenceTest, AcceptsCanonReferencesOnly) {

@@ -28,7 +28,7 @@ const char* GoodsName(int id) {
 bool ConfigFields::Open(ValidationContext& context, const ContentFile& file,
                         ContentReader& reader) {
     if (!file.text) {
-        context.Report(file, "", ContentReader::kFileField, "cannot be read");
+        context.Report(file, "", ContentReader::kFileField, file.error);
         return false;
     }
     bool ok = reader.Parse(*file.text);

@@ -91,6 +91,12 @@ std::string Shape(const Arguments& a, size_t count) {
     return {};
 }
 
+// Why a command that reads `in` and writes `out` failed: the read, else the write.
+std::string ReadOrWriteProblem(const std::filesystem::path& in, const std::filesystem::path& out,
+                               const std::string& readError) {
+    return readError.empty() ? "cannot write " + out.string() : in.string() + " " + readError;
+}
+
 int Validate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     Arguments a(args, {"--sprites", "--config"});
     if (std::string problem = Shape(a, 1); !problem.empty()) {
@@ -175,9 +181,10 @@ int Scramble(const std::vector<std::string>& args, std::ostream& out, std::ostre
     std::optional<std::string> seedText = a.Option("--seed");
     // Without --seed, or with one out of 0..255, the seed is drawn.
     Random random(std::random_device{}());
+    std::string readError;
     if (!seedText) {
-        if (!EDTCommon::EncryptionFile(EDTCommon::KEY, dst, in, random)) {
-            err << "scramble: cannot read " << in.string() << " or write " << dst.string() << "\n";
+        if (!EDTCommon::EncryptionFile(EDTCommon::KEY, dst, in, random, &readError)) {
+            err << "scramble: " << ReadOrWriteProblem(in, dst, readError) << "\n";
             return kFailed;
         }
         out << "scrambled " << in.string() << " -> " << dst.string() << "\n";
@@ -189,9 +196,9 @@ int Scramble(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return UsageError(err, "scramble: --seed needs a whole number, not '" + *seedText + "'");
     }
     std::optional<std::string> scrambled =
-        EDTCommon::EncryptionFile(EDTCommon::KEY, in, seed, random);
+        EDTCommon::EncryptionFile(EDTCommon::KEY, in, seed, random, &readError);
     if (!scrambled) {
-        err << "scramble: cannot read " << in.string() << "\n";
+        err << "scramble: " << in.string() << " " << readError << "\n";
         return kFailed;
     }
     if (!FileSystem::WriteFileAtomic(dst, *scrambled, FileSystem::ModeOf(in))) {
@@ -211,9 +218,9 @@ int Unscramble(const std::vector<std::string>& args, std::ostream& out, std::ost
     const std::filesystem::path in = a.positional[0];
     const std::filesystem::path dst = a.positional[1];
     FileSystem::MakeDirs(dst.parent_path().empty() ? "." : dst.parent_path());
-    if (!EDTCommon::DecryptionFile(EDTCommon::KEY, dst, in)) {
-        err << "unscramble: cannot read " << in.string() << " (missing or empty) or write "
-            << dst.string() << "\n";
+    std::string readError;
+    if (!EDTCommon::DecryptionFile(EDTCommon::KEY, dst, in, &readError)) {
+        err << "unscramble: " << ReadOrWriteProblem(in, dst, readError) << "\n";
         return kFailed;
     }
     out << "unscrambled " << in.string() << " -> " << dst.string() << "\n";

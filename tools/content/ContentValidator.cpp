@@ -236,7 +236,10 @@ ContentValidator::Result ContentValidator::Validate(const Options& options) {
     auto walk = [&] {
         for (; next < work.Items().size(); ++next) {
             const auto [k, name] = work.Items()[next];
-            ContentFile file = ContentFile::Load(dirOf(kinds[k]), name);
+            ContentFile file =
+                ContentFile::Load(dirOf(kinds[k]), name,
+                                  kinds[k].dir == Dir::Config ? BoundedRead::Kind::Config
+                                                              : BoundedRead::Kind::Content);
             kinds[k].check(context, file);
             // Content is shown to the player: each of its texts must be drawable.
             if (kinds[k].dir == Dir::Content) {

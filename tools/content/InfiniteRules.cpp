@@ -23,7 +23,7 @@ size_t LastIndex(const std::string& path) {
 
 void InfiniteRules::Check(ValidationContext& context, const ContentFile& file) {
     if (!file.text) {
-        context.Report(file, "", ContentReader::kFileField, "cannot be read");
+        context.Report(file, "", ContentReader::kFileField, file.error);
         return;
     }
     ContentReader reader(file.name);

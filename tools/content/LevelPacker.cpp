@@ -29,15 +29,18 @@ int SeedOf(std::string_view bytes) {
 LevelPacker::Result LevelPacker::Pack(const std::filesystem::path& contentDir,
                                       const std::filesystem::path& outDir) {
     Result result;
-    ContentFile countries = ContentFile::Load(contentDir, CountryIndex::kFileName);
+    ContentFile countries =
+        ContentFile::Load(contentDir, CountryIndex::kFileName, BoundedRead::Kind::Content);
     const std::string source = CountryIndex::kFileName;
     if (!countries.json) {
-        result.problems.push_back(source + ": cannot be read as JSON");
+        result.problems.push_back(source + ": " +
+                                  (countries.text ? "cannot be read as JSON" : countries.error));
         return result;
     }
     const std::filesystem::path packDir = outDir / LevelPack::kDirectory;
     Random random;  // drawn from only for a seed out of range, which SeedOf never gives
     std::map<std::string, std::string> packed;  // pack name -> record that made it
+    std::map<std::string, std::string> banks;   // bank -> pack made from it
     std::error_code ec;
     const CountryIndex index(countries);
     for (const CountryIndex::Entry& entry : index.Entries()) {
@@ -65,6 +68,13 @@ LevelPacker::Result LevelPacker::Pack(const std::filesystem::path& contentDir,
                                       " already");
             continue;
         }
+        // A bank is one language's questions: a later country that names it has no bank of
+        // its own, and the game serves it with the first country's pack (English).
+        if (auto it = banks.find(*bank); it != banks.end()) {
+            result.skipped.push_back(record + ": '" + *bank + "' is the bank of " + it->second +
+                                     ", not packed again as " + packName);
+            continue;
+        }
         std::vector<std::string> errors;
         LevelConfig config = LevelConfig::Load(*bankPath, &errors);
         if (config.LevelList.empty() && errors.empty()) {
@@ -86,6 +96,7 @@ LevelPacker::Result LevelPacker::Pack(const std::filesystem::path& contentDir,
             continue;
         }
         packed.emplace(packName, entry.path);
+        banks.emplace(*bank, packName);
         result.written.push_back(std::string(LevelPack::kDirectory) + "/" + fileName + ": " +
                                  packName + ", " + std::to_string(config.LevelList.size()) +
                                  " questions from " + *bank);

@@ -10,7 +10,8 @@ namespace manna {
 // (LevelWordData) exists, the bank read by the game's LevelConfig reader goes into a level
 // pack (game/content/LevelPack.h) under the country's pack name, scrambled with the shared
 // key, at OUT_DIR/LvAssets/<lower-case pack name>. A bank the reader reports problems in is not
-// packed. The same bank gives the same bytes (the seed comes from the pack's contents).
+// packed, and a bank is packed once: a later record naming it again is skipped. The same bank
+// gives the same bytes (the seed comes from the pack's contents).
 class LevelPacker {
 public:
     struct Result {

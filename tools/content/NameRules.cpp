@@ -8,7 +8,7 @@ namespace manna {
 
 void NameRules::Check(ValidationContext& context, const ContentFile& file) {
     if (!file.text) {
-        context.Report(file, "", ContentReader::kFileField, "cannot be read");
+        context.Report(file, "", ContentReader::kFileField, file.error);
         return;
     }
     ContentReader reader(file.name);

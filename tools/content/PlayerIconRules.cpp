@@ -30,7 +30,8 @@ void ReadIcon(ContentReader::Record& r, PlayerIconInfo& icon) {
 // The number of avatar pictures of the player-store template beside the file; nullopt when it
 // has no such list (TemplateRules reports that).
 std::optional<size_t> AvatarPictures(const ValidationContext& context) {
-    ContentFile store = ContentFile::Load(context.ConfigDir(), TemplateRules::kDataManagerFile);
+    ContentFile store = ContentFile::Load(context.ConfigDir(), TemplateRules::kDataManagerFile,
+                                          BoundedRead::Kind::Config);
     if (!store.root.is_object()) {
         return std::nullopt;
     }

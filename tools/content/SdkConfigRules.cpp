@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/ContentReader.h"
+#include "platform/JsonFile.h"
 #include "tools/content/ConfigFields.h"
 
 namespace manna {
@@ -54,7 +55,9 @@ void SdkConfigRules::Check(ValidationContext& context, const ContentFile& file) 
     nlohmann::json events;
     if (auto it = reader.Root().find("AttributionEvents"); it != reader.Root().end()) {
         if (it->is_string()) {
-            events = nlohmann::json::parse(it->get<std::string>(), nullptr, false);
+            std::string error;
+            events = JsonFile::Parse(it->get<std::string>(), error)
+                         .value_or(nlohmann::json(nlohmann::json::value_t::discarded));
         } else if (it->is_object()) {
             events = *it;
         } else {

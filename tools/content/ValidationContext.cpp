@@ -273,7 +273,7 @@ std::string ValidationContext::CheckRef(const ContentFile& bank, const std::stri
     const std::string name = VerseFile::NameFor(bank.name);
     auto it = verses_.find(name);
     if (it == verses_.end()) {
-        ContentFile file = ContentFile::Load(contentDir_, name);
+        ContentFile file = ContentFile::Load(contentDir_, name, BoundedRead::Kind::Content);
         std::optional<VerseFile> verses;
         if (file.text) {
             // The file's own rule reports its problems; one that spoils the whole file is not

@@ -121,7 +121,7 @@ std::vector<std::pair<size_t, T>> ValidationContext::ReadEach(const ContentFile&
                                                               ListFn list) {
     std::vector<std::pair<size_t, T>> kept;
     if (!file.text) {
-        Report(file, "", "(file)", "cannot be read");
+        Report(file, "", "(file)", file.error);
         return kept;
     }
     const nlohmann::json* entries = nullptr;

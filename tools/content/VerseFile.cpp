@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/JsonFile.h"
 #include "tools/content/BibleReference.h"
 #include "tools/content/ContentFile.h"
 #include "tools/content/QuestionBanks.h"
@@ -25,11 +26,13 @@ VerseFile VerseFile::Parse(std::string_view text,
             problems->emplace_back(key, problem);
         }
     };
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        report("", "not valid JSON");
+    std::string error;
+    std::optional<nlohmann::json> parsed = JsonFile::Parse(text, error);
+    if (!parsed) {
+        report("", error);
         return file;
     }
+    const nlohmann::json& root = *parsed;
     if (!root.is_object()) {
         report("",
                std::string("must be an object of Refs and their texts, not ") + root.type_name());

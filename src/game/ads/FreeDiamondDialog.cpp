@@ -15,6 +15,7 @@ void FreeDiamondDialog::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, ChooseObject);
     MANNA_BIND(binder, NoShowTipsText);
     MANNA_BIND(binder, WatchVideoText);
+    MANNA_BIND(binder, TextRewardCount);
     MANNA_BIND(binder, DiamondFly);
     MANNA_BIND(binder, DiamondImage);
     MANNA_BIND(binder, BtVideo);
@@ -35,6 +36,7 @@ void FreeDiamondDialog::Show() {
     DiamondFly->GetNode()->SetActive(false);
     NoShowTipsText->text = GameUi::TextByKey(kNoShowTextKey);
     WatchVideoText->text = GameUi::TextByKey(kWatchTextKey);
+    TextRewardCount->text = "x" + std::to_string(kVideoDiamonds);
     ShowPanelEvent();
     SetPlayPaused(true);
 }

@@ -26,6 +26,7 @@ public:
     bool isClick = false;          // a video request is in progress
     Text* NoShowTipsText = nullptr;
     Text* WatchVideoText = nullptr;
+    Text* TextRewardCount = nullptr;  // "x50": what the video pays
     GoldFly* DiamondFly = nullptr;
     Node* DiamondImage = nullptr;
     Button* BtVideo = nullptr;

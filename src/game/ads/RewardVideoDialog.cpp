@@ -18,10 +18,8 @@ void RewardVideoDialog::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, BtWatch);
     MANNA_BIND(binder, BtWatchText);
     MANNA_BIND(binder, TextExplain);
-    MANNA_BIND(binder, TextCurDiamond);
     MANNA_BIND(binder, m_goldFly);
     MANNA_BIND(binder, ImgDiamond);
-    MANNA_BIND(binder, TargetDiamond);
     MANNA_BIND(binder, BtClose);
 }
 
@@ -42,7 +40,6 @@ void RewardVideoDialog::Show(VideoType type, int nCount, bool bDouble,
     SetPlayPaused(true);
     TextExplain->text = GameUi::ReplaceAll(GameUi::TextByKey(kExplainTextKey), kExplainCount,
                                            std::to_string(nCount));
-    ShowBalance();
     BtWatchText->text = GameUi::TextByKey(kWatchTextKey);
 }
 
@@ -61,10 +58,7 @@ void RewardVideoDialog::OnVideoPaid() {
     // One payment per opening: the flight is not to be overtaken by another video.
     BtWatch->interactable = false;
     DataManager::instance->AddDiamond(m_nCount);
-    m_goldFly->InitFlyGoldShow(ImgDiamond->WorldPosition(), TargetDiamond->WorldPosition(), [this] {
-        ShowBalance();
-        Hide();
-    });
+    m_goldFly->InitFlyGoldShow(ImgDiamond->WorldPosition(), BalanceTarget(), [this] { Hide(); });
 }
 
 void RewardVideoDialog::OnClickBtClose() {
@@ -82,10 +76,6 @@ void RewardVideoDialog::Hide() {
         m_closeEvent = nullptr;
         closeEvent();
     }
-}
-
-void RewardVideoDialog::ShowBalance() {
-    TextCurDiamond->text = std::to_string(DataManager::instance->Diamond());
 }
 
 }  // namespace manna

@@ -19,6 +19,8 @@ public:
     static constexpr const char* kLayout = "RewardVideoDialog";
     // Back taps BtClose.
     Button* BackButton() const override { return BtClose; }
+    // The head bar's counter is raised over the offer; the diamonds fly into it.
+    bool ShowsBalance() const override { return true; }
     static constexpr VideoType kDefaultType = VideoType::Shop;
     static constexpr int kDefaultCount = 50;
     static constexpr const char* kExplainTextKey = "rewardvideo_3";
@@ -31,10 +33,8 @@ public:
     Button* BtWatch = nullptr;
     Text* BtWatchText = nullptr;
     Text* TextExplain = nullptr;
-    Text* TextCurDiamond = nullptr;
     GoldFly* m_goldFly = nullptr;
     Node* ImgDiamond = nullptr;
-    Node* TargetDiamond = nullptr;
     Button* BtClose = nullptr;
 
     void Bind(LayoutBinder& binder);
@@ -51,7 +51,6 @@ public:
 
 private:
     void OnVideoPaid();
-    void ShowBalance();
 
     std::function<void()> m_closeEvent;
 };

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <random>
 
+#include "platform/BoundedRead.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -47,6 +48,16 @@ bool SetFileTimes(const std::filesystem::path& path) {
     return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
 }
 
+std::optional<std::string> ReadScrambled(const std::filesystem::path& file,
+                                         std::string* readError) {
+    std::string error;
+    std::optional<std::string> bytes = BoundedRead::File(file, BoundedRead::Kind::Scrambled, error);
+    if (!bytes && readError) {
+        *readError = std::move(error);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::string EDTCommon::DecryptionFile(const Key& key, std::string_view content) {
@@ -59,17 +70,24 @@ std::string EDTCommon::DecryptionFile(const Key& key, std::string_view content) 
 }
 
 std::optional<std::string> EDTCommon::DecryptionFile(const Key& key,
-                                                     const std::filesystem::path& filename) {
-    std::optional<std::string> bytes = FileSystem::ReadFile(filename);
-    if (!bytes || bytes->empty()) {
+                                                     const std::filesystem::path& filename,
+                                                     std::string* readError) {
+    std::optional<std::string> bytes = ReadScrambled(filename, readError);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    if (bytes->empty()) {
+        if (readError) {
+            *readError = "is empty";
+        }
         return std::nullopt;
     }
     return DecryptionFile(key, std::string_view(*bytes));
 }
 
 bool EDTCommon::DecryptionFile(const Key& key, const std::filesystem::path& dstFile,
-                               const std::filesystem::path& srcFile) {
-    std::optional<std::string> plain = DecryptionFile(key, srcFile);
+                               const std::filesystem::path& srcFile, std::string* readError) {
+    std::optional<std::string> plain = DecryptionFile(key, srcFile, readError);
     return plain && FileSystem::WriteFileAtomic(dstFile, *plain, FileSystem::ModeOf(srcFile));
 }
 
@@ -84,8 +102,9 @@ std::string EDTCommon::EncryptionFile(const Key& key, std::string_view content, 
 
 std::optional<std::string> EDTCommon::EncryptionFile(const Key& key,
                                                      const std::filesystem::path& filename,
-                                                     int inSeed, Random& random) {
-    std::optional<std::string> bytes = FileSystem::ReadFile(filename);
+                                                     int inSeed, Random& random,
+                                                     std::string* readError) {
+    std::optional<std::string> bytes = ReadScrambled(filename, readError);
     if (!bytes) {
         return std::nullopt;
     }
@@ -93,8 +112,9 @@ std::optional<std::string> EDTCommon::EncryptionFile(const Key& key,
 }
 
 bool EDTCommon::EncryptionFile(const Key& key, const std::filesystem::path& dstFile,
-                               const std::filesystem::path& srcFile, Random& random) {
-    std::optional<std::string> scrambled = EncryptionFile(key, srcFile, -1, random);
+                               const std::filesystem::path& srcFile, Random& random,
+                               std::string* readError) {
+    std::optional<std::string> scrambled = EncryptionFile(key, srcFile, -1, random, readError);
     if (!scrambled ||
         !FileSystem::WriteFileAtomic(dstFile, *scrambled, FileSystem::ModeOf(srcFile))) {
         return false;

@@ -31,28 +31,36 @@ public:
     // `content` without its seed byte, each byte XOR key[(content[0] + i) mod 256]; empty for
     // an empty input.
     static std::string DecryptionFile(const Key& key, std::string_view content);
-    // Reads and decodes a file; nullopt when it does not exist, cannot be read or is empty.
+    // The files below are read with the size cap of BoundedRead::Kind::Scrambled; when one is
+    // refused, *readError (when given) says why in one line without the path.
+
+    // Reads and decodes a file; nullopt when it does not exist, cannot be read, is too large or
+    // is empty.
     static std::optional<std::string> DecryptionFile(const Key& key,
-                                                     const std::filesystem::path& filename);
+                                                     const std::filesystem::path& filename,
+                                                     std::string* readError = nullptr);
     // Decodes srcFile into dstFile (written atomically, with srcFile's mode); false when srcFile
-    // is missing, unreadable or empty, or dstFile cannot be written.
+    // is missing, unreadable, too large or empty, or dstFile cannot be written.
     static bool DecryptionFile(const Key& key, const std::filesystem::path& dstFile,
-                               const std::filesystem::path& srcFile);
+                               const std::filesystem::path& srcFile,
+                               std::string* readError = nullptr);
 
     // The seed is inSeed when it is 0..255, otherwise one drawn from random, 0..254. The
     // result is one byte longer than content.
     static std::string EncryptionFile(const Key& key, std::string_view content, int inSeed,
                                       Random& random);
-    // Reads and encodes a file; nullopt when it does not exist or cannot be read.
+    // Reads and encodes a file; nullopt when it does not exist, cannot be read or is too large.
     static std::optional<std::string> EncryptionFile(const Key& key,
                                                      const std::filesystem::path& filename,
-                                                     int inSeed, Random& random);
+                                                     int inSeed, Random& random,
+                                                     std::string* readError = nullptr);
     // Encodes srcFile with a seed drawn from random into dstFile (with srcFile's mode) and sets
     // dstFile's last-write and last-access times to 2017-12-01 00:00:00 local time (a file
-    // system here keeps no settable creation time). False when srcFile is missing or unreadable
-    // or dstFile cannot be written.
+    // system here keeps no settable creation time). False when srcFile is missing, unreadable or
+    // too large or dstFile cannot be written.
     static bool EncryptionFile(const Key& key, const std::filesystem::path& dstFile,
-                               const std::filesystem::path& srcFile, Random& random);
+                               const std::filesystem::path& srcFile, Random& random,
+                               std::string* readError = nullptr);
 
     // A new random 256-byte table as text: "0x" + two upper-case hex digits + "," per byte,
     // the form of assets/config/EDTKey.txt.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +15,8 @@ std::string LevelPack::CountryTypeName(CountryType type) {
     switch (type) {
         case CountryType::English:
             return "English";
-        case CountryType::Geman:
-            return "Geman";
+        case CountryType::German:
+            return "German";
         case CountryType::French:
             return "French";
         case CountryType::Spain:
@@ -43,11 +44,55 @@ std::string LevelPack::PackName(CountryType type) {
     return name.empty() ? name : name + "Level";
 }
 
-std::string LevelPack::FileName(CountryType type) {
-    std::string name = PackName(type);
+namespace {
+
+std::string Lower(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return name;
+}
+
+}  // namespace
+
+std::string LevelPack::FileName(CountryType type) {
+    return Lower(PackName(type));
+}
+
+std::vector<std::string> LevelPack::FormerPackNames(CountryType type) {
+    if (type == CountryType::German) {
+        return {"GemanLevel"};
+    }
+    return {};
+}
+
+std::optional<LevelPack::Found> LevelPack::Find(const std::vector<std::filesystem::path>& dirs,
+                                                CountryType type) {
+    std::vector<std::string> names = FormerPackNames(type);
+    if (std::string name = PackName(type); !name.empty()) {
+        names.insert(names.begin(), name);
+    }
+    for (const std::filesystem::path& dir : dirs) {
+        for (const std::string& name : names) {
+            std::error_code ec;
+            std::filesystem::path file = dir / Lower(name);
+            if (std::filesystem::is_regular_file(file, ec)) {
+                return Found{file, name, type};
+            }
+        }
+    }
+    if (type == CountryType::English) {
+        return std::nullopt;
+    }
+    std::optional<Found> english = Find(dirs, CountryType::English);
+    if (english) {
+        std::string country = CountryTypeName(type);
+        if (country.empty()) {
+            country = "country type " + std::to_string(static_cast<int>(type));
+        }
+        Log::Info("LevelPack:Find",
+                  "no " + country + " level pack; the English one serves " + country);
+    }
+    return english;
 }
 
 std::string LevelPack::ToJson(const LevelConfig& config) {

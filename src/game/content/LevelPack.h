@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +22,28 @@ public:
     // Directory of the pack files, packaged and in the update directory.
     static constexpr const char* kDirectory = "LvAssets";
 
-    // "English", "Geman", ... as the enum spells them; empty for IOS and unknown values.
+    // "English", "German", ... as the enum spells them; empty for IOS and unknown values.
     static std::string CountryTypeName(CountryType type);
     // "EnglishLevel"; empty when the type has no name.
     static std::string PackName(CountryType type);
     // "englishlevel"; empty when the type has no name.
     static std::string FileName(CountryType type);
+    // The names the country's pack had before, newest first: packs downloaded under them stay
+    // on players' devices ("GemanLevel", in the file "gemanlevel", for German).
+    static std::vector<std::string> FormerPackNames(CountryType type);
+
+    // A pack file to load and the name its LevelConfig is stored under.
+    struct Found {
+        std::filesystem::path file;
+        std::string packName;
+        CountryType country = CountryType::English;
+    };
+    // The pack that serves `type`, looked for in `dirs` in order (the update directory's
+    // LvAssets/, then the packaged one): in each, the pack file under the country's name, then
+    // under a former one. A country with no pack in any of them is served by the English pack,
+    // which is logged. nullopt when there is none either.
+    static std::optional<Found> Find(const std::vector<std::filesystem::path>& dirs,
+                                     CountryType type);
 
     // The LevelList record of `config` as JSON text (every field of every question).
     static std::string ToJson(const LevelConfig& config);

@@ -47,8 +47,8 @@ std::string AppLinks::Escape(const std::string& text) {
     return out;
 }
 
-std::string AppLinks::FeedbackAddress(const std::string& address, const AppInfo& info) {
-    // The mailbox keeps its "@"; everything else that is not plain is escaped.
+std::string AppLinks::MailAddress(const std::string& address, const std::string& subject,
+                                  const std::string& body) {
     std::string mailbox;
     size_t at = address.find('@');
     if (at == std::string::npos) {
@@ -56,8 +56,32 @@ std::string AppLinks::FeedbackAddress(const std::string& address, const AppInfo&
     } else {
         mailbox = Escape(address.substr(0, at)) + "@" + Escape(address.substr(at + 1));
     }
-    return "mailto:" + mailbox + "?subject=" + Escape(kFeedbackSubject) +
-           "&body=" + Escape(FeedbackBody(info));
+    return "mailto:" + mailbox + "?subject=" + Escape(subject) + "&body=" + Escape(body);
+}
+
+std::string AppLinks::FeedbackAddress(const std::string& address, const AppInfo& info) {
+    return MailAddress(address, kFeedbackSubject, FeedbackBody(info));
+}
+
+std::string AppLinks::QuestionReportBody(const QuestionReports::Report& report,
+                                         const AppInfo& info) {
+    const AnsweredQuestion& q = report.question;
+    std::string body = "Question: " + q.question + "\nRight answer: " + q.answer;
+    if (!q.ref.empty()) {
+        body += "\nReference: " + q.ref;
+    }
+    body += "\nBank: " + q.bank + ", ID " + std::to_string(q.id) +
+            "\nReason: " + QuestionReports::ReasonName(report.reason);
+    if (!report.note.empty()) {
+        body += "\nNote: " + report.note;
+    }
+    return body + "\n" + FeedbackBody(info);
+}
+
+std::string AppLinks::QuestionReportAddress(const std::string& address,
+                                            const QuestionReports::Report& report,
+                                            const AppInfo& info) {
+    return MailAddress(address, kReportSubject, QuestionReportBody(report, info));
 }
 
 std::string AppLinks::StorePageAddress(const std::string& storeUrl,
@@ -130,6 +154,15 @@ bool AppLinks::OpenFeedbackMail() {
         return false;
     }
     return Open(FeedbackAddress(settings.SupportEmail, Current()));
+}
+
+bool AppLinks::OpenQuestionReportMail(const QuestionReports::Report& report) {
+    const DataManagerTemplate& settings = DataManager::instance->Settings();
+    if (settings.SupportEmail.empty()) {
+        Log::Warn("AppLinks:OpenQuestionReportMail", "no support address is configured");
+        return false;
+    }
+    return Open(QuestionReportAddress(settings.SupportEmail, report, Current()));
 }
 
 bool AppLinks::OpenStorePage() {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/core/QuestionReports.h"
+
 namespace manna {
 
 // The addresses the game hands to the system: the feedback mail to the studio and the app's
@@ -12,6 +14,7 @@ namespace manna {
 class AppLinks {
 public:
     static constexpr const char* kFeedbackSubject = "PLAYER_FEEDBACK";
+    static constexpr const char* kReportSubject = "QUESTION_REPORT";
 
     struct AppInfo {
         std::string version;
@@ -26,6 +29,17 @@ public:
     static std::string FeedbackBody(const AppInfo& info);
     // "mailto:{address}?subject=PLAYER_FEEDBACK&body={body}", escaped as an absolute address.
     static std::string FeedbackAddress(const std::string& address, const AppInfo& info);
+    // The question and what the player said about it, then the feedback body.
+    static std::string QuestionReportBody(const QuestionReports::Report& report,
+                                          const AppInfo& info);
+    // "mailto:{address}?subject=QUESTION_REPORT&body={body}", escaped the same way.
+    static std::string QuestionReportAddress(const std::string& address,
+                                             const QuestionReports::Report& report,
+                                             const AppInfo& info);
+    // "mailto:{address}?subject={subject}&body={body}": the mailbox keeps its "@", everything
+    // else that is not plain is escaped.
+    static std::string MailAddress(const std::string& address, const std::string& subject,
+                                   const std::string& body);
     // The store's app-details address with the query key "id" = packageName.
     static std::string StorePageAddress(const std::string& storeUrl,
                                         const std::string& packageName);
@@ -41,6 +55,7 @@ public:
     // Each hands its address to UrlOpener; false (logged) when there is no address to open.
     // The outcome arrives later: done, failed (the message box) or cancelled (nothing).
     static bool OpenFeedbackMail();
+    static bool OpenQuestionReportMail(const QuestionReports::Report& report);
     static bool OpenStorePage();
     static bool Open(const std::string& url);
 };

@@ -2,7 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/FileSystem.h"
+#include "platform/BoundedRead.h"
+#include "platform/JsonFile.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -39,9 +40,10 @@ std::vector<std::string> ReadPlaylist(const json& document, const char* field,
 }  // namespace
 
 AudioConfig AudioConfig::Load(const std::filesystem::path& file) {
-    auto text = FileSystem::ReadFile(file);
+    std::string error;
+    std::optional<std::string> text = BoundedRead::File(file, BoundedRead::Kind::Config, error);
     if (!text) {
-        Log::Error(kTag, file.string() + ": cannot read the file, no music or sounds");
+        Log::Error(kTag, file.string() + ": " + error + ", no music or sounds");
         return {};
     }
     return Parse(*text, file.string());
@@ -49,9 +51,11 @@ AudioConfig AudioConfig::Load(const std::filesystem::path& file) {
 
 AudioConfig AudioConfig::Parse(std::string_view text, const std::string& source) {
     AudioConfig config;
-    const json document = json::parse(text, nullptr, false);
-    if (document.is_discarded() || !document.is_object()) {
-        Log::Error(kTag, source + ": not a JSON object, no music or sounds");
+    std::string error;
+    const json document = JsonFile::Parse(text, error).value_or(json());
+    if (!document.is_object()) {
+        Log::Error(kTag, source + ": not a JSON object" +
+                             (error.empty() ? "" : " (" + error + ")") + ", no music or sounds");
         return config;
     }
     config.BgClip = ReadPlaylist(document, "BgClip", source);

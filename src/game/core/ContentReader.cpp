@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "engine/ColorHex.h"
-#include "platform/FileSystem.h"
+#include "platform/JsonFile.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -12,31 +12,25 @@ using json = nlohmann::json;
 
 ContentReader::ContentReader(std::string file) : file_(std::move(file)) {}
 
-bool ContentReader::LoadFile(const std::filesystem::path& path) {
-    std::optional<std::string> text = FileSystem::ReadFile(path);
+bool ContentReader::LoadFile(const std::filesystem::path& path, BoundedRead::Kind kind) {
+    std::string error;
+    std::optional<std::string> text = BoundedRead::File(path, kind, error);
     if (!text) {
         loaded_ = false;
         root_ = nullptr;
-        Fail(kFileField, "cannot be read");
+        Fail(kFileField, error);
         return false;
     }
     return Parse(*text);
 }
 
 bool ContentReader::Parse(std::string_view text) {
-    loaded_ = false;
-    root_ = nullptr;
-    try {
-        root_ = json::parse(text);
-        loaded_ = true;
-    } catch (const json::exception& e) {
-        // Drop the library's "[json.exception.parse_error.101] " prefix.
-        std::string what = e.what();
-        size_t end = what.find("] ");
-        if (what.starts_with("[json.exception.") && end != std::string::npos) {
-            what.erase(0, end + 2);
-        }
-        Fail(kFileField, "not valid JSON: " + what);
+    std::string error;
+    std::optional<json> root = JsonFile::Parse(text, error);
+    loaded_ = root.has_value();
+    root_ = root ? std::move(*root) : json(nullptr);
+    if (!loaded_) {
+        Fail(kFileField, error);
     }
     return loaded_;
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Math.h"
+#include "platform/BoundedRead.h"
 
 namespace manna {
 
@@ -81,9 +82,10 @@ public:
     // `file` names the file in every message (usually its file name).
     explicit ContentReader(std::string file);
 
-    // Reads and parses the file; false, with the problem reported, when it cannot be read or
-    // is not JSON.
-    bool LoadFile(const std::filesystem::path& path);
+    // Reads and parses the file; false, with the problem reported, when it cannot be read, is
+    // larger than its kind may be, is not JSON or nests too deep (platform/JsonFile.h).
+    bool LoadFile(const std::filesystem::path& path,
+                  BoundedRead::Kind kind = BoundedRead::Kind::Content);
     bool Parse(std::string_view text);
     // True once a file or text was parsed as JSON.
     bool Loaded() const { return loaded_; }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
+#include "engine/LayoutComponent.h"
 #include "engine/LayoutLoader.h"
 #include "engine/Node.h"
 #include "engine/ScenarioCommands.h"
@@ -23,11 +24,14 @@
 #include "game/core/GoodsInfo.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/LoadingDialog.h"
+#include "game/core/QuestionReports.h"
 #include "game/core/QuitDialog.h"
+#include "game/core/ReportQuestionDialog.h"
 #include "game/core/RewardDialog.h"
 #include "game/core/SdkManager.h"
 #include "game/core/TipsDialog.h"
 #include "game/core/TipsFloatDialog.h"
+#include "game/core/VerseRow.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -90,6 +94,7 @@ void CoreFeature::Register(FeatureContext& context) {
     auto& audio =
         context.Make<AudioManager>(context.store, context.engine.Audio(), context.random,
                                    AudioConfig::Load(assets / "config" / "AudioManager.json"));
+    context.Make<QuestionReports>(context.options.dataDir, context.clock);
     context.AddFrameListener(data);
     context.AddFrameListener(audio);
     RegisterLayoutComponents();
@@ -98,6 +103,7 @@ void CoreFeature::Register(FeatureContext& context) {
 
 void CoreFeature::RegisterLayoutComponents() {
     LanguageManager::RegisterLayoutComponents();
+    RegisterLayoutComponent<VerseRow>();
     LayoutLoader::RegisterComponent("BreathObject",
                                     [](Node* node, const nlohmann::json& args, std::string& error) {
                                         if (!NoArguments("BreathObject", args, error)) {
@@ -126,6 +132,24 @@ void CoreFeature::RegisterOpeners() {
     CoreDialogs::RegisterOpener<TipsFloatDialog>(
         [](TipsFloatDialog& dialog, const std::vector<std::string>& args) {
             dialog.FloatTip(JoinWords(args));
+            return std::string{};
+        });
+    CoreDialogs::RegisterOpener<ReportQuestionDialog>(
+        [](ReportQuestionDialog& dialog, const std::vector<std::string>& args) {
+            // A chapter question by its ID; the current level's first one by default.
+            const DataManager& data = *DataManager::instance;
+            const LevelItem* item = nullptr;
+            int id = 0;
+            if (args.size() > 1 || (args.size() == 1 && !CoreDialogs::ParseInt(args[0], id))) {
+                return std::string("ReportQuestionDialog takes a question ID");
+            }
+            item = args.empty() ? data.GetLevelData(data.CurrentChapter(), data.CurrentLevel(), 1)
+                                : data.GetLevelData(id);
+            if (!item) {
+                return "no chapter question " + (args.empty() ? std::string("to report") : args[0]);
+            }
+            dialog.Show(AnsweredQuestion::Of(
+                *item, LanguageManager::instance->BankFile(LanguageManager::kChapterBank)));
             return std::string{};
         });
     CoreDialogs::RegisterOpenerWithoutArguments<LoadingDialog>(

@@ -7,7 +7,7 @@ namespace manna {
 // not a country of its own.
 enum class CountryType : int {
     English = 0,
-    Geman = 1,
+    German = 1,
     French = 2,
     Spain = 3,
     Japanese = 4,

@@ -1,6 +1,8 @@
 #include "game/core/DataManager.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 #include "game/core/AdGateway.h"
 #include "game/core/Country.h"
@@ -179,11 +181,16 @@ void DataManager::AddDiamond(int num) {
             TaskEvent::TaskDone,
             EventPayload{static_cast<int>(TaskKind::NormalCollectDiamond), num});
     } else if (num < 0) {
-        sdk_.LogEvent("asset:cost", diamondKey, std::abs(num));
+        sdk_.LogEvent(
+            "asset:cost", diamondKey,
+            num == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max() : -num);
         EnumEventSystem::SendEvent(
             TaskEvent::TaskDone, EventPayload{static_cast<int>(TaskKind::ExtraSpendDiamond), num});
     }
-    SetDiamond(Diamond() + num);
+    // The balance saturates at the ends of its range instead of wrapping round.
+    const long long balance = static_cast<long long>(Diamond()) + num;
+    SetDiamond(static_cast<int>(std::clamp<long long>(balance, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max())));
 }
 
 void DataManager::AddPropCount(int type, int add, bool isDailyGift) {
@@ -233,7 +240,10 @@ int DataManager::GetPropCost(int type) const {
 }
 
 bool DataManager::ConsumeProp(int type) {
-    int cost = GetPropCost(type);
+    return ConsumeProp(type, GetPropCost(type));
+}
+
+bool DataManager::ConsumeProp(int type, int cost) {
     if (GetPropCount(type) > 0) {
         AddPropCount(type, -1, false);
         sdk_.LogEvent("asset:cost", std::to_string(type), 1);

@@ -122,6 +122,9 @@ public:
     // "asset:cost" with the prop id and 1), else its price in diamonds when the balance allows
     // (and the header shows the new balance). False, with nothing changed, when neither pays.
     bool ConsumeProp(int type);
+    // The same at another price (a mode's own prices); a type without a count is always paid
+    // in diamonds.
+    bool ConsumeProp(int type, int cost);
     // Icon of 2001, 1001 or 1002; empty for other ids.
     std::string GetSpriteByItemID(int itemId) const;
 

@@ -7,7 +7,7 @@ namespace manna {
 DataManagerTemplate DataManagerTemplate::Load(const std::filesystem::path& file) {
     DataManagerTemplate t;
     ContentReader reader(file.filename().string());
-    if (!reader.LoadFile(file)) {
+    if (!reader.LoadFile(file, BoundedRead::Kind::Config)) {
         return t;  // reported; the defaults stand
     }
     if (!reader.Root().is_object()) {
@@ -30,6 +30,7 @@ DataManagerTemplate DataManagerTemplate::Load(const std::filesystem::path& file)
     r.OptionalColorList("ThemeFontTextColor", t.ThemeFontTextColor);
     r.OptionalColorList("ThemeFontOutLineColor", t.ThemeFontOutLineColor);
     r.OptionalColorList("BackBoardColor", t.BackBoardColor);
+    r.OptionalColorList("ButtonFaceColor", t.ButtonFaceColor);
     r.OptionalStringList("BackSpr", t.BackSpr);
     r.OptionalStringList("BackFrameSpr", t.BackFrameSpr);
     r.OptionalStringList("QuesSpr", t.QuesSpr);

@@ -33,6 +33,10 @@ struct DataManagerTemplate {
     // The main colour of each board, behind the question text: font themes are offered on a
     // board only when they read on it (ThemeDialog); empty offers every font theme.
     std::vector<Color> BackBoardColor;
+    // The main colour of each answer-button face, by button theme id: an answer whose font
+    // theme would not read on its face is drawn in the most readable font theme instead
+    // (AnswerItem); empty keeps the chosen font theme on every face.
+    std::vector<Color> ButtonFaceColor;
     // Answer-button faces by button theme id.
     std::vector<std::string> NormalSprites;
     std::vector<std::string> BetweenSprites;

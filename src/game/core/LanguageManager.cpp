@@ -18,7 +18,7 @@ constexpr const char* kFallbackCode = "EN";
 }  // namespace
 
 LanguageManager::LanguageManager(KeyValueStore& store, const std::filesystem::path& contentDir)
-    : store_(store) {
+    : store_(store), contentDir_(contentDir) {
     instance = this;
     CountryList = Country::LoadAll(contentDir, kCountriesFile);
     TextConfig = LanguageTextConfig::Load(contentDir / kTextsFile);
@@ -144,6 +144,18 @@ bool LanguageManager::IsInfiniteEnabled() {
 void LanguageManager::RegisterLayoutComponents() {
     LanguageText::RegisterLayoutComponent();
     LanguageImage::RegisterLayoutComponent();
+}
+
+std::string LanguageManager::BankFile(const std::string& kind) const {
+    return VerseText::LanguageFile(kind, LanguageCode(ChoosenCountry));
+}
+
+const VerseText& LanguageManager::GetVerses() {
+    if (!verses_ || versesCountry_ != ChoosenCountry) {
+        versesCountry_ = ChoosenCountry;
+        verses_ = VerseText::Load(contentDir_ / VerseText::FileName(LanguageCode(ChoosenCountry)));
+    }
+    return *verses_;
 }
 
 }  // namespace manna

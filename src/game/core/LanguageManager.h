@@ -3,12 +3,14 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/core/Country.h"
 #include "game/core/CountryType.h"
 #include "game/core/LanguageTextConfig.h"
+#include "game/core/VerseText.h"
 
 namespace manna {
 
@@ -88,6 +90,13 @@ public:
     // first "EN" table; null (logged) when there is neither.
     void LoadLanguageTextConfig(CountryType countryType);
 
+    // The verse texts of the current language (VerseText::FileName of its code), read on
+    // first use and kept; an absent file reads as empty.
+    const VerseText& GetVerses();
+    // The current language's question file of a kind: "levels_en.json" for "levels".
+    std::string BankFile(const std::string& kind) const;
+    static constexpr const char* kChapterBank = "levels";
+
     bool IsGuideEnabled();
     bool IsChallengeEnbled();
     bool IsInfiniteEnabled();
@@ -110,6 +119,9 @@ private:
     const Country* FindCountry(CountryType type) const;
 
     KeyValueStore& store_;
+    std::filesystem::path contentDir_;
+    std::optional<VerseText> verses_;
+    CountryType versesCountry_ = CountryType::English;
 };
 
 }  // namespace manna

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/CloudAnalytics.h"
 #include "platform/DateText.h"
+#include "platform/JsonFile.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/SocialSdk.h"
@@ -109,14 +110,15 @@ void SdkManager::TrackAttributionEvent(const std::string& name) {
         return;
     }
     // Parsed on every call: the table is configuration and small.
-    nlohmann::json table = nlohmann::json::parse(AttributionEvents, nullptr, false);
-    if (table.is_discarded() || !table.is_object()) {
+    std::string error;
+    std::optional<nlohmann::json> table = JsonFile::Parse(AttributionEvents, error);
+    if (!table || !table->is_object()) {
         Log::Warn("SdkManager:TrackAttributionEvent",
                   "the attribution event table is not a JSON object");
         return;
     }
-    auto it = table.find(name);
-    if (it == table.end() || !it->is_string()) {
+    auto it = table->find(name);
+    if (it == table->end() || !it->is_string()) {
         return;
     }
     std::string token = it->get<std::string>();

@@ -1,5 +1,7 @@
 #include "game/play/AnswerItem.h"
 
+#include <algorithm>
+
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/LayoutBinder.h"
@@ -9,7 +11,9 @@
 #include "engine/Tween.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
+#include "game/core/DataManagerTemplate.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/FaithGateway.h"
 #include "game/core/GameUi.h"
 #include "game/core/PropType.h"
 #include "game/play/AnswerBoard.h"
@@ -19,6 +23,7 @@
 #include "game/play/NoPropDialog.h"
 #include "game/play/QuestionBoard.h"
 #include "game/play/RightDiamond.h"
+#include "game/play/ThemeDialog.h"
 #include "game/play/TimeCount.h"
 
 namespace manna {
@@ -79,7 +84,22 @@ void AnswerItem::RefreshAnswerButtonShow() {
         ImgSelf->sprite = board->GetAnswerButtonSprite(ButtonType::Normal);
         ImgHtip->sprite = board->GetAnswerButtonSprite(ButtonType::Light);
     }
-    DataManager::ThemeFontColor colors = DataManager::instance->GetGamrThemeFontColor();
+    DataManager& data = *DataManager::instance;
+    DataManager::ThemeFontColor colors = data.GetGamrThemeFontColor();
+    // The font theme is chosen for the board; on a button face it cannot read on, the answer
+    // takes the font theme that reads best there.
+    const DataManagerTemplate& t = data.Settings();
+    size_t buttonId = static_cast<size_t>(std::max(0, data.GetGameThemeType().buttonId));
+    if (buttonId < t.ButtonFaceColor.size() && !t.ThemeFontTextColor.empty() &&
+        ThemeDialog::ContrastRatio(colors.text, t.ButtonFaceColor[buttonId]) <
+            ThemeDialog::kMinContrast) {
+        size_t best = static_cast<size_t>(
+            ThemeDialog::ReadableFonts(t.ThemeFontTextColor, t.ButtonFaceColor[buttonId]).front());
+        colors.text = t.ThemeFontTextColor[best];
+        if (best < t.ThemeFontOutLineColor.size()) {
+            colors.outline = t.ThemeFontOutLineColor[best];
+        }
+    }
     uint8_t alpha = TextAnswer->color.a;
     TextAnswer->color = colors.text;
     TextAnswer->color.a = alpha;
@@ -179,7 +199,10 @@ void AnswerItem::HintSelf(std::function<void()> end, bool isRight) {
     DataManager& data = *DataManager::instance;
     int type = static_cast<int>(isRight ? PropType::Hint : PropType::Delete);
     if (data.ConsumeProp(type)) {
-        // The faith tasks count a prop use here once they exist.
+        // Only chapter play's props count for the faith tasks.
+        if (FaithGateway::instance && ScreenPart<MainManager>()) {
+            FaithGateway::instance->CountProp();
+        }
         EnumEventSystem::SendEvent(TaskEvent::TaskDone,
                                    EventPayload{static_cast<int>(TaskKind::NormalUseProp)});
         if (end) {

@@ -61,7 +61,8 @@ void GuideManager::Start() {
     TextTips2->text = GameUi::TextByKey("guide_2");
     TextTips3->text = GameUi::TextByKey("guide_3");
     TextTips4->text = GameUi::TextByKey("guide_4");
-    TextTips6->text = GameUi::TextByKey("guide_6");
+    TextTips6->text = GameUi::ReplaceAll(GameUi::TextByKey("guide_6"), "X",
+                                         std::to_string(static_cast<int>(TimeCount::kAddSeconds)));
     TextTips8->text = GameUi::TextByKey("guide_8");
     HideHand();
     HideNormalSteps();

@@ -1,5 +1,6 @@
 #include "game/play/LevelCompleteDialog.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/Button.h"
@@ -8,6 +9,7 @@
 #include "engine/Particles.h"
 #include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
+#include "engine/ScrollView.h"
 #include "engine/Sequence.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
@@ -16,7 +18,9 @@
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoldFly.h"
+#include "game/core/LanguageManager.h"
 #include "game/core/LevelItem.h"
+#include "game/core/VerseRow.h"
 #include "game/play/LevelAdvance.h"
 #include "game/play/MainManager.h"
 #include "game/play/TimeCount.h"
@@ -39,14 +43,16 @@ void LevelCompleteDialog::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, ImgTitle);
     MANNA_BIND(binder, ImgBoard);
     MANNA_BIND(binder, ImgPic);
+    MANNA_BIND(binder, RecapScroll);
     for (int k = 0; k < kQuestionCount; ++k) {
-        binder.Bind(TextAnswers[static_cast<size_t>(k)], "TextAnswer" + std::to_string(k));
+        binder.Bind(Rows[static_cast<size_t>(k)], "Row" + std::to_string(k));
     }
     for (int k = 0; k < kPieceCount; ++k) {
         binder.Bind(Pieces[static_cast<size_t>(k)], "Piece" + std::to_string(k));
     }
     MANNA_BIND(binder, BtNext);
     MANNA_BIND(binder, BtVideo);
+    MANNA_BIND(binder, TextVideo);
     MANNA_BIND(binder, VideoDiamond);
     MANNA_BIND(binder, m_goldFly);
     MANNA_BIND(binder, Particle);
@@ -56,6 +62,9 @@ void LevelCompleteDialog::Start() {
     BtNext->onClick = [this] { OnClickBtNext(); };
     BtVideo->onClick = [this] { OnClickBtVideo(); };
     m_fNextX = BtNext->GetNode()->position.x;
+    for (int k = 0; k < kQuestionCount; ++k) {
+        TextAnswers[static_cast<size_t>(k)] = Rows[static_cast<size_t>(k)]->TextAnswer;
+    }
 }
 
 int LevelCompleteDialog::PieceIndex(int level) {
@@ -73,6 +82,8 @@ void LevelCompleteDialog::Show(bool bNext) {
     StopVideoBreath();
     bool video = data.IsZDK;
     BtVideo->GetNode()->SetActive(video);
+    TextVideo->text =
+        GameUi::ReplaceAll(GameUi::TextByKey(kVideoTextKey), "X", std::to_string(kVideoDiamonds));
     BtNext->GetNode()->SetActive(true);
     // Next sits beside the video button, or alone in the middle.
     BtNext->GetNode()->position.x = video ? m_fNextX : 0.0f;
@@ -130,18 +141,40 @@ void LevelCompleteDialog::ShowRecap(DataManager& data) {
     }
     m_nChapter = chapter;
     m_nLevel = level;
+    // The rows stack from the top of the scrolled content; it scrolls when they outgrow it.
+    std::string bank = LanguageManager::instance->BankFile(LanguageManager::kChapterBank);
+    std::array<float, kQuestionCount> heights{};
+    float total = 0;
     for (int order = 1; order <= kQuestionCount; ++order) {
-        Text* text = TextAnswers[static_cast<size_t>(order - 1)];
+        auto k = static_cast<size_t>(order - 1);
+        VerseRow* row = Rows[k];
         const LevelItem* item = data.GetLevelData(chapter, level, order);
         if (!item || item->Answer.empty()) {
             Log::Error("LevelCompleteDialog:ShowRecap", "no question " + std::to_string(chapter) +
                                                             "_" + std::to_string(level) + "_" +
                                                             std::to_string(order));
-            text->text.clear();
+            row->TextAnswer->text.clear();
+            row->Hide();
             continue;
         }
-        text->text = item->Answer.front();
+        heights[k] = row->ShowRecap(AnsweredQuestion::Of(*item, bank));
+        total += heights[k];
     }
+    Node* view = RecapScroll->GetNode();
+    Node* content = RecapScroll->content.Get();
+    float contentHeight = std::max(total, view->size.y);
+    float top = contentHeight / 2;
+    for (size_t k = 0; k < Rows.size(); ++k) {
+        Node* row = Rows[k]->GetNode();
+        row->position = {0, top - heights[k] / 2};
+        top -= heights[k];
+    }
+    if (content) {
+        content->size.y = contentHeight;
+    }
+    RecapScroll->contentSize = {0, contentHeight};
+    RecapScroll->scrolling = total > view->size.y;
+    RecapScroll->SetOffset({0, 0});
 }
 
 void LevelCompleteDialog::ShowPieces(DataManager& data, int chapter, bool bNext) {

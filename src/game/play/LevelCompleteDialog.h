@@ -15,7 +15,9 @@ class DataManager;
 class GoldFly;
 class Image;
 class Particles;
+class ScrollView;
 class Text;
+class VerseRow;
 
 // The end of a level: recaps the right answers of its three questions, adds the level's
 // piece of the chapter picture and moves the progress cursor on. Next reloads the play
@@ -30,6 +32,7 @@ public:
     static constexpr int kPieceCount = 4;
     static constexpr int kQuestionCount = 3;
     static constexpr int kVideoDiamonds = 50;
+    static constexpr const char* kVideoTextKey = "complete_6";  // "Get X diamonds"
     // The level-end interstitial follows the second level of a chapter: the cursor, already
     // advanced, then stands on level 3.
     static constexpr int kInterstitialLevel = 3;
@@ -40,12 +43,15 @@ public:
     static constexpr float kShareDelay = 1.5f;
 
     Node* ImgTitle = nullptr;
-    Node* ImgBoard = nullptr;  // the recap of the right answers
-    Image* ImgPic = nullptr;   // the chapter picture, dimmed where no piece is earned yet
-    std::array<Text*, kQuestionCount> TextAnswers{};  // "TextAnswer0".."TextAnswer2"
+    Node* ImgBoard = nullptr;           // the recap of the right answers
+    Image* ImgPic = nullptr;            // the chapter picture, dimmed where no piece is earned yet
+    ScrollView* RecapScroll = nullptr;  // scrolls the rows when they are long
+    std::array<VerseRow*, kQuestionCount> Rows{};     // "Row0".."Row2": answer, reference, verse
+    std::array<Text*, kQuestionCount> TextAnswers{};  // the rows' answers
     std::array<Node*, kPieceCount> Pieces{};          // "Piece0".."Piece3": the earned quarters
     Button* BtNext = nullptr;
     Button* BtVideo = nullptr;
+    Text* TextVideo = nullptr;     // "Get 50 diamonds"
     Node* VideoDiamond = nullptr;  // where the video reward flies from
     GoldFly* m_goldFly = nullptr;
     Particles* Particle = nullptr;

@@ -14,8 +14,11 @@
 #include "game/core/DataManager.h"
 #include "game/core/DialogStack.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/FaithGateway.h"
 #include "game/core/GameUi.h"
+#include "game/core/LanguageManager.h"
 #include "game/core/LevelItem.h"
+#include "game/core/ReportQuestionDialog.h"
 #include "game/core/SdkManager.h"
 #include "game/core/TipsFloatDialog.h"
 #include "game/play/AnswerBoard.h"
@@ -88,6 +91,9 @@ void MainManager::Start() {
     if (TimeCount* timer = ScreenPart<TimeCount>()) {
         timer->onTimeOut = [this] { WhenFail(); };
         timer->isHeld = [this] { return IsGuide || IsCountdownHeld(); };
+    }
+    if (FaithButton && FaithGateway::instance) {
+        FaithButton->onClick = [this] { OnClickFaithButton(); };
     }
     DataManager& data = *DataManager::instance;
     if (!data.GetLevelData(data.CurrentChapter(), data.CurrentLevel(), 1)) {
@@ -192,7 +198,30 @@ void MainManager::RevealRightAnswer(std::function<void()> then) {
     if (AnswerBoard* answers = ScreenPart<AnswerBoard>()) {
         answers->ShowRightAnswer();
     }
-    Scheduler::instance->Delay(scope, kRightAnswerSeconds, std::move(then));
+    if (QuestionBoard* question = ScreenPart<QuestionBoard>()) {
+        question->ShowReference(Answered());
+    }
+    Scheduler::instance->Delay(scope, kRightAnswerSeconds,
+                               [this, then = std::move(then)] { AfterReport(then); });
+}
+
+AnsweredQuestion MainManager::Answered() const {
+    const LevelItem* item = QuestionAt(m_nOrder);
+    if (!item) {
+        return {};
+    }
+    return AnsweredQuestion::Of(*item,
+                                LanguageManager::instance->BankFile(LanguageManager::kChapterBank));
+}
+
+void MainManager::AfterReport(std::function<void()> then) {
+    Node* report = GetNode()->Find(ReportQuestionDialog::kLayout);
+    ReportQuestionDialog* dialog = report ? report->Get<ReportQuestionDialog>() : nullptr;
+    if (dialog && dialog->IsShown()) {
+        dialog->WhenClosed(std::move(then));
+    } else {
+        then();
+    }
 }
 
 void MainManager::FinishLevel() {
@@ -223,6 +252,10 @@ void MainManager::OnAnswer(bool right, Vec2 world) {
     if (!right) {
         return;
     }
+    // A right answer shows its reference during its own short feedback.
+    if (QuestionBoard* question = ScreenPart<QuestionBoard>()) {
+        question->ShowReference(Answered());
+    }
     GuideManager* guide = ScreenPart<GuideManager>();
     if (guide && guide->IsNormalGuide) {
         EnumEventSystem::SendEvent(EnumEvent::GuideStep, DataManager::instance->GuideNormalStep());
@@ -234,11 +267,13 @@ void MainManager::OnAnswer(bool right, Vec2 world) {
 }
 
 void MainManager::OnAnswerResult(bool right) {
-    if (right) {
-        WhenRight();
-    } else {
-        WhenFail();
-    }
+    AfterReport([this, right] {
+        if (right) {
+            WhenRight();
+        } else {
+            WhenFail();
+        }
+    });
 }
 
 void MainManager::OnQuestionShown(const LevelItem& item) {
@@ -306,15 +341,22 @@ void MainManager::FloatTips(const std::string& text) {
 }
 
 void MainManager::OnClickFaithButton() {
-    // Opens the faith panel under DialogNode once the faith tree exists.
+    if (FaithGateway::instance) {
+        GameUi::PlayClick();
+        FaithGateway::instance->ShowFaithPanel(DialogNode, true);
+    }
 }
 
 void MainManager::OnPausePlay(int key, EventPayload* param) {
     (void)key;
     // A resume only lifts the pause: a question answered meanwhile stays answered.
-    // The faith panel keeps the countdown stopped while it is open, once it exists.
+    // The faith screen keeps the countdown stopped while it is open.
+    bool pause = PayloadValue<int>(param, 0, 0) == 1;
+    if (!pause && FaithGateway::instance && FaithGateway::instance->InFaithPanel()) {
+        return;
+    }
     if (TimeCount* timer = ScreenPart<TimeCount>()) {
-        timer->SetPaused(PayloadValue<int>(param, 0, 0) == 1);
+        timer->SetPaused(pause);
     }
 }
 
@@ -471,7 +513,15 @@ RecoveryDialog* MainManager::GetRecoveryDialog() {
     return GetDialog(m_dialogRecovery);
 }
 LevelCompleteDialog* MainManager::GetLevelCompleteDialog() {
-    return GetDialog(m_dialogLevelComplete);
+    LevelCompleteDialog* dialog = GetDialog(m_dialogLevelComplete);
+    if (dialog && !dialog->countChapterForFaith && FaithGateway::instance) {
+        dialog->countChapterForFaith = [] {
+            if (FaithGateway::instance) {
+                FaithGateway::instance->CountChapter();
+            }
+        };
+    }
+    return dialog;
 }
 ChapterRewardDialog* MainManager::GetChapterRewardDialog() {
     return GetDialog(m_dialogChapterReward);

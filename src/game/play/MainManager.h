@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "game/core/AnsweredQuestion.h"
 #include "game/core/EventListener.h"
 #include "game/core/Subscription.h"
 #include "game/play/BoardHost.h"
@@ -64,9 +65,12 @@ public:
     // The level is done: a picture piece, then the level recap, or at the chapter's last
     // level the chapter reward first (whatever the count of pieces).
     void FinishLevel();
-    // After a miss: shows the question's right answer for a beat, then runs then (the fail or
-    // recovery dialog). Everything the player is told about the right answer is shown here.
+    // After a miss: shows the question's right answer and the reference of its verse for a
+    // beat, then runs then (the fail or recovery dialog). Everything the player is told about
+    // the right answer is shown here.
     void RevealRightAnswer(std::function<void()> then);
+    // The question being played, as the reveal and a report show it.
+    AnsweredQuestion Answered() const;
     // The chapter reward of a chapter's last level; afterSkip: the level was skipped, so the
     // next chapter starts after it instead of a recap.
     void ShowChapterReward(bool afterSkip);
@@ -116,6 +120,9 @@ private:
     bool HiddenByGuide(const Node* node);
     template <class T>
     T* GetDialog(T*& field);
+    // Runs then now, or once a question report opened from the reveal is closed, so the
+    // next dialog never opens under it.
+    void AfterReport(std::function<void()> then);
 
     FailDialog* m_dialogFail = nullptr;
     RecoveryDialog* m_dialogRecovery = nullptr;

@@ -16,6 +16,7 @@
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
+#include "game/core/FaithGateway.h"
 #include "game/core/GameUi.h"
 #include "game/core/GoodsInfo.h"
 #include "game/core/PropType.h"
@@ -71,10 +72,10 @@ void PropButtons::Start() {
     AdFreeText->text = GameUi::TextByKey("wheel_1");
     // Extra time is a prop of the infinite mode; the chapter screen offers hint and delete.
     BtPropTime->GetNode()->SetActive(false);
-    // The collection dialog and the faith tree come later: the collection button stays
-    // hidden, and the faith button only shows where the faith reward flies.
+    // The collection dialog comes later: its button stays hidden. The faith button opens the
+    // faith tree where it exists, else it only shows where the faith reward flies.
     BtCollect->GetNode()->SetActive(false);
-    FaithButton->interactable = false;
+    FaithButton->interactable = FaithGateway::instance != nullptr;
 
     BtAd->onClick = [this] { OnClickBtAd(); };
     BtTheme->onClick = [this] { OnClickBtTheme(); };

@@ -12,6 +12,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/core/LevelItem.h"
+#include "game/core/VerseRow.h"
 #include "game/play/BoardHost.h"
 #include "game/play/GuideManager.h"
 #include "game/play/MainManager.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr Vec2 kTextOnlyPos{0, 286};
 constexpr Vec2 kWithPicturePos{0, 216};
 constexpr float kBannerFade = 0.2f;
+// A board with a picture sits lower, over the first answer: its reference line goes above
+// the board instead, under the countdown.
+constexpr float kRevealLineOverBoard = 171.0f;
 constexpr int kRightTextId = 15;
 constexpr int kWrongTextId = 16;
 constexpr int kQuestionLabelId = 17;
@@ -55,6 +59,7 @@ void QuestionBoard::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, TextNet);
     MANNA_BIND(binder, ImgStates);
     MANNA_BIND(binder, TextStates);
+    MANNA_BIND(binder, RevealLine);
     MANNA_BIND(binder, BigImageObject);
     binder.Bind(BtBoard, binder.Root().Name());
 }
@@ -68,6 +73,7 @@ void QuestionBoard::Start() {
     WrongSpr = t.WrongSpr;
     m_imageTipsLocalPos = ImageTips->GetNode()->position;
     m_tipsFramePos = TipsImage->GetNode()->position;
+    m_revealLinePos = RevealLine->GetNode()->position;
     TextNet->text = GameUi::TextByKey("network_1");
     BtBoard->onClick = [this] { OnClickBigImageButton(); };
     ImgStates->GetNode()->alpha = 0;
@@ -98,6 +104,7 @@ std::string QuestionBoard::PictureSprite(const std::string& name) {
 void QuestionBoard::Show(float fDelay, int nOrder) {
     m_nOrder = nOrder;
     HideStates();
+    RevealLine->Hide();
     RefreshQuestionTheme();
     for (Text* text : {TextChapter, TextOrder, TextTips, TextTips2}) {
         text->text.clear();
@@ -202,6 +209,15 @@ void QuestionBoard::ShowStates(bool right) {
     Node* banner = ImgStates->GetNode();
     TweenSystem::instance->KillTarget(banner->Handle());
     TweenSystem::instance->Play(Tween::FadeTo(banner->Handle(), 1.0f, kBannerFade), scope);
+}
+
+void QuestionBoard::ShowReference(const AnsweredQuestion& question) {
+    Node* line = RevealLine->GetNode();
+    line->position = m_revealLinePos;
+    if (TipsImage->GetNode()->IsActiveSelf()) {
+        line->position.y = kRevealLineOverBoard;
+    }
+    RevealLine->ShowReference(question);
 }
 
 void QuestionBoard::HideStates() {

@@ -14,6 +14,8 @@ class Button;
 class Image;
 class Node;
 class ShowImagePanel;
+class VerseRow;
+struct AnsweredQuestion;
 class Text;
 struct LevelItem;
 
@@ -42,7 +44,8 @@ public:
     Image* ImgStates = nullptr;
     Text* TextStates = nullptr;
     Node* BigImageObject = nullptr;
-    Button* BtBoard = nullptr;  // the board itself: enlarges the picture
+    Button* BtBoard = nullptr;       // the board itself: enlarges the picture
+    VerseRow* RevealLine = nullptr;  // the answered question's reference and report flag
 
     std::vector<std::string> BackSpr, BackFrameSpr, QuesSpr, RightSpr, WrongSpr;
     std::string Quarn_0_BackSpr, Quarn_0_BackFrameSpr, Quarn_0_BackQuesSpr;
@@ -57,6 +60,8 @@ public:
     void Show(float fDelay, int nOrder);
     void ShowStates(bool right);
     void HideStates();
+    // The reveal's reference line for the question just answered; hidden again by Show.
+    void ShowReference(const AnsweredQuestion& question);
     void RefreshQuestionTheme();
     void SetInGuide(bool on);
     void OnClickBigImageButton();
@@ -74,6 +79,7 @@ private:
 
     Vec2 m_imageTipsLocalPos;
     Vec2 m_tipsFramePos;
+    Vec2 m_revealLinePos;
     CallId m_showCall = kNoCall;
 };
 

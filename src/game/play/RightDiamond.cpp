@@ -11,6 +11,7 @@
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "game/core/DataManager.h"
+#include "game/core/FaithGateway.h"
 #include "game/core/GoldFly.h"
 #include "game/core/HeaderView.h"
 #include "game/play/GameHead.h"
@@ -105,8 +106,9 @@ void RightDiamond::Show(Vec2 world) {
 }
 
 void RightDiamond::ShowFaith(Vec2 world) {
-    int faith = kDefaultLevelFaith;
-    // The faith model adds `faith` to today's faith (type Level) here once it exists.
+    // The faith tree stores the answer's faith in today's pops; without it only the fly shows.
+    int faith = FaithGateway::instance ? FaithGateway::instance->AddAnswerFaith()
+                                       : FaithGateway::kDefaultAnswerFaith;
     PropButtons* bar = ScreenPart<PropButtons>();
     if (!bar) {
         return;

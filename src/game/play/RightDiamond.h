@@ -21,8 +21,6 @@ class RightDiamond : public Behaviour {
 public:
     static constexpr const char* kLayout = "RightDiamond";
     static constexpr int kRightDiamonds = 2;
-    // Faith of one right answer while no faith configuration is loaded.
-    static constexpr int kDefaultLevelFaith = 5;
     // Where the diamonds land: the header's icon.
     static constexpr const char* kHeaderDiamondPath = "Canvas/GameHead/Container/BtDiamond/Diamond";
     static constexpr const char* kFallbackFaithSprite = "tree/fruit.svg";

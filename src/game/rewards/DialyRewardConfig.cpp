@@ -67,7 +67,7 @@ DialyRewardConfig FromReader(ContentReader& reader, std::vector<std::string>* er
 DialyRewardConfig DialyRewardConfig::Load(const std::filesystem::path& file,
                                           std::vector<std::string>* errors) {
     ContentReader reader(file.filename().string());
-    reader.LoadFile(file);
+    reader.LoadFile(file, BoundedRead::Kind::Config);
     return FromReader(reader, errors);
 }
 

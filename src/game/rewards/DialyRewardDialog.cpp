@@ -305,7 +305,7 @@ void DialyRewardDialog::InitAnimState() {
                 Tween::ScaleTo(CollectGiftPart->Handle(), 1.1f, 0.3f).SetEase(Ease::OutCubic))
         .Insert(kPopAt + 0.3f, Tween::ScaleTo(video->Handle(), 1.0f, 0.1f))
         .Insert(kPopAt + 0.3f, Tween::ScaleTo(CollectGiftPart->Handle(), 1.0f, 0.1f))
-        .InsertCallback(kNoButtonAt, [this, no, video] {
+        .InsertCallback(kNoButtonAt, [no, video] {
             no->SetActive(true);
             video->GetOrAdd<BreathObject>().StartBreath();
         });

@@ -97,7 +97,7 @@ std::vector<int> LuckyWheelConfig::DefaultChance() {
 LuckyWheelConfig LuckyWheelConfig::Load(const std::filesystem::path& file,
                                         std::vector<std::string>* errors) {
     ContentReader reader(file.filename().string());
-    reader.LoadFile(file);
+    reader.LoadFile(file, BoundedRead::Kind::Config);
     return FromReader(reader, errors);
 }
 

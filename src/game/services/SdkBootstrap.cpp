@@ -1,7 +1,5 @@
 #include "game/services/SdkBootstrap.h"
 
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "game/core/SdkManager.h"
@@ -10,8 +8,10 @@
 #include "game/services/SdkConfig.h"
 #include "platform/AnalyticsSdk.h"
 #include "platform/AttributionSdk.h"
+#include "platform/BoundedRead.h"
 #include "platform/Clock.h"
 #include "platform/DateText.h"
+#include "platform/FileSystem.h"
 #include "platform/Log.h"
 #include "platform/SocialSdk.h"
 
@@ -56,12 +56,15 @@ void SdkBootstrap::InitUdp(const nlohmann::json& defaultRemoteCfg) {
 
 void SdkBootstrap::InitHelper() {
     std::string text;
-    if (std::ifstream in{configFile_, std::ios::binary}) {
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
-    } else {
+    std::string readError;
+    if (!FileSystem::Exists(configFile_)) {
         Log::Warn("SdkBootstrap:Config", configFile_.string() + ": missing; services stay off");
+    } else if (std::optional<std::string> read =
+                   BoundedRead::File(configFile_, BoundedRead::Kind::Config, readError)) {
+        text = std::move(*read);
+    } else {
+        Log::Error("SdkBootstrap:Config",
+                   configFile_.string() + ": " + readError + "; services stay off");
     }
     std::string error;
     SdkConfig config = SdkConfig::Parse(text, error);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/SdkManager.h"
+#include "platform/JsonFile.h"
 
 namespace manna {
 
@@ -62,11 +63,12 @@ nlohmann::json Masked(const nlohmann::json& value) {
 
 SdkConfig SdkConfig::Parse(const std::string& text, std::string& error) {
     SdkConfig config;
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        error = "not a JSON object";
+    std::optional<nlohmann::json> parsed = JsonFile::Parse(text, error);
+    if (!parsed || !parsed->is_object()) {
+        error = parsed ? "not a JSON object" : "not a JSON object (" + error + ")";
         return config;
     }
+    const nlohmann::json& doc = *parsed;
     config.AnalyticsKey = Text(doc, "AnalyticsKey");
     config.AttributionKey = Text(doc, "AttributionKey");
     config.IsDebug = Flag(doc, "IsDebug");
@@ -106,19 +108,20 @@ void SdkConfig::ApplyTo(SdkManager& sdk) const {
 }
 
 std::string SdkConfig::Redacted(const std::string& text) {
-    auto doc = nlohmann::json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    std::string error;
+    std::optional<nlohmann::json> doc = JsonFile::Parse(text, error);
+    if (!doc || !doc->is_object()) {
         return "(not a JSON object, " + std::to_string(text.size()) + " bytes)";
     }
     nlohmann::json out = nlohmann::json::object();
-    for (auto it = doc.begin(); it != doc.end(); ++it) {
+    for (auto it = doc->begin(); it != doc->end(); ++it) {
         const nlohmann::json& value = it.value();
         if (IsPublic(it.key())) {
             out[it.key()] = value;
         } else if (it.key() == "AttributionEvents" && value.is_string()) {
             // Keep the event names, mask their tokens.
-            auto events = nlohmann::json::parse(value.get<std::string>(), nullptr, false);
-            out[it.key()] = events.is_object() ? Masked(events) : Masked(value);
+            std::optional<nlohmann::json> events = JsonFile::Parse(value.get<std::string>(), error);
+            out[it.key()] = events && events->is_object() ? Masked(*events) : Masked(value);
         } else {
             out[it.key()] = Masked(value);
         }

@@ -85,9 +85,9 @@ void TaskIcon::OnTaskIconInit(int key, EventPayload* param) {
         tasks->InGame = PayloadValue<int>(param, 0) == 1;
     }
     CountryType country = LanguageManager::instance->GetCurrentCountryType();
-    float width = country == CountryType::English ? 215.0f
-                  : country == CountryType::Geman ? 340.0f
-                                                  : 270.0f;
+    float width = country == CountryType::English  ? 215.0f
+                  : country == CountryType::German ? 340.0f
+                                                   : 270.0f;
     TipImageGO->size = {width, kTipHeight};
     TipText->GetNode()->size = {width - 20.0f, kTipHeight};
     TipText->text = GameUi::TextById(kTipTextId);
