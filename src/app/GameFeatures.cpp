@@ -10,6 +10,7 @@
 #include "game/rewards/RewardsFeature.h"
 #include "game/services/ServicesFeature.h"
 #include "game/settings/SettingsFeature.h"
+#include "game/tasks/TasksFeature.h"
 
 namespace manna {
 
@@ -34,6 +35,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<SettingsFeature>(features);
     Add<InfiniteFeature>(features);
     Add<HomeFeature>(features);
+    Add<TasksFeature>(features);
     return features;
 }
 

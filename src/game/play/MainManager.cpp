@@ -31,6 +31,7 @@
 #include "game/play/LevelAdvance.h"
 #include "game/play/LevelCompleteDialog.h"
 #include "game/play/NoPropDialog.h"
+#include "game/play/PlayEntries.h"
 #include "game/play/PropButtons.h"
 #include "game/play/QuestionBoard.h"
 #include "game/play/RecoveryDialog.h"
@@ -107,12 +108,13 @@ void MainManager::Start() {
     // The flag only carries the chapter reward's advance to the level-complete dialog of the
     // same visit; one left by a skipped chapter end would give the next recap the wrong level.
     data.WillEnterNext = false;
-    // Online time starts counting here once the online rewards exist.
     if (GameHead* head = ScreenPart<GameHead>()) {
         head->openSettings = [this] { OpenSettings(); };
         head->Init();
         head->Show();
     }
+    // The buttons other features put on the screen (daily tasks, online rewards).
+    PlayEntries::BuildAll(*Canvas);
     Show(false);
     GameUi::LogEvent("level:open");
     EnumEventSystem::SendEvent(TaskEvent::TaskIconInit, EventPayload{1});

@@ -15,6 +15,8 @@
 
 namespace manna {
 
+std::function<void(Node& homeRoot)> RewardsFeature::afterAutoWheel;
+
 void RewardsFeature::Register(FeatureContext& context) {
     auto& wheel = context.Make<LuckyWheelManager>(
         context.store, context.clock,
@@ -63,8 +65,8 @@ LuckyWheelDialog* RewardsFeature::ShowLuckyWheel(Node& homeRoot, bool bAuto,
     LuckyWheelDialog* dialog = CoreDialogs::FindOrCreate<LuckyWheelDialog>(homeRoot);
     if (dialog) {
         dialog->refreshHomeButton = std::move(refreshHome);
-        // The daily tasks check whether to open after an automatic wheel, once they exist.
-        dialog->onAutoClosed = nullptr;
+        dialog->onAutoClosed =
+            afterAutoWheel ? [&homeRoot] { afterAutoWheel(homeRoot); } : std::function<void()>();
         dialog->Show(WheelState::Free, false, bAuto);
     }
     return dialog;

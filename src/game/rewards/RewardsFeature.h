@@ -33,6 +33,9 @@ public:
     // refreshHome redraws the home screen's entries when the wheel's offer changes.
     static LuckyWheelDialog* ShowLuckyWheel(Node& homeRoot, bool bAuto,
                                             std::function<void()> refreshHome);
+    // What closing a wheel that opened by itself leads to (the daily tasks set it); null:
+    // nothing.
+    static std::function<void(Node& homeRoot)> afterAutoWheel;
 };
 
 }  // namespace manna
