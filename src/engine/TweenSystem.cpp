@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/Node.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -621,6 +622,42 @@ size_t TweenSystem::ActiveCount() const {
     return static_cast<size_t>(
         std::count_if(running_.begin(), running_.end(),
                       [this](const std::unique_ptr<Running>& run) { return IsLive(*run); }));
+}
+
+namespace {
+
+// Whether playing the sequence may change what is on screen now.
+bool ChangesVisible(const Sequence& sequence) {
+    for (const auto& item : sequence.Items()) {
+        if (item.callback || (item.sequence && ChangesVisible(*item.sequence))) {
+            return true;
+        }
+        if (item.tween) {
+            const Node* target = item.tween->Target().Get();
+            if (item.tween->GetProperty() == Tween::Property::Value ||
+                item.tween->CompleteCallback() || item.tween->UpdateCallback() ||
+                (target && target->IsVisible())) {
+                return true;
+            }
+        }
+    }
+    return static_cast<bool>(sequence.CompleteCallback());
+}
+
+}  // namespace
+
+Motion TweenSystem::VisibleMotion() const {
+    Motion motion = Motion::None;
+    for (const auto& run : running_) {
+        if (!IsLive(*run) || run->paused || !ChangesVisible(*run->timeline.seq)) {
+            continue;
+        }
+        if (!run->timeline.seq->Ambient()) {
+            return Motion::Full;
+        }
+        motion = Motion::Ambient;
+    }
+    return motion;
 }
 
 bool TweenSystem::IsAnimating() const {

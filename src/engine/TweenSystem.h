@@ -13,6 +13,10 @@
 
 namespace manna {
 
+// How much the playing items change what can be seen: nothing, only ambient decoration
+// (Sequence::SetAmbient), or a play animation.
+enum class Motion { None, Ambient, Full };
+
 // Names one playing tween or sequence; 0 never names anything.
 using TweenId = uint64_t;
 constexpr TweenId kNoTween = 0;
@@ -67,6 +71,10 @@ public:
     size_t ActiveCount() const;
     // True while anything runs unpaused.
     bool IsAnimating() const;
+    // What the unpaused items change on screen. An item whose every animated node is hidden
+    // (inactive, or fully transparent) changes nothing that can be seen; one that calls back
+    // or sets a custom value may change anything, so it counts as a play animation.
+    Motion VisibleMotion() const;
 
 private:
     struct Timeline;

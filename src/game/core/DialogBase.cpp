@@ -70,6 +70,10 @@ void DialogBase::Hide() {
             BackImage->SetActive(true);
         }
     }
+    for (TweenId id : m_itemPops) {
+        TweenSystem::instance->Kill(id);
+    }
+    m_itemPops.clear();
     GetNode()->SetActive(false);
     if (DialogStack* stack = DialogStack::Find(*GetNode())) {
         stack->Remove(*this);
@@ -154,7 +158,10 @@ TweenId DialogBase::ScaleItem(Node* item, float delay, std::function<void()> end
     if (end) {
         pop.AppendCallback(std::move(end));
     }
-    return TweenSystem::instance->Play(pop, scope);
+    TweenId id = TweenSystem::instance->Play(pop, scope);
+    std::erase_if(m_itemPops, [](TweenId t) { return !TweenSystem::instance->IsActive(t); });
+    m_itemPops.push_back(id);
+    return id;
 }
 
 void DialogBase::After(float seconds, std::function<void()> fn) {
