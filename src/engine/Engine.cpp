@@ -217,6 +217,9 @@ bool Engine::Init(std::string& error) {
     fonts_ = std::make_unique<FontCache>();
     textRenderer_ = std::make_unique<TextRenderer>(target, *fonts_);
     drawer_ = std::make_unique<Renderer>(target, *sprites_, *textRenderer_);
+    if (config_.headless) {
+        drawer_->outputFormat = SDL_PIXELFORMAT_RGBA32;
+    }
 
     if (config_.audio && !config_.headless) {
         audio_ = std::make_unique<MixerAudio>(queue_, GeneratedDir() / "audio");

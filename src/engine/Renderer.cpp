@@ -77,8 +77,8 @@ uint64_t KeyOf(const Node& node, Visual visual) {
     return (reinterpret_cast<uintptr_t>(&node) << 2) | visual;
 }
 
-// Static batches that move into the cache once the cached layer no longer holds them: a
-// cache drawn directly over more than this share of the output is rebuilt.
+// Static batches the cached layer does not hold are drawn directly; once they cover this
+// share of the output more than when the layer was built, it is built again to hold them.
 constexpr double kStaleShare = 0.1;
 
 }  // namespace
@@ -258,6 +258,10 @@ bool Renderer::Render(Node& root, const Viewport& viewport, bool force) {
     lastFrameHash_ = frame;
     hasLastFrame_ = true;
     stats_.drawn = true;
+    stats_.fullPixels = Area({0, 0, w, h});
+    for (const Batch& batch : batches_) {
+        stats_.fullPixels += batch.pixels;
+    }
 
     if (w != cacheW_ || h != cacheH_) {
         cached_.clear();
@@ -338,7 +342,8 @@ bool Renderer::CacheFits() {
             stale += batch.pixels;
         }
     }
-    return next == cached_.size() && stale <= kStaleShare * Area({0, 0, cacheW_, cacheH_});
+    return next == cached_.size() &&
+           stale <= staleAtBuild_ + kStaleShare * Area({0, 0, cacheW_, cacheH_});
 }
 
 void Renderer::RebuildCache(int w, int h) {
@@ -351,6 +356,7 @@ void Renderer::RebuildCache(int w, int h) {
     // did; when everything is static or everything moves there is nothing to gain.
     std::vector<SDL_Rect>& moving = directBounds_;
     moving.clear();
+    staleAtBuild_ = 0;
     size_t count = 0;
     for (size_t i = 0; i < batches_.size(); ++i) {
         const Batch& batch = batches_[i];
@@ -363,6 +369,7 @@ void Renderer::RebuildCache(int w, int h) {
             ++count;
         } else {
             moving.push_back(batch.bounds);
+            staleAtBuild_ += stable ? batch.pixels : 0.0;
         }
     }
     if (count == 0 || count == batches_.size()) {
@@ -377,6 +384,13 @@ void Renderer::RebuildCache(int w, int h) {
         Uint32 format = SDL_PIXELFORMAT_ARGB8888;
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) {
             format = info.texture_formats[0];
+        }
+        // Drawn in the output's own format, the layer blends exactly as the output would.
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+            format = SDL_GetWindowPixelFormat(window);
+        }
+        if (outputFormat != SDL_PIXELFORMAT_UNKNOWN) {
+            format = outputFormat;
         }
         cache_ = (info.flags & SDL_RENDERER_TARGETTEXTURE)
                      ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h)

@@ -41,6 +41,7 @@ public:
         int culled = 0;         // visuals skipped as entirely off the output or clipped away
         bool drawn = false;     // false: the frame equalled the last one and was skipped
         double pixels = 0;      // pixels written: clear, cache, batches
+        double fullPixels = 0;  // what drawing every batch over a clear would write
         int cachedBatches = 0;  // batches taken from the static layer
         bool cacheRebuilt = false;
     };
@@ -61,6 +62,8 @@ public:
 
     const Stats& LastFrame() const { return stats_; }
     Color barColor{0, 0, 0, 255};
+    // The pixel format of the output when it is not a window (an offscreen surface).
+    Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN;
 
 private:
     struct Batch {
@@ -117,6 +120,7 @@ private:
     bool hasLastFrame_ = false;
     bool cacheEnabled_ = true;
     SDL_Texture* cache_ = nullptr;
+    double staleAtBuild_ = 0;  // static pixels drawn directly when the layer was built
     int cacheW_ = 0;
     int cacheH_ = 0;
     std::vector<SDL_Vertex> vertices_;
