@@ -1,4 +1,4 @@
-// Decoding a scrambled level pack against copying the same bytes (budget: at least half the
+// Decoding a scrambled level pack against copying the same bytes (budget: at least 0.8 of the
 // speed of memcpy), at the size of the shipped pack and at 1 MB.
 #include <benchmark/benchmark.h>
 
