@@ -200,7 +200,19 @@ bool Renderer::Render(Node& root, const Viewport& viewport, bool force) {
     clipRect_ = viewport.canvasRect;
     clipEmpty_ = clipRect_.w <= 0 || clipRect_.h <= 0;
 
-    for (const DrawList::Entry& entry : entries_) {
+    // The topmost freezing layer: what is drawn before it is under it.
+    const Node* freezer = nullptr;
+    size_t freezeEnd = 0;
+    for (size_t i = entries_.size(); i-- > 0;) {
+        if (entries_[i].node->freezesBelow) {
+            freezer = entries_[i].node;
+            freezeEnd = i;
+            break;
+        }
+    }
+    for (size_t index = 0; index < entries_.size(); ++index) {
+        const DrawList::Entry& entry = entries_[index];
+        recordingFrozen_ = freezer && index < freezeEnd;
         const Node& node = *entry.node;
         const Image* image = nullptr;
         const Text* text = nullptr;
@@ -244,6 +256,10 @@ bool Renderer::Render(Node& root, const Viewport& viewport, bool force) {
         }
     }
     viewport_ = nullptr;
+    if (freezer && freezer == freezer_) {
+        Freeze();
+    }
+    freezer_ = freezer;
 
     int w = 0;
     int h = 0;
@@ -310,6 +326,19 @@ void Renderer::Submit(const Batch& batch) {
                        batch.vertexCount, frameIndices_.data() + batch.firstIndex,
                        batch.indexCount);
     stats_.pixels += batch.pixels;
+}
+
+void Renderer::Freeze() {
+    for (Batch& batch : batches_) {
+        if (!batch.frozen) {
+            continue;
+        }
+        auto it = std::lower_bound(previous_.begin(), previous_.end(),
+                                   std::make_pair(batch.key, uint64_t{0}));
+        if (it != previous_.end() && it->first == batch.key) {
+            batch.hash = it->second;
+        }
+    }
 }
 
 bool Renderer::CacheFits() {
@@ -455,6 +484,7 @@ bool Renderer::Flush(SDL_Texture* texture) {
             batch.firstIndex = static_cast<int>(frameIndices_.size());
             batch.indexCount = static_cast<int>(indices_.size());
             batch.clip = clip;
+            batch.frozen = recordingFrozen_;
             // Whole pixels that any triangle may touch, one more on each side for rounding.
             int x0 = static_cast<int>(std::floor(minX)) - 1;
             int y0 = static_cast<int>(std::floor(minY)) - 1;

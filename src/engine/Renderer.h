@@ -31,7 +31,8 @@ struct Viewport;
 // that would draw exactly what the last one drew is not drawn at all. The batches that did
 // not change since the last frame, and lie under nothing that did, form the static layer:
 // drawn once into a cached texture and reused while they stay as they are, so a frame
-// draws the cache plus what moves.
+// draws the cache plus what moves. Under a shown Node::freezesBelow layer, what changes is not
+// drawn again: that part stays as it was, in the cache.
 class Renderer {
 public:
     struct Stats {
@@ -74,6 +75,7 @@ private:
         SDL_Rect clip;
         SDL_Rect bounds;  // on the output, within clip
         double pixels;
+        bool frozen;  // drawn under a freezing layer
     };
     struct Memo {
         const Node* node;
@@ -93,6 +95,8 @@ private:
     // Records the buffered triangles as a batch of the frame; false when they were culled.
     bool Flush(SDL_Texture* texture);
     void Submit(const Batch& batch);
+    // Gives the batches under a freezing layer the hashes they had in the last frame.
+    void Freeze();
     // Marks which batches the static layer holds; false when it cannot be reused as it is.
     bool CacheFits();
     void RebuildCache(int w, int h);
@@ -115,6 +119,8 @@ private:
     std::vector<std::pair<uint64_t, uint64_t>> previous_;  // key, hash of the last frame, by key
     std::vector<std::pair<uint64_t, uint64_t>> cached_;    // key, hash in the cache, in order
     uint64_t batchKey_ = 0;
+    bool recordingFrozen_ = false;
+    const Node* freezer_ = nullptr;  // the freezing layer of the last frame
     uint64_t extraHash_ = 0;
     uint64_t lastFrameHash_ = 0;
     bool hasLastFrame_ = false;

@@ -819,6 +819,31 @@ TEST_F(RenderTest, ScreenshotsFromAnyRendererAndFailuresAreReported) {
     EXPECT_EQ(log.Count("[OffscreenTarget:Screenshot]"), 2);
 }
 
+// Under a shown freezing layer changes are not drawn; over it they are, and once the layer
+// goes the screen under it is drawn as it is again.
+TEST_F(RenderTest, AFreezingLayerKeepsWhatIsUnderItAsItWas) {
+    AddImage(root_, "Back", {0, 0}, {720, 1280}, Color{40, 80, 120, 255});
+    Node& under = AddImage(root_, "Under", {0, 300}, {200, 200}, Color{200, 40, 40, 255});
+    Node& dialog = AddImage(root_, "Dialog", {0, 0}, {720, 1280}, Color{0, 0, 0, 128});
+    Node& body = AddImage(dialog, "Body", {0, -300}, {200, 200}, Color{250, 250, 250, 255});
+    dialog.freezesBelow = true;
+    Viewport viewport = Viewport::Fit(720, 1280);
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    Color before = At(0, 300);
+
+    under.scale = {1.2f, 1.2f};
+    EXPECT_FALSE(renderer_.Render(root_, viewport)) << "a change under the layer";
+    body.position.x += 50;
+    ASSERT_TRUE(renderer_.Render(root_, viewport)) << "a change over it";
+    EXPECT_EQ(At(0, 300), before);
+    EXPECT_GT(renderer_.LastFrame().cachedBatches, 0);
+
+    dialog.SetActive(false);
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_EQ(At(0, 300), (Color{200, 40, 40, 255}));
+    EXPECT_EQ(At(110, 300), (Color{200, 40, 40, 255})) << "drawn grown";
+}
+
 // Frames drawn through the cached static layer equal frames drawn in full, through a layer
 // being built, reused, and built again when a cached batch changes; an unchanged frame is
 // skipped.

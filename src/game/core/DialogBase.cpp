@@ -82,6 +82,8 @@ void DialogBase::Hide() {
 
 void DialogBase::Open() {
     GetNode()->SetActive(true);
+    // A modal dialog dims the screen under it, which stays as it was while it is open.
+    GetNode()->freezesBelow = IsModal() && PanelImage;
     if (IsModal()) {
         DialogStack::Of(*GetNode()).Push(*this);
     }
