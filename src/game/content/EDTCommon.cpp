@@ -86,6 +86,7 @@ XorBlocks WidestXorBlocks() {
     return XorBlocks128;
 }
 
+// out may be in itself or start before it (decoding in place drops the seed byte in front).
 void Xor(const EDTCommon::Key& key, uint8_t seed, const char* in, char* out, size_t n) {
     static const XorBlocks xorBlocks = WidestXorBlocks();
     Window window(key, seed);
@@ -123,13 +124,23 @@ std::string EDTCommon::DecryptionFile(const Key& key, std::string_view content) 
     return plain;
 }
 
+std::string EDTCommon::DecryptionFile(const Key& key, std::string&& content) {
+    if (content.empty()) {
+        return {};
+    }
+    std::string plain = std::move(content);
+    Xor(key, static_cast<uint8_t>(plain[0]), plain.data() + 1, plain.data(), plain.size() - 1);
+    plain.pop_back();
+    return plain;
+}
+
 std::optional<std::string> EDTCommon::DecryptionFile(const Key& key,
                                                      const std::filesystem::path& filename) {
     std::optional<std::string> bytes = FileSystem::ReadFile(filename);
     if (!bytes || bytes->empty()) {
         return std::nullopt;
     }
-    return DecryptionFile(key, std::string_view(*bytes));
+    return DecryptionFile(key, std::move(*bytes));
 }
 
 bool EDTCommon::DecryptionFile(const Key& key, const std::filesystem::path& dstFile,

@@ -31,6 +31,8 @@ public:
     // `content` without its seed byte, each byte XOR key[(content[0] + i) mod 256]; empty for
     // an empty input.
     static std::string DecryptionFile(const Key& key, std::string_view content);
+    // The same, decoded within content's own buffer: no second buffer to fill.
+    static std::string DecryptionFile(const Key& key, std::string&& content);
     // Reads and decodes a file; nullopt when it does not exist, cannot be read or is empty.
     static std::optional<std::string> DecryptionFile(const Key& key,
                                                      const std::filesystem::path& filename);
