@@ -378,12 +378,43 @@ Motion Engine::VisibleMotion() const {
     if (scenes_->HasPending() || queue_.HasPending()) {
         return Motion::Full;
     }
-    Motion motion = tweens_->VisibleMotion();
     Node* root = scenes_->Current();
+    // A shown freezing layer (a modal dialog): ambient decoration under it is not drawn.
+    const Node* freezer = nullptr;
+    std::vector<Node*>& stack = walk_;
+    if (root) {
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (!n->IsActiveSelf()) {
+                continue;
+            }
+            if (n->freezesBelow &&
+                (!freezer || n->EffectiveDrawOrder() >= freezer->EffectiveDrawOrder())) {
+                freezer = n;
+            }
+            for (const auto& child : n->Children()) {
+                stack.push_back(child.get());
+            }
+        }
+    }
+    auto covered = [freezer](const Node& node) {
+        for (const Node* n = &node; n; n = n->Parent()) {
+            if (n == freezer) {
+                return false;
+            }
+        }
+        return node.EffectiveDrawOrder() < freezer->EffectiveDrawOrder();
+    };
+    std::function<bool(const Node&)> coveredIfFrozen;
+    if (freezer) {
+        coveredIfFrozen = covered;
+    }
+    Motion motion = tweens_->VisibleMotion(coveredIfFrozen);
     if (motion == Motion::Full || !root) {
         return motion;
     }
-    std::vector<Node*>& stack = walk_;
     stack.assign(1, root);
     while (!stack.empty()) {
         const Node* n = stack.back();
@@ -396,7 +427,9 @@ Motion Engine::VisibleMotion() const {
                 if (!c->IsAmbient()) {
                     return Motion::Full;
                 }
-                motion = Motion::Ambient;
+                if (!freezer || !covered(*n)) {
+                    motion = Motion::Ambient;
+                }
             }
         }
         for (const auto& child : n->Children()) {

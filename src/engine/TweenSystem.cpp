@@ -626,17 +626,17 @@ size_t TweenSystem::ActiveCount() const {
 
 namespace {
 
-// Whether playing the sequence may change what is on screen now.
-bool ChangesVisible(const Sequence& sequence) {
+// Whether playing the sequence may change what is on screen now; `covered` hides nodes too.
+bool ChangesVisible(const Sequence& sequence, const std::function<bool(const Node&)>& covered) {
     for (const auto& item : sequence.Items()) {
-        if (item.callback || (item.sequence && ChangesVisible(*item.sequence))) {
+        if (item.callback || (item.sequence && ChangesVisible(*item.sequence, covered))) {
             return true;
         }
         if (item.tween) {
             const Node* target = item.tween->Target().Get();
             if (item.tween->GetProperty() == Tween::Property::Value ||
                 item.tween->CompleteCallback() || item.tween->UpdateCallback() ||
-                (target && target->IsVisible())) {
+                (target && target->IsVisible() && !(covered && covered(*target)))) {
                 return true;
             }
         }
@@ -646,13 +646,18 @@ bool ChangesVisible(const Sequence& sequence) {
 
 }  // namespace
 
-Motion TweenSystem::VisibleMotion() const {
+Motion TweenSystem::VisibleMotion(const std::function<bool(const Node&)>& covered) const {
+    static const std::function<bool(const Node&)> kNothingCovered;
     Motion motion = Motion::None;
     for (const auto& run : running_) {
-        if (!IsLive(*run) || run->paused || !ChangesVisible(*run->timeline.seq)) {
+        if (!IsLive(*run) || run->paused) {
             continue;
         }
-        if (!run->timeline.seq->Ambient()) {
+        const Sequence& seq = *run->timeline.seq;
+        if (!ChangesVisible(seq, seq.Ambient() ? covered : kNothingCovered)) {
+            continue;
+        }
+        if (!seq.Ambient()) {
             return Motion::Full;
         }
         motion = Motion::Ambient;

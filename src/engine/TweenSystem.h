@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/Tween.h"
 
 namespace manna {
+
+class Node;
 
 // How much the playing items change what can be seen: nothing, only ambient decoration
 // (Sequence::SetAmbient), or a play animation.
@@ -74,7 +77,9 @@ public:
     // What the unpaused items change on screen. An item whose every animated node is hidden
     // (inactive, or fully transparent) changes nothing that can be seen; one that calls back
     // or sets a custom value may change anything, so it counts as a play animation.
-    Motion VisibleMotion() const;
+    // An ambient item whose animated nodes are all covered (as `covered` tells, when given)
+    // counts as nothing either.
+    Motion VisibleMotion(const std::function<bool(const Node&)>& covered = {}) const;
 
 private:
     struct Timeline;
