@@ -187,6 +187,42 @@ bool Renderer::ApplyClip(const DrawList::Entry& entry) {
     return !clipEmpty_;
 }
 
+size_t Renderer::FirstVisibleEntry() {
+    // Everything is cut to the canvas: a picture over all of it hides what it is drawn over.
+    const SDL_Rect& canvas = viewport_->canvasRect;
+    for (size_t i = entries_.size(); i-- > 0;) {
+        const DrawList::Entry& entry = entries_[i];
+        const Node& node = *entry.node;
+        const Image* image = node.Get<Image>();
+        if (!image || image->sprite.empty() || entry.clip || entry.alpha < 1.0f ||
+            image->color.a != 255 || image->fill < 1.0f || image->preserveAspect) {
+            continue;
+        }
+        const Button* button = node.Get<Button>();
+        if (button && (!button->interactable || button->pressed)) {
+            continue;
+        }
+        const Affine& t = TransformOf(&node);
+        if (std::fabs(t.b) > 1e-4f || std::fabs(t.c) > 1e-4f || t.a <= 0.0f || t.d <= 0.0f) {
+            continue;
+        }
+        SDL_FPoint a =
+            viewport_->CanvasToScreen(t.Apply({-node.size.x * 0.5f, node.size.y * 0.5f}));
+        SDL_FPoint b =
+            viewport_->CanvasToScreen(t.Apply({node.size.x * 0.5f, -node.size.y * 0.5f}));
+        if (a.x > static_cast<float>(canvas.x) || a.y > static_cast<float>(canvas.y) ||
+            b.x < static_cast<float>(canvas.x + canvas.w) ||
+            b.y < static_cast<float>(canvas.y + canvas.h)) {
+            continue;
+        }
+        const Sprite* sprite = sprites_.Get(image->sprite);
+        if (sprite && sprite->opaque) {
+            return i;
+        }
+    }
+    return 0;
+}
+
 bool Renderer::Render(Node& root, const Viewport& viewport, bool force) {
     viewport_ = &viewport;
     stats_ = Stats{};
@@ -210,7 +246,10 @@ bool Renderer::Render(Node& root, const Viewport& viewport, bool force) {
             break;
         }
     }
-    for (size_t index = 0; index < entries_.size(); ++index) {
+    // What lies under the topmost picture that covers the whole output opaquely cannot be
+    // seen: it is neither drawn nor loaded.
+    size_t first = FirstVisibleEntry();
+    for (size_t index = first; index < entries_.size(); ++index) {
         const DrawList::Entry& entry = entries_[index];
         recordingFrozen_ = freezer && index < freezeEnd;
         const Node& node = *entry.node;

@@ -95,6 +95,8 @@ private:
     // Records the buffered triangles as a batch of the frame; false when they were culled.
     bool Flush(SDL_Texture* texture);
     void Submit(const Batch& batch);
+    // The first draw-list entry not hidden under an opaque picture covering the output.
+    size_t FirstVisibleEntry();
     // Gives the batches under a freezing layer the hashes they had in the last frame.
     void Freeze();
     // Marks which batches the static layer holds; false when it cannot be reused as it is.

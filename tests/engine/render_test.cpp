@@ -819,6 +819,22 @@ TEST_F(RenderTest, ScreenshotsFromAnyRendererAndFailuresAreReported) {
     EXPECT_EQ(log.Count("[OffscreenTarget:Screenshot]"), 2);
 }
 
+// What lies under an opaque picture over the whole canvas is neither drawn nor loaded; a
+// picture that lets anything through hides nothing.
+TEST_F(RenderTest, AnOpaquePictureOverTheCanvasHidesWhatIsUnderIt) {
+    AddImage(root_, "Hidden", {0, 0}, {720, 1280}, Color{255, 255, 255, 255}, "framed.png");
+    Node& cover = AddImage(root_, "Cover", {0, 0}, {720, 1280}, kWhite, "halves.png");
+    AddImage(root_, "Above", {0, 0}, {100, 100}, Color{0, 255, 0, 255});
+    Viewport viewport = Viewport::Fit(720, 1280);
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_EQ(renderer_.LastFrame().images, 2);
+    EXPECT_EQ(At(0, 0), (Color{0, 255, 0, 255}));
+
+    cover.Get<Image>()->color.a = 200;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_EQ(renderer_.LastFrame().images, 3);
+}
+
 // Under a shown freezing layer changes are not drawn; over it they are, and once the layer
 // goes the screen under it is drawn as it is again.
 TEST_F(RenderTest, AFreezingLayerKeepsWhatIsUnderItAsItWas) {
