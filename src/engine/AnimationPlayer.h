@@ -48,6 +48,7 @@ public:
     bool WantsUpdate() const override { return true; }
     void Update(float dt, float unscaledDt) override;
     bool IsAnimating() const override;
+    bool IsAmbient() const override { return loop_; }
 
 private:
     const AnimationClip* CurrentClip() const;

@@ -22,6 +22,9 @@ public:
     // True while the component is changing the picture on its own (an emitter, a clip),
     // so the main loop keeps drawing frames instead of sleeping on events.
     virtual bool IsAnimating() const { return false; }
+    // True when that change is endless decoration (a looping clip, an emitter that never
+    // stops): the loop may draw it at a reduced frame rate while nothing else moves.
+    virtual bool IsAmbient() const { return false; }
     // Called once when the node (or an ancestor) is destroyed, before it is freed at the end
     // of the frame: the component stops its own work here.
     virtual void OnDestroy() {}

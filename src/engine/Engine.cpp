@@ -33,11 +33,8 @@ Engine* Engine::instance = nullptr;
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 // A frame never advances the game by more than this (after a stall or a debugger stop).
 constexpr float kMaxFrameSeconds = 1.0f;
-// Longest sleep while idle; the loop wakes at least this often.
-constexpr int kIdleWaitMs = 500;
 
 Uint32 WakeEventType() {
     static Uint32 type = SDL_RegisterEvents(1);
@@ -220,6 +217,9 @@ bool Engine::Init(std::string& error) {
     fonts_ = std::make_unique<FontCache>();
     textRenderer_ = std::make_unique<TextRenderer>(target, *fonts_);
     drawer_ = std::make_unique<Renderer>(target, *sprites_, *textRenderer_);
+    if (config_.headless) {
+        drawer_->outputFormat = SDL_PIXELFORMAT_RGBA32;
+    }
 
     if (config_.audio && !config_.headless) {
         audio_ = std::make_unique<MixerAudio>(queue_, GeneratedDir() / "audio");
@@ -352,52 +352,106 @@ void Engine::RemoveFrameListener(FrameListener* listener) {
                  static_cast<FrameListener*>(nullptr));
 }
 
-void Engine::Render() {
+bool Engine::Render(bool force) {
     SDL_Renderer* target = config_.headless ? offscreen_->GetRenderer() : renderer_;
     if (!target || !drawer_) {
-        return;
+        return false;
     }
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(target, &w, &h);
     Viewport viewport = Viewport::Fit(w, h);
+    bool drawn = true;
     if (Node* root = scenes_->Current()) {
-        drawer_->Render(*root, viewport);
+        drawn = drawer_->Render(*root, viewport, force);
     } else {
         SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
         SDL_RenderClear(target);
     }
-    if (!config_.headless) {
+    if (drawn && !config_.headless) {
         SDL_RenderPresent(renderer_);
     }
+    return drawn;
 }
 
-bool Engine::IsAnimating() const {
-    if (tweens_->IsAnimating() || scenes_->HasPending() || queue_.HasPending()) {
-        return true;
+Motion Engine::VisibleMotion() const {
+    if (scenes_->HasPending() || queue_.HasPending()) {
+        return Motion::Full;
     }
     Node* root = scenes_->Current();
-    if (!root) {
-        return false;
-    }
+    // A shown freezing layer (a modal dialog): ambient decoration under it is not drawn.
+    const Node* freezer = nullptr;
     std::vector<Node*>& stack = walk_;
+    if (root) {
+        stack.assign(1, root);
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (!n->IsActiveSelf()) {
+                continue;
+            }
+            if (n->freezesBelow &&
+                (!freezer || n->EffectiveDrawOrder() >= freezer->EffectiveDrawOrder())) {
+                freezer = n;
+            }
+            for (const auto& child : n->Children()) {
+                stack.push_back(child.get());
+            }
+        }
+    }
+    auto covered = [freezer](const Node& node) {
+        for (const Node* n = &node; n; n = n->Parent()) {
+            if (n == freezer) {
+                return false;
+            }
+        }
+        return node.EffectiveDrawOrder() < freezer->EffectiveDrawOrder();
+    };
+    std::function<bool(const Node&)> coveredIfFrozen;
+    if (freezer) {
+        coveredIfFrozen = covered;
+    }
+    Motion motion = tweens_->VisibleMotion(coveredIfFrozen);
+    if (motion == Motion::Full || !root) {
+        return motion;
+    }
     stack.assign(1, root);
     while (!stack.empty()) {
         const Node* n = stack.back();
         stack.pop_back();
-        if (!n->IsActiveSelf()) {
+        if (!n->IsActiveSelf() || n->alpha <= 0.0f) {
             continue;
         }
         for (const auto& c : n->Components()) {
             if (c->IsAnimating()) {
-                return true;
+                if (!c->IsAmbient()) {
+                    return Motion::Full;
+                }
+                if (!freezer || !covered(*n)) {
+                    motion = Motion::Ambient;
+                }
             }
         }
         for (const auto& child : n->Children()) {
             stack.push_back(child.get());
         }
     }
-    return false;
+    return motion;
+}
+
+std::optional<double> Engine::NextFrameIn() const {
+    switch (VisibleMotion()) {
+        case Motion::Full:
+            return kFrameSeconds;
+        case Motion::Ambient:
+            return kAmbientFrameSeconds;
+        case Motion::None:
+            break;
+    }
+    if (auto due = scheduler_->NextDueIn()) {
+        return std::clamp(static_cast<double>(*due), 0.0, kIdleSeconds);
+    }
+    return std::nullopt;
 }
 
 Vec2 Engine::WindowToCanvas(int x, int y) const {
@@ -479,6 +533,10 @@ void Engine::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_MOVED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     NoteWindowPlace();
+                    redrawAll_ = true;
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    redrawAll_ = true;
                     break;
                 default:
                     break;
@@ -562,18 +620,18 @@ void Engine::Run() {
     auto last = ClockT::now();
     auto quitting = [this] { return quit_ || (quitRequested && quitRequested()); };
     while (!quitting()) {
-        // Nothing animates: sleep until an event arrives or the next delayed call is due.
-        bool idle = paused_ || !IsAnimating();
-        int timeoutMs = kIdleWaitMs;
-        bool callDue = false;
+        // Nothing that can be seen moves: sleep until an event arrives or the next delayed
+        // call is due. Ambient decoration alone runs at the reduced frame rate.
+        Motion motion = paused_ ? Motion::None : VisibleMotion();
+        bool idle = motion == Motion::None;
+        int timeoutMs = static_cast<int>(kIdleSeconds * 1000.0);
         if (idle && !paused_) {
-            if (auto due = scheduler_->NextDueIn()) {
-                timeoutMs = std::clamp(static_cast<int>(*due * 1000.0f), 0, kIdleWaitMs);
-                callDue = *due * 1000.0f <= static_cast<float>(kIdleWaitMs);
+            if (auto next = NextFrameIn()) {
+                timeoutMs = static_cast<int>(*next * 1000.0);
             }
         }
         auto frameStart = ClockT::now();
-        int events = PumpEvents(idle, timeoutMs);
+        PumpEvents(idle, timeoutMs);
         if (quitting()) {
             break;
         }
@@ -584,20 +642,20 @@ void Engine::Run() {
             continue;
         }
         Step(elapsed);
-        // A wake-up with nothing new to show draws nothing.
-        if (!idle || events > 0 || callDue) {
-            Render();
-        }
-        // 60 fps cap, also when the display does not sync.
+        // A frame that shows nothing new draws nothing.
+        Render(redrawAll_);
+        redrawAll_ = false;
+        double frameSeconds = motion == Motion::Ambient ? kAmbientFrameSeconds : kFrameSeconds;
         auto spent = std::chrono::duration<double>(ClockT::now() - frameStart).count();
-        if (!idle && spent < kFrameSeconds) {
-            SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        if (!idle && spent < frameSeconds) {
+            SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
         }
     }
 }
 
 bool Engine::SaveScreenshot(const std::filesystem::path& file, std::string& error) {
-    Render();
+    // A window's back buffer holds nothing once presented: draw it again.
+    Render(!config_.headless);
     bool ok = config_.headless ? offscreen_->SaveScreenshot(file)
                                : OffscreenTarget::SaveRendererScreenshot(renderer_, file);
     if (!ok) {

@@ -13,6 +13,7 @@
 #include "engine/KeyEvent.h"
 #include "engine/Lifetime.h"
 #include "engine/Math.h"
+#include "engine/TweenSystem.h"
 #include "engine/WindowGeometry.h"
 
 namespace manna {
@@ -98,8 +99,9 @@ public:
     // --- the loop ----------------------------------------------------------------------
     // One frame of logic with a frame time of dt seconds (unscaled).
     void Step(float dt);
-    // Draws the current scene to the window or the offscreen target.
-    void Render();
+    // Draws the current scene to the window or the offscreen target and presents it; a frame
+    // that would show what is already shown is skipped (false) unless force is set.
+    bool Render(bool force = false);
     // Runs the windowed game until the window closes, Quit is called or quitRequested says so.
     void Run();
     void Quit() { quit_ = true; }
@@ -108,7 +110,19 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
 
     // True when anything would change the picture without new input.
-    bool IsAnimating() const;
+    bool IsAnimating() const { return VisibleMotion() != Motion::None; }
+    // What changes the picture without new input: only what can be seen counts (nodes that
+    // are active and not fully transparent), ambient decoration apart from play animation.
+    Motion VisibleMotion() const;
+    // Seconds of real time until the loop should run the next frame: 1/60 while a play
+    // animation runs, 1/30 for ambient decoration alone, else when the next delayed call is
+    // due (at most kIdleSeconds; null when nothing is scheduled).
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+    static constexpr double kAmbientFrameSeconds = 1.0 / 30.0;
+    static constexpr double kIdleSeconds = 0.5;
+    std::optional<double> NextFrameIn() const;
+    // The drawer of the last frame: what it drew (Renderer::Stats), for measuring.
+    Renderer* Drawer() { return drawer_.get(); }
 
     // Called with true when the app goes to the background (minimised, focus lost) and with
     // false when it comes back. The app flushes the store and pauses audio here.
@@ -169,6 +183,8 @@ private:
     uint64_t frameCount_ = 0;
     bool quit_ = false;
     bool paused_ = false;
+    // The window was uncovered or resized: its picture must be drawn again.
+    bool redrawAll_ = false;
     // Tells registrations whether this engine still exists.
     ActionScope alive_;
 };

@@ -30,6 +30,9 @@ public:
     float flip = 0;       // degrees about the horizontal axis: drawn squashed by cos
     float alpha = 1;      // transparency group: multiplies down the tree
     int drawOrder = 0;    // > 0 lifts this subtree above everything of a lower order
+    // A modal layer (a dialog over a dimmed screen): while it is shown, what draws under it
+    // is kept as it was when it opened and changes there are not drawn.
+    bool freezesBelow = false;
 
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }

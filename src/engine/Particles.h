@@ -59,6 +59,7 @@ public:
     void Update(float dt, float unscaledDt) override;
     // True while emitting or while any particle is alive (and the node is active).
     bool IsAnimating() const override;
+    bool IsAmbient() const override { return loop; }
 
 private:
     void Spawn(float preAge);

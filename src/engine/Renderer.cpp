@@ -46,6 +46,41 @@ SDL_Rect Intersect(const SDL_Rect& a, const SDL_Rect& b) {
     return r;
 }
 
+// FNV-1a over raw bytes: frames are compared by what they submit.
+uint64_t HashBytes(uint64_t h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h = (h ^ p[i]) * 0x100000001B3ull;
+    }
+    return h;
+}
+
+template <class T>
+uint64_t HashValue(uint64_t h, const T& value) {
+    return HashBytes(h, &value, sizeof value);
+}
+
+constexpr uint64_t kHashSeed = 0xCBF29CE484222325ull;
+
+bool Overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return SDL_HasIntersection(&a, &b) == SDL_TRUE;
+}
+
+double Area(const SDL_Rect& r) {
+    return static_cast<double>(r.w) * static_cast<double>(r.h);
+}
+
+// Which visual of a node a batch draws, kept in the low bits of its key.
+enum Visual : uint64_t { kImageVisual = 0, kTextVisual = 1, kParticleVisual = 2 };
+
+uint64_t KeyOf(const Node& node, Visual visual) {
+    return (reinterpret_cast<uintptr_t>(&node) << 2) | visual;
+}
+
+// Static batches the cached layer does not hold are drawn directly; once they cover this
+// share of the output more than when the layer was built, it is built again to hold them.
+constexpr double kStaleShare = 0.1;
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer, SpriteCache& sprites, TextRenderer& texts)
@@ -55,6 +90,17 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteCache& sprites, FontCache& font
                    TextRenderer& texts)
     : Renderer(renderer, sprites, texts) {
     (void)fonts;
+}
+
+Renderer::~Renderer() {
+    if (cache_) {
+        SDL_DestroyTexture(cache_);
+    }
+}
+
+void Renderer::SetLayerCache(bool enabled) {
+    cacheEnabled_ = enabled;
+    cached_.clear();
 }
 
 void Renderer::ResetMemo(size_t count) {
@@ -138,33 +184,74 @@ bool Renderer::ApplyClip(const DrawList::Entry& entry) {
         clipRect_ = entry.clip ? ClipFor(entry.clip) : viewport_->canvasRect;
         clipEmpty_ = clipRect_.w <= 0 || clipRect_.h <= 0;
     }
-    if (clipEmpty_) {
-        return false;
-    }
-    if (!SDL_RectEquals(&clipRect_, &appliedClip_)) {
-        SDL_RenderSetClipRect(renderer_, &clipRect_);
-        appliedClip_ = clipRect_;
-    }
-    return true;
+    return !clipEmpty_;
 }
 
-void Renderer::Render(Node& root, const Viewport& viewport) {
+size_t Renderer::FirstVisibleEntry() {
+    // Everything is cut to the canvas: a picture over all of it hides what it is drawn over.
+    const SDL_Rect& canvas = viewport_->canvasRect;
+    for (size_t i = entries_.size(); i-- > 0;) {
+        const DrawList::Entry& entry = entries_[i];
+        const Node& node = *entry.node;
+        const Image* image = node.Get<Image>();
+        if (!image || image->sprite.empty() || entry.clip || entry.alpha < 1.0f ||
+            image->color.a != 255 || image->fill < 1.0f || image->preserveAspect) {
+            continue;
+        }
+        const Button* button = node.Get<Button>();
+        if (button && (!button->interactable || button->pressed)) {
+            continue;
+        }
+        const Affine& t = TransformOf(&node);
+        if (std::fabs(t.b) > 1e-4f || std::fabs(t.c) > 1e-4f || t.a <= 0.0f || t.d <= 0.0f) {
+            continue;
+        }
+        SDL_FPoint a =
+            viewport_->CanvasToScreen(t.Apply({-node.size.x * 0.5f, node.size.y * 0.5f}));
+        SDL_FPoint b =
+            viewport_->CanvasToScreen(t.Apply({node.size.x * 0.5f, -node.size.y * 0.5f}));
+        if (a.x > static_cast<float>(canvas.x) || a.y > static_cast<float>(canvas.y) ||
+            b.x < static_cast<float>(canvas.x + canvas.w) ||
+            b.y < static_cast<float>(canvas.y + canvas.h)) {
+            continue;
+        }
+        const Sprite* sprite = sprites_.Get(image->sprite);
+        if (sprite && sprite->opaque) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+bool Renderer::Render(Node& root, const Viewport& viewport, bool force) {
     viewport_ = &viewport;
     stats_ = Stats{};
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, barColor.r, barColor.g, barColor.b, barColor.a);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    batches_.clear();
+    frameVertices_.clear();
+    frameIndices_.clear();
 
     DrawList::Build(root, entries_);
     ResetMemo(entries_.size() + 16);
     clipNode_ = nullptr;
     clipRect_ = viewport.canvasRect;
     clipEmpty_ = clipRect_.w <= 0 || clipRect_.h <= 0;
-    appliedClip_ = clipRect_;
-    SDL_RenderSetClipRect(renderer_, &clipRect_);
 
-    for (const DrawList::Entry& entry : entries_) {
+    // The topmost freezing layer: what is drawn before it is under it.
+    const Node* freezer = nullptr;
+    size_t freezeEnd = 0;
+    for (size_t i = entries_.size(); i-- > 0;) {
+        if (entries_[i].node->freezesBelow) {
+            freezer = entries_[i].node;
+            freezeEnd = i;
+            break;
+        }
+    }
+    // What lies under the topmost picture that covers the whole output opaquely cannot be
+    // seen: it is neither drawn nor loaded.
+    size_t first = FirstVisibleEntry();
+    for (size_t index = first; index < entries_.size(); ++index) {
+        const DrawList::Entry& entry = entries_[index];
+        recordingFrozen_ = freezer && index < freezeEnd;
         const Node& node = *entry.node;
         const Image* image = nullptr;
         const Text* text = nullptr;
@@ -195,17 +282,213 @@ void Renderer::Render(Node& root, const Viewport& viewport) {
             tint = button->disabledTint;
         }
         if (image) {
+            batchKey_ = KeyOf(node, kImageVisual);
             DrawImage(node, *image, t, entry.alpha, tint);
         }
         if (text) {
+            batchKey_ = KeyOf(node, kTextVisual);
             DrawText(node, *text, t, entry.alpha, tint);
         }
         if (particles) {
+            batchKey_ = KeyOf(node, kParticleVisual);
             DrawParticles(*particles, t, entry.alpha);
         }
     }
-    SDL_RenderSetClipRect(renderer_, nullptr);
     viewport_ = nullptr;
+    if (freezer && freezer == freezer_) {
+        Freeze();
+    }
+    freezer_ = freezer;
+
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    uint64_t frame = HashValue(HashValue(HashValue(kHashSeed, w), h), barColor);
+    for (const Batch& batch : batches_) {
+        frame = HashValue(HashValue(frame, batch.key), batch.hash);
+    }
+    if (!force && hasLastFrame_ && frame == lastFrameHash_) {
+        return false;
+    }
+    lastFrameHash_ = frame;
+    hasLastFrame_ = true;
+    stats_.drawn = true;
+    stats_.fullPixels = Area({0, 0, w, h});
+    for (const Batch& batch : batches_) {
+        stats_.fullPixels += batch.pixels;
+    }
+
+    if (w != cacheW_ || h != cacheH_) {
+        cached_.clear();
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!CacheFits()) {
+        RebuildCache(w, h);
+    }
+    ResetClip();
+    if (!cached_.empty()) {
+        SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, barColor.r, barColor.g, barColor.b, barColor.a);
+        SDL_RenderClear(renderer_);
+    }
+    stats_.pixels += static_cast<double>(w) * static_cast<double>(h);
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        if (inCache_[i]) {
+            ++stats_.cachedBatches;
+        } else {
+            Submit(batches_[i]);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+
+    previous_.clear();
+    for (const Batch& batch : batches_) {
+        previous_.emplace_back(batch.key, batch.hash);
+    }
+    std::sort(previous_.begin(), previous_.end());
+    return true;
+}
+
+void Renderer::ResetClip() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    appliedClip_ = SDL_Rect{0, 0, 0, 0};
+}
+
+void Renderer::Submit(const Batch& batch) {
+    if (!SDL_RectEquals(&batch.clip, &appliedClip_)) {
+        SDL_RenderSetClipRect(renderer_, &batch.clip);
+        appliedClip_ = batch.clip;
+    }
+    SDL_RenderGeometry(renderer_, batch.texture, frameVertices_.data() + batch.firstVertex,
+                       batch.vertexCount, frameIndices_.data() + batch.firstIndex,
+                       batch.indexCount);
+    stats_.pixels += batch.pixels;
+}
+
+void Renderer::Freeze() {
+    for (Batch& batch : batches_) {
+        if (!batch.frozen) {
+            continue;
+        }
+        auto it = std::lower_bound(previous_.begin(), previous_.end(),
+                                   std::make_pair(batch.key, uint64_t{0}));
+        if (it != previous_.end() && it->first == batch.key) {
+            batch.hash = it->second;
+        }
+    }
+}
+
+bool Renderer::CacheFits() {
+    inCache_.assign(batches_.size(), false);
+    if (cached_.empty()) {
+        return false;
+    }
+    // The cached batches must all be drawn this frame, in their order, and none of them over
+    // a batch drawn directly; a static batch drawn directly over much of the output is a
+    // reason to rebuild.
+    size_t next = 0;
+    double stale = 0;
+    std::vector<SDL_Rect>& direct = directBounds_;
+    direct.clear();
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& batch = batches_[i];
+        if (next < cached_.size() && cached_[next] == std::make_pair(batch.key, batch.hash)) {
+            for (const SDL_Rect& r : direct) {
+                if (Overlaps(r, batch.bounds)) {
+                    return false;
+                }
+            }
+            inCache_[i] = true;
+            ++next;
+            continue;
+        }
+        direct.push_back(batch.bounds);
+        if (std::binary_search(previous_.begin(), previous_.end(),
+                               std::make_pair(batch.key, batch.hash))) {
+            stale += batch.pixels;
+        }
+    }
+    return next == cached_.size() &&
+           stale <= staleAtBuild_ + kStaleShare * Area({0, 0, cacheW_, cacheH_});
+}
+
+void Renderer::RebuildCache(int w, int h) {
+    cached_.clear();
+    inCache_.assign(batches_.size(), false);
+    if (!cacheEnabled_ || w <= 0 || h <= 0) {
+        return;
+    }
+    // The layer holds what did not change since the last frame and lies under nothing that
+    // did; when everything is static or everything moves there is nothing to gain.
+    std::vector<SDL_Rect>& moving = directBounds_;
+    moving.clear();
+    staleAtBuild_ = 0;
+    size_t count = 0;
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        const Batch& batch = batches_[i];
+        bool stable = std::binary_search(previous_.begin(), previous_.end(),
+                                         std::make_pair(batch.key, batch.hash));
+        bool covered = std::any_of(moving.begin(), moving.end(),
+                                   [&](const SDL_Rect& r) { return Overlaps(r, batch.bounds); });
+        if (stable && !covered) {
+            inCache_[i] = true;
+            ++count;
+        } else {
+            moving.push_back(batch.bounds);
+            staleAtBuild_ += stable ? batch.pixels : 0.0;
+        }
+    }
+    if (count == 0 || count == batches_.size()) {
+        inCache_.assign(batches_.size(), false);
+        return;
+    }
+    if (!cache_ || w != cacheW_ || h != cacheH_) {
+        if (cache_) {
+            SDL_DestroyTexture(cache_);
+        }
+        SDL_RendererInfo info{};
+        Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) {
+            format = info.texture_formats[0];
+        }
+        // Drawn in the output's own format, the layer blends exactly as the output would.
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) {
+            format = SDL_GetWindowPixelFormat(window);
+        }
+        if (outputFormat != SDL_PIXELFORMAT_UNKNOWN) {
+            format = outputFormat;
+        }
+        cache_ = (info.flags & SDL_RENDERER_TARGETTEXTURE)
+                     ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h)
+                     : nullptr;
+        cacheW_ = w;
+        cacheH_ = h;
+        if (!cache_) {
+            cacheEnabled_ = false;
+            inCache_.assign(batches_.size(), false);
+            return;
+        }
+    }
+    SDL_Texture* previousTarget = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, cache_) != 0) {
+        inCache_.assign(batches_.size(), false);
+        return;
+    }
+    ResetClip();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, barColor.r, barColor.g, barColor.b, barColor.a);
+    SDL_RenderClear(renderer_);
+    stats_.pixels += Area({0, 0, w, h});
+    for (size_t i = 0; i < batches_.size(); ++i) {
+        if (inCache_[i]) {
+            Submit(batches_[i]);
+            cached_.emplace_back(batches_[i].key, batches_[i].hash);
+        }
+    }
+    SDL_SetRenderTarget(renderer_, previousTarget);
+    stats_.cacheRebuilt = true;
 }
 
 void Renderer::PushVertex(const Affine& t, Vec2 local, Color c, float u, float v, bool snap) {
@@ -218,7 +501,7 @@ void Renderer::PushVertex(const Affine& t, Vec2 local, Color c, float u, float v
 }
 
 bool Renderer::Flush(SDL_Texture* texture) {
-    bool drawn = false;
+    bool recorded = false;
     if (!indices_.empty()) {
         float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
         for (const SDL_Vertex& v : vertices_) {
@@ -232,15 +515,43 @@ bool Renderer::Flush(SDL_Texture* texture) {
                        minX >= static_cast<float>(clip.x + clip.w) ||
                        minY >= static_cast<float>(clip.y + clip.h);
         if (!outside) {
-            SDL_RenderGeometry(renderer_, texture, vertices_.data(),
-                               static_cast<int>(vertices_.size()), indices_.data(),
-                               static_cast<int>(indices_.size()));
-            drawn = true;
+            Batch batch{};
+            batch.key = batchKey_;
+            batch.texture = texture;
+            batch.firstVertex = static_cast<int>(frameVertices_.size());
+            batch.vertexCount = static_cast<int>(vertices_.size());
+            batch.firstIndex = static_cast<int>(frameIndices_.size());
+            batch.indexCount = static_cast<int>(indices_.size());
+            batch.clip = clip;
+            batch.frozen = recordingFrozen_;
+            // Whole pixels that any triangle may touch, one more on each side for rounding.
+            int x0 = static_cast<int>(std::floor(minX)) - 1;
+            int y0 = static_cast<int>(std::floor(minY)) - 1;
+            int x1 = static_cast<int>(std::ceil(maxX)) + 1;
+            int y1 = static_cast<int>(std::ceil(maxY)) + 1;
+            batch.bounds = Intersect(clip, SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+            double area = 0;
+            for (size_t k = 0; k + 2 < indices_.size(); k += 3) {
+                const SDL_FPoint& a = vertices_[static_cast<size_t>(indices_[k])].position;
+                const SDL_FPoint& b = vertices_[static_cast<size_t>(indices_[k + 1])].position;
+                const SDL_FPoint& c = vertices_[static_cast<size_t>(indices_[k + 2])].position;
+                area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5;
+            }
+            batch.pixels = std::min(area, Area(batch.bounds));
+            uint64_t h = HashValue(HashValue(kHashSeed, texture), clip);
+            h = HashValue(h, extraHash_);
+            h = HashBytes(h, vertices_.data(), vertices_.size() * sizeof(SDL_Vertex));
+            batch.hash = HashBytes(h, indices_.data(), indices_.size() * sizeof(int));
+            frameVertices_.insert(frameVertices_.end(), vertices_.begin(), vertices_.end());
+            frameIndices_.insert(frameIndices_.end(), indices_.begin(), indices_.end());
+            batches_.push_back(batch);
+            recorded = true;
         }
     }
     vertices_.clear();
     indices_.clear();
-    return drawn;
+    extraHash_ = 0;
+    return recorded;
 }
 
 void Renderer::DrawImage(const Node& node, const Image& image, const Affine& t, float alpha,
@@ -416,6 +727,8 @@ void Renderer::DrawText(const Node& node, const Text& text, const Affine& t, flo
     PushVertex(t, {right, bottom}, c, 1, 1);
     PushVertex(t, {left, bottom}, c, 0, 1);
     indices_.insert(indices_.end(), {0, 1, 2, 0, 2, 3});
+    // A new text may get the texture of an old one back: its words tell them apart.
+    extraHash_ = std::hash<std::string>{}(text.text);
     if (Flush(block->texture)) {
         ++stats_.texts;
     } else {

@@ -109,6 +109,11 @@ Sequence& Sequence::SetId(std::string id) {
     return *this;
 }
 
+Sequence& Sequence::SetAmbient(bool ambient) {
+    ambient_ = ambient;
+    return *this;
+}
+
 Sequence& Sequence::SetUnscaled(bool unscaled) {
     unscaled_ = unscaled;
     return *this;

@@ -49,6 +49,9 @@ public:
     Sequence& SetId(std::string id);
     // Runs on unscaled time, so it keeps going while the game is frozen.
     Sequence& SetUnscaled(bool unscaled);
+    // Marks an endless decoration (breathing, turning rays): the main loop may draw it at a
+    // reduced frame rate while nothing else moves.
+    Sequence& SetAmbient(bool ambient);
     // Eases the time of each loop as a whole.
     Sequence& SetEase(Ease ease);
     Sequence& OnComplete(std::function<void()> fn);
@@ -64,6 +67,7 @@ public:
     float TimeScale() const { return timeScale_; }
     const std::string& Id() const { return id_; }
     bool Unscaled() const { return unscaled_; }
+    bool Ambient() const { return ambient_; }
     Ease GetEase() const { return ease_; }
     const std::function<void()>& CompleteCallback() const { return onComplete_; }
 
@@ -80,6 +84,7 @@ private:
     float timeScale_ = 1;
     std::string id_;
     bool unscaled_ = false;
+    bool ambient_ = false;
     Ease ease_ = Ease::Linear;
     std::function<void()> onComplete_;
 };

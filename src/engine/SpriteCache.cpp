@@ -32,6 +32,31 @@ SDL_Surface* DecodePicture(const std::filesystem::path& path, std::string& error
     return surface;
 }
 
+// Whether every pixel of the surface is fully opaque.
+bool IsOpaque(SDL_Surface* surface) {
+    const SDL_PixelFormat* format = surface->format;
+    if (!format->Amask) {
+        return format->palette == nullptr;
+    }
+    if (format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                            static_cast<ptrdiff_t>(y) * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & format->Amask) != format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir,
@@ -149,6 +174,7 @@ Sprite SpriteCache::Load(const std::string& name) {
     if (surface) {
         sprite.w = surface->w;
         sprite.h = surface->h;
+        sprite.opaque = IsOpaque(surface);
         sprite.texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
         SDL_FreeSurface(surface);
         if (!sprite.texture) {

@@ -16,6 +16,7 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     int w = 0;
     int h = 0;
+    bool opaque = false;  // every pixel fully opaque: what it covers cannot be seen
 };
 
 // Textures by sprite name, loaded at first use and kept. "shape:<name>" is a procedural shape

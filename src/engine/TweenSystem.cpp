@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/Node.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -621,6 +622,47 @@ size_t TweenSystem::ActiveCount() const {
     return static_cast<size_t>(
         std::count_if(running_.begin(), running_.end(),
                       [this](const std::unique_ptr<Running>& run) { return IsLive(*run); }));
+}
+
+namespace {
+
+// Whether playing the sequence may change what is on screen now; `covered` hides nodes too.
+bool ChangesVisible(const Sequence& sequence, const std::function<bool(const Node&)>& covered) {
+    for (const auto& item : sequence.Items()) {
+        if (item.callback || (item.sequence && ChangesVisible(*item.sequence, covered))) {
+            return true;
+        }
+        if (item.tween) {
+            const Node* target = item.tween->Target().Get();
+            if (item.tween->GetProperty() == Tween::Property::Value ||
+                item.tween->CompleteCallback() || item.tween->UpdateCallback() ||
+                (target && target->IsVisible() && !(covered && covered(*target)))) {
+                return true;
+            }
+        }
+    }
+    return static_cast<bool>(sequence.CompleteCallback());
+}
+
+}  // namespace
+
+Motion TweenSystem::VisibleMotion(const std::function<bool(const Node&)>& covered) const {
+    static const std::function<bool(const Node&)> kNothingCovered;
+    Motion motion = Motion::None;
+    for (const auto& run : running_) {
+        if (!IsLive(*run) || run->paused) {
+            continue;
+        }
+        const Sequence& seq = *run->timeline.seq;
+        if (!ChangesVisible(seq, seq.Ambient() ? covered : kNothingCovered)) {
+            continue;
+        }
+        if (!seq.Ambient()) {
+            return Motion::Full;
+        }
+        motion = Motion::Ambient;
+    }
+    return motion;
 }
 
 bool TweenSystem::IsAnimating() const {

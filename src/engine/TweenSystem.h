@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,12 @@
 #include "engine/Tween.h"
 
 namespace manna {
+
+class Node;
+
+// How much the playing items change what can be seen: nothing, only ambient decoration
+// (Sequence::SetAmbient), or a play animation.
+enum class Motion { None, Ambient, Full };
 
 // Names one playing tween or sequence; 0 never names anything.
 using TweenId = uint64_t;
@@ -67,6 +74,12 @@ public:
     size_t ActiveCount() const;
     // True while anything runs unpaused.
     bool IsAnimating() const;
+    // What the unpaused items change on screen. An item whose every animated node is hidden
+    // (inactive, or fully transparent) changes nothing that can be seen; one that calls back
+    // or sets a custom value may change anything, so it counts as a play animation.
+    // An ambient item whose animated nodes are all covered (as `covered` tells, when given)
+    // counts as nothing either.
+    Motion VisibleMotion(const std::function<bool(const Node&)>& covered = {}) const;
 
 private:
     struct Timeline;

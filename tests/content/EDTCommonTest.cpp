@@ -69,6 +69,26 @@ TEST(EDTCommonTest, RoundTripsWhateverTheSeed) {
     EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view()), "");
 }
 
+// Every vector width's whole windows and the byte tail, decoded into a new buffer and within
+// the input's own.
+TEST(EDTCommonTest, DecodesEveryLengthAroundTheWindowsInANewBufferAndInPlace) {
+    Random random{3};
+    for (size_t size : {size_t{1}, size_t{15}, size_t{64}, size_t{255}, size_t{256}, size_t{257},
+                        size_t{511}, size_t{4096 + 17}}) {
+        SCOPED_TRACE(size);
+        std::string plain(size, '\0');
+        for (size_t i = 0; i < size; ++i) {
+            plain[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+        }
+        std::string out =
+            EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), 200, random);
+        EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view(out)), plain);
+        EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::move(out)), plain);
+    }
+    EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string("\x09")), "");
+    EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string()), "");
+}
+
 TEST(EDTCommonTest, FileOverloads) {
     TempDir dir;
     Random random;

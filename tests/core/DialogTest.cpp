@@ -210,6 +210,33 @@ TEST_F(DialogTest, TheEntranceFadesTheBackgroundPopsTheBodyAndThenRunsShowEventO
     EXPECT_EQ(shown, 2);
 }
 
+// A dialog that pops its items in the way the recaps and offers do.
+class PoppingDialog : public QuitDialog {
+public:
+    using DialogBase::ScaleItem;
+};
+
+// Closing a dialog while its items still pop in stops them: what they would start at their
+// end (a breathing button) never starts on the closed dialog. Shown, a modal dialog keeps the
+// dimmed screen under it as it was.
+TEST_F(DialogTest, HidingStopsItemPopInsAndTheirEndsAndAModalDialogFreezesWhatIsUnder) {
+    PoppingDialog& dialog = Create<PoppingDialog>();
+    int ended = 0;
+    dialog.ShowPanelEvent();
+    EXPECT_TRUE(dialog.GetNode()->freezesBelow);
+    dialog.ScaleItem(dialog.BackImage, 0.2f, [&] { ++ended; });
+    Run(0.3f);
+    dialog.Hide();
+    Run(1.0f);
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
+
+    dialog.ShowPanelEvent();
+    dialog.ScaleItem(dialog.BackImage, 0.2f, [&] { ++ended; });
+    Run(1.5f);
+    EXPECT_EQ(ended, 1) << "left to end, it ends once";
+}
+
 // A dialog that asks for videos the way every video offer does.
 class VideoAskingDialog : public QuitDialog {
 public:

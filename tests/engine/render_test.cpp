@@ -1,5 +1,6 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include <unistd.h>
 
@@ -816,6 +817,98 @@ TEST_F(RenderTest, ScreenshotsFromAnyRendererAndFailuresAreReported) {
     EXPECT_FALSE(target_.SaveScreenshot(dir_ / "plain-file" / "shot.png"));
     EXPECT_FALSE(OffscreenTarget::SaveRendererScreenshot(nullptr, dir_ / "x.png"));
     EXPECT_EQ(log.Count("[OffscreenTarget:Screenshot]"), 2);
+}
+
+// What lies under an opaque picture over the whole canvas is neither drawn nor loaded; a
+// picture that lets anything through hides nothing.
+TEST_F(RenderTest, AnOpaquePictureOverTheCanvasHidesWhatIsUnderIt) {
+    AddImage(root_, "Hidden", {0, 0}, {720, 1280}, Color{255, 255, 255, 255}, "framed.png");
+    Node& cover = AddImage(root_, "Cover", {0, 0}, {720, 1280}, kWhite, "halves.png");
+    AddImage(root_, "Above", {0, 0}, {100, 100}, Color{0, 255, 0, 255});
+    Viewport viewport = Viewport::Fit(720, 1280);
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_EQ(renderer_.LastFrame().images, 2);
+    EXPECT_EQ(At(0, 0), (Color{0, 255, 0, 255}));
+
+    cover.Get<Image>()->color.a = 200;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_EQ(renderer_.LastFrame().images, 3);
+}
+
+// Under a shown freezing layer changes are not drawn; over it they are, and once the layer
+// goes the screen under it is drawn as it is again.
+TEST_F(RenderTest, AFreezingLayerKeepsWhatIsUnderItAsItWas) {
+    AddImage(root_, "Back", {0, 0}, {720, 1280}, Color{40, 80, 120, 255});
+    Node& under = AddImage(root_, "Under", {0, 300}, {200, 200}, Color{200, 40, 40, 255});
+    Node& dialog = AddImage(root_, "Dialog", {0, 0}, {720, 1280}, Color{0, 0, 0, 128});
+    Node& body = AddImage(dialog, "Body", {0, -300}, {200, 200}, Color{250, 250, 250, 255});
+    dialog.freezesBelow = true;
+    Viewport viewport = Viewport::Fit(720, 1280);
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    Color before = At(0, 300);
+
+    under.scale = {1.2f, 1.2f};
+    EXPECT_FALSE(renderer_.Render(root_, viewport)) << "a change under the layer";
+    body.position.x += 50;
+    ASSERT_TRUE(renderer_.Render(root_, viewport)) << "a change over it";
+    EXPECT_EQ(At(0, 300), before);
+    EXPECT_GT(renderer_.LastFrame().cachedBatches, 0);
+
+    dialog.SetActive(false);
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_EQ(At(0, 300), (Color{200, 40, 40, 255}));
+    EXPECT_EQ(At(110, 300), (Color{200, 40, 40, 255})) << "drawn grown";
+}
+
+// Frames drawn through the cached static layer equal frames drawn in full, through a layer
+// being built, reused, and built again when a cached batch changes; an unchanged frame is
+// skipped.
+TEST_F(RenderTest, CachedLayerFramesEqualFullFramesAndUnchangedFramesAreSkipped) {
+    AddImage(root_, "Back", {0, 0}, {720, 1280}, Color{40, 80, 120, 255});
+    Node& under = AddImage(root_, "Under", {0, 300}, {400, 200}, Color{200, 40, 40, 255});
+    Node& mover = AddImage(root_, "Mover", {-100, 0}, {200, 200}, Color{20, 200, 60, 160});
+    Node& over = AddImage(root_, "Over", {0, 0}, {300, 100}, Color{250, 250, 250, 128});
+    Node& apart = AddImage(root_, "Apart", {0, -500}, {300, 100}, Color{250, 200, 0, 255}, "");
+
+    OffscreenTarget full(720, 1280);
+    Renderer direct(full.GetRenderer(), sprites_, texts_);
+    direct.SetLayerCache(false);
+    Viewport viewport = Viewport::Fit(720, 1280);
+    auto same = [&](const char* step) {
+        SCOPED_TRACE(step);
+        ASSERT_TRUE(direct.Render(root_, viewport, true));
+        SDL_Surface* a = target_.Surface();
+        SDL_Surface* b = full.Surface();
+        ASSERT_EQ(a->h * a->pitch, b->h * b->pitch);
+        EXPECT_EQ(std::memcmp(a->pixels, b->pixels, static_cast<size_t>(a->h * a->pitch)), 0);
+    };
+
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_FALSE(renderer_.Render(root_, viewport)) << "nothing changed";
+    for (int frame = 0; frame < 4; ++frame) {
+        mover.position.x += 10;
+        ASSERT_TRUE(renderer_.Render(root_, viewport));
+        same("the mover moves");
+    }
+    EXPECT_TRUE(renderer_.LastFrame().cachedBatches > 0);
+    EXPECT_FALSE(renderer_.LastFrame().cacheRebuilt) << "the layer is reused";
+    // Background, under and apart come from the layer; the mover and what lies over it not.
+    EXPECT_LT(renderer_.LastFrame().pixels, renderer_.LastFrame().fullPixels);
+
+    under.Get<Image>()->color = Color{10, 10, 200, 255};
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    same("a cached batch changed");
+    over.SetActive(false);
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    same("a cached batch went");
+    apart.position.y += 600;  // now over the mover, after it
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    same("a batch moved over the mover");
+    ASSERT_TRUE(renderer_.Render(root_, viewport, true));
+    same("forced");
 }
 
 }  // namespace

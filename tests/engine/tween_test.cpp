@@ -669,5 +669,37 @@ TEST_F(TweenTest, BadInputIsLoggedNotFatal) {
     EXPECT_NE(lines[0].find("Root/Box"), std::string::npos) << lines[0];
 }
 
+// Only what can be seen counts as motion: a loop on a hidden node keeps nobody awake, an
+// ambient loop alone is ambient, a play tween or a callback makes it full motion.
+TEST_F(TweenTest, VisibleMotionCountsOnlyWhatCanBeSeen) {
+    ActionScope scope;
+    Sequence breath;
+    breath.Append(Tween::ScaleTo(box.Handle(), 1.1f, 0.5f)).SetLoops(-1, LoopType::Yoyo);
+    EXPECT_EQ(tweens.VisibleMotion(), Motion::None);
+
+    TweenId loop = tweens.Play(breath, scope.Ref());
+    EXPECT_EQ(tweens.VisibleMotion(), Motion::Full);
+    root.SetActive(false);
+    EXPECT_EQ(tweens.VisibleMotion(), Motion::None) << "an inactive ancestor hides it";
+    root.SetActive(true);
+    box.alpha = 0;
+    EXPECT_EQ(tweens.VisibleMotion(), Motion::None) << "fully transparent";
+    box.alpha = 1;
+    tweens.Kill(loop);
+
+    tweens.Play(Sequence(breath).SetAmbient(true), scope.Ref());
+    EXPECT_EQ(tweens.VisibleMotion(), Motion::Ambient);
+    Node& hidden = root.CreateChild("Hidden");
+    hidden.SetActive(false);
+    Sequence intro;
+    intro.Append(Tween::FadeTo(hidden.Handle(), 0.5f, 1.0f));
+    TweenId fade = tweens.Play(intro, scope.Ref());
+    EXPECT_EQ(tweens.VisibleMotion(), Motion::Ambient) << "a fade of a hidden node";
+    tweens.Kill(fade);
+    intro.AppendCallback([] {});
+    tweens.Play(intro, scope.Ref());
+    EXPECT_EQ(tweens.VisibleMotion(), Motion::Full) << "a callback may change anything";
+}
+
 }  // namespace
 }  // namespace manna

@@ -1,6 +1,7 @@
 #include "game/content/EDTCommon.h"
 
 #include <fcntl.h>
+#include <immintrin.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -17,20 +18,85 @@ namespace manna {
 
 namespace {
 
-void Xor(const EDTCommon::Key& key, uint8_t seed, const char* in, char* out, size_t n) {
-    // Every run of 256 bytes uses the same 256 key bytes from the seed on: lay them out once
-    // as a contiguous window so the inner loop has no modulo and vectorises.
-    uint8_t window[256];
-    for (size_t k = 0; k < 256; ++k) {
-        window[k] = key[(seed + k) & 0xFF];
-    }
-    for (size_t start = 0; start < n; start += 256) {
-        const size_t count = n - start < 256 ? n - start : 256;
-        const uint8_t* src = reinterpret_cast<const uint8_t*>(in + start);
-        uint8_t* dst = reinterpret_cast<uint8_t*>(out + start);
-        for (size_t i = 0; i < count; ++i) {
-            dst[i] = static_cast<uint8_t>(src[i] ^ window[i]);
+// Every run of 256 bytes uses the same 256 key bytes from the seed on: laid out once as a
+// contiguous window, the loops have no modulo.
+struct Window {
+    alignas(64) uint8_t bytes[256];
+    Window(const EDTCommon::Key& key, uint8_t seed) {
+        for (size_t k = 0; k < 256; ++k) {
+            bytes[k] = key[(seed + k) & 0xFF];
         }
+    }
+};
+
+// out[i] = in[i] ^ window[i mod 256] over whole windows of 256 bytes, the window held in
+// vector registers: one path per vector width, the widest the processor has picked once.
+using XorBlocks = void (*)(const uint8_t* window, const uint8_t* in, uint8_t* out, size_t blocks);
+
+__attribute__((target("avx512f"))) void XorBlocks512(const uint8_t* window, const uint8_t* in,
+                                                     uint8_t* out, size_t blocks) {
+    __m512i key[4];
+    for (int k = 0; k < 4; ++k) {
+        key[k] = _mm512_load_si512(window + 64 * k);
+    }
+    // All loads of a window before its stores, so they overlap in flight.
+    for (size_t b = 0; b < blocks; ++b, in += 256, out += 256) {
+        __m512i v[4];
+        for (int k = 0; k < 4; ++k) {
+            v[k] = _mm512_loadu_si512(in + 64 * k);
+        }
+        for (int k = 0; k < 4; ++k) {
+            _mm512_storeu_si512(out + 64 * k, _mm512_xor_si512(v[k], key[k]));
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void XorBlocks256(const uint8_t* window, const uint8_t* in,
+                                                  uint8_t* out, size_t blocks) {
+    __m256i key[8];
+    for (int k = 0; k < 8; ++k) {
+        key[k] = _mm256_load_si256(reinterpret_cast<const __m256i*>(window + 32 * k));
+    }
+    for (size_t b = 0; b < blocks; ++b, in += 256, out += 256) {
+        for (int k = 0; k < 8; ++k) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * k));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * k),
+                                _mm256_xor_si256(v, key[k]));
+        }
+    }
+}
+
+void XorBlocks128(const uint8_t* window, const uint8_t* in, uint8_t* out, size_t blocks) {
+    for (size_t b = 0; b < blocks; ++b, in += 256, out += 256) {
+        for (int k = 0; k < 16; ++k) {
+            __m128i key = _mm_load_si128(reinterpret_cast<const __m128i*>(window + 16 * k));
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k), _mm_xor_si128(v, key));
+        }
+    }
+}
+
+XorBlocks WidestXorBlocks() {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) {
+        return XorBlocks512;
+    }
+    if (__builtin_cpu_supports("avx2")) {
+        return XorBlocks256;
+    }
+    return XorBlocks128;
+}
+
+// out may be in itself or start before it (decoding in place drops the seed byte in front).
+void Xor(const EDTCommon::Key& key, uint8_t seed, const char* in, char* out, size_t n) {
+    static const XorBlocks xorBlocks = WidestXorBlocks();
+    Window window(key, seed);
+    const auto* src = reinterpret_cast<const uint8_t*>(in);
+    auto* dst = reinterpret_cast<uint8_t*>(out);
+    size_t whole = n / 256 * 256;
+    xorBlocks(window.bytes, src, dst, n / 256);
+    for (size_t i = whole; i < n; ++i) {
+        dst[i] = static_cast<uint8_t>(src[i] ^ window.bytes[i - whole]);
     }
 }
 
@@ -69,6 +135,16 @@ std::string EDTCommon::DecryptionFile(const Key& key, std::string_view content) 
     return plain;
 }
 
+std::string EDTCommon::DecryptionFile(const Key& key, std::string&& content) {
+    if (content.empty()) {
+        return {};
+    }
+    std::string plain = std::move(content);
+    Xor(key, static_cast<uint8_t>(plain[0]), plain.data() + 1, plain.data(), plain.size() - 1);
+    plain.pop_back();
+    return plain;
+}
+
 std::optional<std::string> EDTCommon::DecryptionFile(const Key& key,
                                                      const std::filesystem::path& filename,
                                                      std::string* readError) {
@@ -82,7 +158,7 @@ std::optional<std::string> EDTCommon::DecryptionFile(const Key& key,
         }
         return std::nullopt;
     }
-    return DecryptionFile(key, std::string_view(*bytes));
+    return DecryptionFile(key, std::move(*bytes));
 }
 
 bool EDTCommon::DecryptionFile(const Key& key, const std::filesystem::path& dstFile,

@@ -31,6 +31,8 @@ public:
     // `content` without its seed byte, each byte XOR key[(content[0] + i) mod 256]; empty for
     // an empty input.
     static std::string DecryptionFile(const Key& key, std::string_view content);
+    // The same, decoded within content's own buffer: no second buffer to fill.
+    static std::string DecryptionFile(const Key& key, std::string&& content);
     // The files below are read with the size cap of BoundedRead::Kind::Scrambled; when one is
     // refused, *readError (when given) says why in one line without the path.
 

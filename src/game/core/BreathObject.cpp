@@ -18,7 +18,8 @@ void BreathObject::StartBreath() {
     Sequence breath;
     breath.Append(Tween::ScaleTo(node->Handle(), grown, kGrowSeconds).From(m_baseScale))
         .AppendInterval(kHoldSeconds)
-        .SetLoops(-1, LoopType::Yoyo);
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetAmbient(true);
     m_breathId = tweens.Play(breath, scope);
 }
 

@@ -70,6 +70,10 @@ void DialogBase::Hide() {
             BackImage->SetActive(true);
         }
     }
+    for (TweenId id : m_itemPops) {
+        TweenSystem::instance->Kill(id);
+    }
+    m_itemPops.clear();
     GetNode()->SetActive(false);
     if (DialogStack* stack = DialogStack::Find(*GetNode())) {
         stack->Remove(*this);
@@ -78,6 +82,8 @@ void DialogBase::Hide() {
 
 void DialogBase::Open() {
     GetNode()->SetActive(true);
+    // A modal dialog dims the screen under it, which stays as it was while it is open.
+    GetNode()->freezesBelow = IsModal() && PanelImage;
     if (IsModal()) {
         DialogStack::Of(*GetNode()).Push(*this);
     }
@@ -154,7 +160,10 @@ TweenId DialogBase::ScaleItem(Node* item, float delay, std::function<void()> end
     if (end) {
         pop.AppendCallback(std::move(end));
     }
-    return TweenSystem::instance->Play(pop, scope);
+    TweenId id = TweenSystem::instance->Play(pop, scope);
+    std::erase_if(m_itemPops, [](TweenId t) { return !TweenSystem::instance->IsActive(t); });
+    m_itemPops.push_back(id);
+    return id;
 }
 
 void DialogBase::After(float seconds, std::function<void()> fn) {

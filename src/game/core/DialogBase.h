@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Behaviour.h"
 #include "engine/LayoutScreen.h"
@@ -36,7 +37,8 @@ public:
     // pops in (0 -> 1.01 -> 0.98 -> 1); then runs showEvent, when given.
     void ShowPanelEvent(std::function<void()> showEvent = {});
     // Deactivates the root and takes the dialog off its screen's dialog stack. Stops an
-    // entrance still running, so its showEvent never runs on a closed dialog.
+    // entrance and item pop-ins still running, so their callbacks (showEvent, a breathing
+    // start) never run on a closed dialog.
     virtual void Hide();
     bool IsShown() const;
     // Shown and holding the play screen's countdown (SetPlayPaused(true) without a resume).
@@ -89,7 +91,7 @@ protected:
     bool KillEntrance();
 
     // The pop-in of one element: scale 0, after delay grow to 1.2 in 0.4 s, then 1 in 0.1 s;
-    // then end. A null item runs end at once.
+    // then end. A null item runs end at once. Hiding the dialog stops it.
     TweenId ScaleItem(Node* item, float delay, std::function<void()> end = {});
     // A call after seconds of game time; dropped with the dialog.
     void After(float seconds, std::function<void()> fn);
@@ -117,6 +119,7 @@ private:
 
     TweenId m_fadeId = kNoTween;
     TweenId m_popId = kNoTween;
+    std::vector<TweenId> m_itemPops;
     bool m_bPlayPaused = false;
     bool m_bVideoPending = false;
 };

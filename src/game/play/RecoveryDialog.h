@@ -41,6 +41,8 @@ public:
     void Start();
     // The offer's countdown.
     void Update(float dt, float unscaledDt) override;
+    // The ring drains every frame while the offer runs: the window keeps drawing frames for it.
+    bool IsAnimating() const override { return m_bRunning; }
 
     // Opens with a fresh countdown.
     void Show();

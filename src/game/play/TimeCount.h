@@ -54,6 +54,8 @@ public:
     void SetPaused(bool paused);
     // The time runs down now: the question is open, play is not paused and not held.
     bool IsCounting() const { return m_bRunning && !m_bPaused && !(isHeld && isHeld()); }
+    // The ring drains every frame while counting: the window keeps drawing frames for it.
+    bool IsAnimating() const override { return IsCounting(); }
     // The dial shows the last seconds: red, pulsing (only while counting).
     bool IsUrgent() const { return m_bUrgent; }
     void SetInGuide(bool on);
