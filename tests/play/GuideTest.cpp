@@ -102,7 +102,17 @@ TEST_F(GuideTest, FirstVisitWalksThroughTheAnsweringStepsAndStopsAtStepFive) {
     EXPECT_EQ(data.GuideNormalStep(), 4);
     EXPECT_EQ(Part<MainManager>()->GetFailDialog()->IsShown(), false);
 
-    Tap(right->BtSelf);
+    // The keys reach only what the step lifts: the wrong answer's key does nothing, the right
+    // one's answers, as a tap on it would.
+    auto keyOf = [&](AnswerItem* item) {
+        std::vector<AnswerItem*> order = Part<AnswerBoard>()->ShownInScreenOrder();
+        auto at = std::find(order.begin(), order.end(), item);
+        return static_cast<Key>(static_cast<int>(Key::Digit1) + (at - order.begin()));
+    };
+    engine.Key(KeyEvent{keyOf(wrong), false, false, false});
+    Run(AnswerItem::kRevealTotal + 0.1f);
+    EXPECT_EQ(ShownStep(), 4);
+    engine.Key(KeyEvent{keyOf(right), false, false, false});
     EXPECT_FALSE(Shown(Guide().GetNode()));
     EXPECT_FALSE(Guide().IsNormalGuide);
     EXPECT_EQ(data.GuideNormalStep(), 5);

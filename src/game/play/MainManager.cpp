@@ -448,7 +448,9 @@ bool MainManager::OnKey(const KeyEvent& key) {
     if (key.key == Key::Escape) {
         return GameHead::Escape(*GetNode());
     }
-    if (DialogBase::AnyShown(*GetNode())) {
+    // A dialog takes the keys; the tutorial's overlay lets them reach what its step lifts.
+    DialogBase* top = DialogStack::Of(*GetNode()).Top();
+    if (top && top != ScreenPart<GuideManager>()) {
         return false;
     }
     AnswerBoard* answers = ScreenPart<AnswerBoard>();
