@@ -32,12 +32,13 @@
 #include "game/home/NoLevelDialog.h"
 #include "game/play/GameHead.h"
 #include "game/play/MainManager.h"
+#include "game/profile/AchievementManager.h"
+#include "game/profile/ProfileStore.h"
 #include "game/rewards/DialyRewardDialog.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/settings/SettingDialog.h"
 #include "game/settings/TestDialog.h"
 #include "platform/Clock.h"
-#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -252,8 +253,8 @@ void StartManager::RefreshEntries() {
 
 void StartManager::InitAvatarInfo() {
     const DataManager& data = *DataManager::instance;
-    const KeyValueStore& store = data.GetStore();
-    int id = store.GetInt(kAvatarIdKey, 1);
+    const AchievementManager* profile = AchievementManager::Instance;
+    int id = profile ? profile->CurrentAvatorID() : 1;
     const auto& avatars = data.Settings().AvatorSpriteArray;
     if (id >= 1 && static_cast<size_t>(id) <= avatars.size()) {
         AvatarIconImage->sprite = avatars[static_cast<size_t>(id - 1)];
@@ -261,7 +262,9 @@ void StartManager::InitAvatarInfo() {
         Log::Warn("StartManager:InitAvatarInfo", "no avatar " + std::to_string(id));
         AvatarIconImage->sprite = avatars.front();
     }
-    AvatarNameText->text = store.GetString(kNickNameKey, kDefaultNickName);
+    // The name is the player's own text: shown as typed, never read as tags.
+    AvatarNameText->richText = false;
+    AvatarNameText->text = profile ? profile->CurrentNickName() : ProfileStore::kDefaultNickName;
 }
 
 void StartManager::SetLevelText() {
