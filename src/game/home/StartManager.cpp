@@ -33,6 +33,7 @@
 #include "game/play/GameHead.h"
 #include "game/play/MainManager.h"
 #include "game/profile/AchievementManager.h"
+#include "game/profile/ProfileFeature.h"
 #include "game/profile/ProfileStore.h"
 #include "game/rewards/DialyRewardDialog.h"
 #include "game/rewards/RewardsFeature.h"
@@ -86,8 +87,9 @@ void StartManager::Start() {
     BtPlay->onClick = [this] { OnClickBtPlay(); };
     TestButton->onClick = [this] { OnClickTestButton(); };
     WireEntries();
-    // The profile panel comes with the player profile: the avatar shows but does not open yet.
-    BtAvatar->interactable = false;
+    BtAvatar->onClick = [this] {
+        ProfileFeature::ShowPlayerPanel(*GetNode(), [this] { InitAvatarInfo(); });
+    };
     if (GameHead* head = ScreenPart<GameHead>()) {
         head->settingEventName = "login:click:setting";
         head->openSettings = [this] { OpenSettings(); };
