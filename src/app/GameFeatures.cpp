@@ -7,6 +7,7 @@
 #include "game/home/HomeFeature.h"
 #include "game/infinite/InfiniteFeature.h"
 #include "game/play/PlayFeature.h"
+#include "game/profile/ProfileFeature.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/services/ServicesFeature.h"
 #include "game/settings/SettingsFeature.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<CoreFeature>(features);
     Add<AdsFeature>(features);
     Add<RewardsFeature>(features);
+    Add<ProfileFeature>(features);
     Add<FaithFeature>(features);
     Add<PlayFeature>(features);
     Add<ChallengeFeature>(features);

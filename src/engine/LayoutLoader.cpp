@@ -312,6 +312,7 @@ const std::array kTextFields{
     MANNA_FIELD(Text, "wrap", wrap),
     MANNA_FIELD(Text, "bestFit", bestFit),
     MANNA_FIELD(Text, "lineSpacing", lineSpacing),
+    MANNA_FIELD(Text, "richText", richText),
 };
 
 const std::array kButtonFields{

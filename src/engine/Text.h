@@ -12,7 +12,8 @@ enum class VAlign { Top, Middle, Bottom };
 
 // A label drawn with SDL2_ttf inside the node's rectangle. The raw text may carry the
 // rich-text tags <color=#RRGGBB>, <size=N> and <b> (each closed by </color>, </size>, </b>).
-// Lines wrap at the node's width when wrap is set; "\n" always breaks.
+// Lines wrap at the node's width when wrap is set; "\n" always breaks. With richText off the
+// raw text is shown as it is.
 class Text : public Component {
 public:
     std::string text;
@@ -28,6 +29,8 @@ public:
     // Shrinks the font until the text fits the rectangle (down to half the size).
     bool bestFit = false;
     float lineSpacing = 1.0f;
+    // False: the text is shown exactly as written, tags included (text a player typed).
+    bool richText = true;
 };
 
 }  // namespace manna

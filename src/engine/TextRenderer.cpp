@@ -100,6 +100,18 @@ void Composite(SDL_Surface* dst, SDL_Surface* src, int dx, int dy, uint8_t alpha
     SDL_FreeSurface(rgba);
 }
 
+// The styled runs of a label: its tags parsed, or its whole text in the label's style.
+std::vector<RichRun> Runs(const Text& text) {
+    RichStyle style{text.color, text.fontSize, text.bold};
+    if (!text.richText) {
+        if (text.text.empty()) {
+            return {};
+        }
+        return {RichRun{text.text, style}};
+    }
+    return RichText::Parse(text.text, style);
+}
+
 }  // namespace
 
 TextRenderer::TextRenderer(SDL_Renderer* renderer, FontCache& fonts, size_t capacity)
@@ -370,6 +382,7 @@ void TextRenderer::MakeKey(const Text& text, Vec2 box, float pixelScale) {
     AppendBytes(key_, text.wrap);
     AppendBytes(key_, text.bestFit);
     AppendBytes(key_, text.lineSpacing);
+    AppendBytes(key_, text.richText);
     AppendBytes(key_, static_cast<int>(std::lround(pixelScale * 1000.0f)));
     // The box matters only when it decides the line breaks or the best fit.
     int bw = text.wrap || text.bestFit ? static_cast<int>(std::lround(box.x * pixelScale)) : 0;
@@ -392,8 +405,7 @@ const TextRenderer::Block* TextRenderer::Render(const Text& text, Vec2 box, floa
     ++renders_;
     Block block;
     block.pixelScale = pixelScale;
-    std::vector<RichRun> runs =
-        RichText::Parse(text.text, RichStyle{text.color, text.fontSize, text.bold});
+    std::vector<RichRun> runs = Runs(text);
     Layout layout;
     float boxW = box.x * pixelScale;
     float boxH = box.y * pixelScale;
@@ -464,8 +476,7 @@ Vec2 TextRenderer::Measure(const Text& text, float width) {
     if (auto it = measured_.find(key_); it != measured_.end()) {
         return it->second;
     }
-    std::vector<RichRun> runs =
-        RichText::Parse(text.text, RichStyle{text.color, text.fontSize, text.bold});
+    std::vector<RichRun> runs = Runs(text);
     Layout layout;
     Vec2 size{0, 0};
     if (LayOut(text, runs, 1.0f, 1.0f, width, layout)) {

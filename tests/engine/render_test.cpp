@@ -665,6 +665,17 @@ TEST_F(RenderTest, BestFitShrinksIntoTheBox) {
     EXPECT_EQ(texts_.Render(fits, {300, 120}, 1.0f)->fit, 1.0f);
 }
 
+TEST_F(RenderTest, PlainTextShowsItsTagsAsWritten) {
+    Text tagged = MakeText("<size=60>Eve</size>");
+    Text plain = tagged;
+    plain.richText = false;
+    Text written = MakeText("Eve");
+    // Parsed, only "Eve" shows, large; plain, every character shows at the label's size.
+    EXPECT_GT(texts_.Measure(tagged, 0).y, texts_.Measure(written, 0).y + 10);
+    EXPECT_GT(texts_.Measure(plain, 0).x, texts_.Measure(tagged, 0).x);
+    EXPECT_NEAR(texts_.Measure(plain, 0).y, texts_.Measure(written, 0).y, 1);
+}
+
 TEST_F(RenderTest, AlignmentAndOutlinePlaceTheGlyphs) {
     struct Case {
         HAlign h;

@@ -32,12 +32,14 @@
 #include "game/home/NoLevelDialog.h"
 #include "game/play/GameHead.h"
 #include "game/play/MainManager.h"
+#include "game/profile/AchievementManager.h"
+#include "game/profile/ProfileFeature.h"
+#include "game/profile/ProfileStore.h"
 #include "game/rewards/DialyRewardDialog.h"
 #include "game/rewards/RewardsFeature.h"
 #include "game/settings/SettingDialog.h"
 #include "game/settings/TestDialog.h"
 #include "platform/Clock.h"
-#include "platform/KeyValueStore.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 
@@ -85,8 +87,9 @@ void StartManager::Start() {
     BtPlay->onClick = [this] { OnClickBtPlay(); };
     TestButton->onClick = [this] { OnClickTestButton(); };
     WireEntries();
-    // The profile panel comes with the player profile: the avatar shows but does not open yet.
-    BtAvatar->interactable = false;
+    BtAvatar->onClick = [this] {
+        ProfileFeature::ShowPlayerPanel(*GetNode(), [this] { InitAvatarInfo(); });
+    };
     if (GameHead* head = ScreenPart<GameHead>()) {
         head->settingEventName = "login:click:setting";
         head->openSettings = [this] { OpenSettings(); };
@@ -252,8 +255,8 @@ void StartManager::RefreshEntries() {
 
 void StartManager::InitAvatarInfo() {
     const DataManager& data = *DataManager::instance;
-    const KeyValueStore& store = data.GetStore();
-    int id = store.GetInt(kAvatarIdKey, 1);
+    const AchievementManager* profile = AchievementManager::Instance;
+    int id = profile ? profile->CurrentAvatorID() : 1;
     const auto& avatars = data.Settings().AvatorSpriteArray;
     if (id >= 1 && static_cast<size_t>(id) <= avatars.size()) {
         AvatarIconImage->sprite = avatars[static_cast<size_t>(id - 1)];
@@ -261,7 +264,9 @@ void StartManager::InitAvatarInfo() {
         Log::Warn("StartManager:InitAvatarInfo", "no avatar " + std::to_string(id));
         AvatarIconImage->sprite = avatars.front();
     }
-    AvatarNameText->text = store.GetString(kNickNameKey, kDefaultNickName);
+    // The name is the player's own text: shown as typed, never read as tags.
+    AvatarNameText->richText = false;
+    AvatarNameText->text = profile ? profile->CurrentNickName() : ProfileStore::kDefaultNickName;
 }
 
 void StartManager::SetLevelText() {

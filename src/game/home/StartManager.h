@@ -32,10 +32,6 @@ public:
     // Where the loading marker ends, local x of the bar.
     static constexpr float kLoadingMarkerEndX = 245.0f;
     static constexpr float kDailyOfferDelay = 0.25f;
-    // The player's profile (nickname and avatar), read here until the profile screen exists.
-    static constexpr const char* kNickNameKey = "CurrentNickName";
-    static constexpr const char* kAvatarIdKey = "CurrentAmAvatorID";
-    static constexpr const char* kDefaultNickName = "You";
 
     // Loading view.
     Node* LoadingPart = nullptr;

@@ -1,0 +1,185 @@
+#include "game/profile/GamePlayerPanel.h"
+
+#include "engine/Button.h"
+#include "engine/Image.h"
+#include "engine/InputField.h"
+#include "engine/LayoutBinder.h"
+#include "engine/Node.h"
+#include "engine/Text.h"
+#include "game/core/CoreDialogs.h"
+#include "game/core/DataManager.h"
+#include "game/core/EnumEventSystem.h"
+#include "game/core/EventKeys.h"
+#include "game/core/GameUi.h"
+#include "game/core/TipsFloatDialog.h"
+#include "game/profile/AchievementManager.h"
+#include "game/profile/NickName.h"
+
+namespace manna {
+
+void GamePlayerPanel::Bind(LayoutBinder& binder) {
+    DialogBase::Bind(binder);
+    MANNA_BIND(binder, TitleText);
+    MANNA_BIND(binder, NameTitle);
+    MANNA_BIND(binder, AvatarTitle);
+    MANNA_BIND(binder, ConfirmText);
+    MANNA_BIND(binder, NameInput);
+    MANNA_BIND(binder, BtConfirm);
+    MANNA_BIND(binder, BtClose);
+    AvatarIcons.assign(kAvatarCount, nullptr);
+    for (int i = 0; i < kAvatarCount; ++i) {
+        binder.Bind(AvatarIcons[static_cast<size_t>(i)], "AvatarIcon" + std::to_string(i + 1));
+    }
+}
+
+void GamePlayerPanel::Start() {
+    BtConfirm->onClick = [this] { OnClickConfirm(); };
+    BtClose->onClick = [this] { OnClickClose(); };
+    NameInput->maxLength = NickName::kMaxLength;
+    for (int i = 0; i < kAvatarCount; ++i) {
+        Button* button = AvatarIcons[static_cast<size_t>(i)]->Get<Button>();
+        if (button) {
+            button->onClick = [this, id = i + 1] { OnClickAvatorIcon(id); };
+        }
+    }
+}
+
+void GamePlayerPanel::Show() {
+    const AchievementManager& profile = *AchievementManager::Instance;
+    TitleText->text = GameUi::TextByKey(kTitleKey);
+    NameTitle->text = GameUi::TextByKey(kNameTitleKey);
+    AvatarTitle->text = GameUi::TextByKey(kAvatarTitleKey);
+    ConfirmText->text = GameUi::TextByKey(kConfirmKey);
+    NameInput->SetText(profile.CurrentNickName());
+    m_nSelected = profile.CurrentAvatorID();
+    for (int id = 1; id <= kAvatarCount; ++id) {
+        InitIcon(id);
+    }
+    OwnerRef owner = scope.Ref();
+    m_avatarSub = EnumEventSystem::Subscribe(
+        EnumEvent::AchievementAvator,
+        EventListener::Bind(this, &GamePlayerPanel::ClickAvatorIconEvent).OwnedBy(owner));
+    GameUi::LogEvent("login:click:profile");
+    ShowPanelEvent();
+}
+
+void GamePlayerPanel::Hide() {
+    m_avatarSub.Cancel();
+    DialogBase::Hide();
+}
+
+void GamePlayerPanel::InitIcon(int id) {
+    AchievementManager& profile = *AchievementManager::Instance;
+    Node* icon = AvatarIcons[static_cast<size_t>(id - 1)];
+    icon->SetActive(profile.Shown(id));
+    const auto& sprites = DataManager::instance->Settings().AvatorSpriteArray;
+    if (Image* image = icon->Find("Img") ? icon->Find("Img")->Get<Image>() : nullptr;
+        image && static_cast<size_t>(id) <= sprites.size()) {
+        image->sprite = sprites[static_cast<size_t>(id - 1)];
+    }
+    bool selected = id == m_nSelected;
+    SetSelect(id, selected);
+    bool unlocked = profile.Unlocked(id, selected, false);
+    Node* lock = icon->Find("ImgLock");
+    if (lock) {
+        lock->SetActive(!unlocked);
+    }
+    Node* badge = icon->Find("BadgeText");
+    if (!badge) {
+        return;
+    }
+    const PlayerIconInfo* info = profile.GetAvatorIconInfo(id);
+    badge->SetActive(!unlocked && info);
+    if (!unlocked && info) {
+        // A price, when there is one, is what the player acts on; else the chapter to pass.
+        badge->Get<Text>()->text =
+            std::to_string(info->Diamond > 0 ? info->Diamond : info->Chapter);
+    }
+}
+
+void GamePlayerPanel::OnClickAvatorIcon(int id) {
+    if (id != m_nSelected) {
+        EnumEventSystem::SendEvent(EnumEvent::AchievementAvator, id);
+    }
+}
+
+void GamePlayerPanel::ClickAvatorIconEvent(int /*key*/, EventPayload* param) {
+    int id = PayloadValue<int>(param, 0, 0);
+    if (id < 1 || id > kAvatarCount) {
+        return;
+    }
+    // Only the marks move: a locked avatar stays locked until confirm pays for it.
+    SetSelect(m_nSelected, false);
+    m_nSelected = id;
+    SetSelect(id, true);
+}
+
+void GamePlayerPanel::SetSelect(int id, bool isSelected) {
+    // A stored avatar id outside the grid has no icon to mark.
+    if (id < 1 || id > kAvatarCount) {
+        return;
+    }
+    if (Node* mark = AvatarIcons[static_cast<size_t>(id - 1)]->Find("ImgSelect")) {
+        mark->SetActive(isSelected);
+    }
+}
+
+void GamePlayerPanel::OnClickConfirm() {
+    GameUi::PlayClick();
+    AchievementManager& profile = *AchievementManager::Instance;
+    bool renamed = false;
+    switch (profile.Rename(NameInput->text)) {
+        case AchievementManager::RenameResult::TakenByRival:
+            FloatTip(kNameTakenTip);
+            return;
+        case AchievementManager::RenameResult::Renamed:
+            renamed = true;
+            break;
+        case AchievementManager::RenameResult::Unchanged:
+            break;
+    }
+    NameInput->SetText(profile.CurrentNickName());
+    if (m_nSelected != profile.CurrentAvatorID()) {
+        switch (profile.UnLock(m_nSelected)) {
+            case AchievementManager::UnlockResult::ChapterNotReached: {
+                const PlayerIconInfo* info = profile.GetAvatorIconInfo(m_nSelected);
+                FloatTip(GameUi::ReplaceAll(GameUi::TextByKey(kChapterTipKey), " X",
+                                            " " + std::to_string(info ? info->Chapter : 0)));
+                return;
+            }
+            case AchievementManager::UnlockResult::TooFewDiamonds:
+                return;
+            case AchievementManager::UnlockResult::Unlocked:
+                break;
+        }
+        RefreshHeader();
+        profile.SetCurrentAvatorID(m_nSelected);
+        GameUi::LogEvent("login:click:avatar" + std::to_string(m_nSelected));
+        renamed = true;
+    }
+    if (renamed) {
+        EnumEventSystem::SendEvent(EnumEvent::AchievementPlayer);
+        GameUi::LogEvent("login:click:profileComit");
+    }
+    Close();
+}
+
+void GamePlayerPanel::OnClickClose() {
+    GameUi::PlayClick();
+    Close();
+}
+
+void GamePlayerPanel::Close() {
+    if (initAvatarInfo) {
+        initAvatarInfo();
+    }
+    Hide();
+}
+
+void GamePlayerPanel::FloatTip(const std::string& text) {
+    if (TipsFloatDialog* tips = CoreDialogs::FindOrCreate<TipsFloatDialog>(*GetNode()->Root())) {
+        tips->FloatTip(text);
+    }
+}
+
+}  // namespace manna
