@@ -2,6 +2,7 @@
 
 #include "game/ads/AdsFeature.h"
 #include "game/challenge/ChallengeFeature.h"
+#include "game/collection/CollectionFeature.h"
 #include "game/core/CoreFeature.h"
 #include "game/faith/FaithFeature.h"
 #include "game/home/HomeFeature.h"
@@ -38,6 +39,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<InfiniteFeature>(features);
     Add<HomeFeature>(features);
     Add<TasksFeature>(features);
+    Add<CollectionFeature>(features);
     return features;
 }
 
