@@ -13,6 +13,7 @@
 #include "game/core/LanguageManager.h"
 #include "game/core/LanguageTextConfig.h"
 #include "game/core/LevelConfig.h"
+#include "game/core/NameConfig.h"
 #include "platform/MemoryKeyValueStore.h"
 #include "support/LogCapture.h"
 
@@ -199,6 +200,18 @@ bool SpriteExists(const std::string& sprite, const nlohmann::json& shapes) {
     return std::filesystem::exists(kSprites / sprite);
 }
 
+TEST(NameConfigTest, BadListsAreReportedAndReadAsEmpty) {
+    LogCapture log;
+    std::vector<std::string> errors;
+    NameConfig names = NameConfig::Parse(
+        R"({"BoyNameList": ["Liam", ""], "GirlNameList": ["Emma"]})", "names.json", &errors);
+    EXPECT_THAT(names.BoyNameList, IsEmpty());
+    EXPECT_THAT(names.GirlNameList, ElementsAre("Emma"));
+    EXPECT_THAT(errors, ElementsAre(HasSubstr("names.json: BoyNameList")));
+    EXPECT_THAT(NameConfig::Parse("[1]", "names.json").GirlNameList, IsEmpty());
+    EXPECT_THAT(NameConfig::Parse("{", "names.json").BoyNameList, IsEmpty());
+}
+
 TEST(ShippedContentTest, LoadsWithoutErrorsAndIsConsistent) {
     LogCapture log;
     MemoryKeyValueStore store;
@@ -245,6 +258,14 @@ TEST(ShippedContentTest, LoadsWithoutErrorsAndIsConsistent) {
     }
     EXPECT_GE(country->ChallengeConfigData.LevelList.size(), 240u);
     EXPECT_EQ(difficulties.size(), 4u);
+
+    // The rivals need at least 30 distinct names.
+    const NameConfig& names = manager.GetNames();
+    std::set<std::string> distinct(names.BoyNameList.begin(), names.BoyNameList.end());
+    distinct.insert(names.GirlNameList.begin(), names.GirlNameList.end());
+    EXPECT_GE(distinct.size(), 30u);
+    EXPECT_FALSE(names.GirlNameList.empty());
+    EXPECT_THAT(log.Errors(), IsEmpty());
 
     std::ifstream shapesFile(kSprites / "shapes.json");
     nlohmann::json shapes = nlohmann::json::parse(shapesFile, nullptr, false);

@@ -4,6 +4,7 @@
 #include "game/core/LanguageText.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/SafePath.h"
 
 namespace manna {
 
@@ -156,6 +157,23 @@ const VerseText& LanguageManager::GetVerses() {
         verses_ = VerseText::Load(contentDir_ / VerseText::FileName(LanguageCode(ChoosenCountry)));
     }
     return *verses_;
+}
+
+const NameConfig& LanguageManager::GetNames() {
+    const Country* country = GetCountryData();
+    if (!names_ || namesCountry_ != country) {
+        namesCountry_ = country;
+        names_.emplace();
+        if (country && !country->NamesData.empty()) {
+            if (auto path = SafePath::Resolve(contentDir_, country->NamesData)) {
+                names_ = NameConfig::Load(*path);
+            } else {
+                Log::Error("Content:Load", "NamesData '" + country->NamesData +
+                                               "' is not a file name inside the content directory");
+            }
+        }
+    }
+    return *names_;
 }
 
 }  // namespace manna

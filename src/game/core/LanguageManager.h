@@ -10,6 +10,7 @@
 #include "game/core/Country.h"
 #include "game/core/CountryType.h"
 #include "game/core/LanguageTextConfig.h"
+#include "game/core/NameConfig.h"
 #include "game/core/VerseText.h"
 
 namespace manna {
@@ -93,6 +94,9 @@ public:
     // The verse texts of the current language (VerseText::FileName of its code), read on
     // first use and kept; an absent file reads as empty.
     const VerseText& GetVerses();
+    // The current country's player names (its NamesData file), read on first use and kept;
+    // empty lists without a country or a names file.
+    const NameConfig& GetNames();
     // The current language's question file of a kind: "levels_en.json" for "levels".
     std::string BankFile(const std::string& kind) const;
     static constexpr const char* kChapterBank = "levels";
@@ -122,6 +126,8 @@ private:
     std::filesystem::path contentDir_;
     std::optional<VerseText> verses_;
     CountryType versesCountry_ = CountryType::English;
+    std::optional<NameConfig> names_;
+    const Country* namesCountry_ = nullptr;
 };
 
 }  // namespace manna
