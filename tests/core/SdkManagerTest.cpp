@@ -1,9 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "game/core/SdkManager.h"
 #include "platform/EventJournal.h"
 #include "platform/FakeClock.h"
+#include "platform/Random.h"
 #include "platform/SimulatedAnalyticsSdk.h"
 #include "platform/SimulatedAttributionSdk.h"
 #include "platform/SimulatedCloudAnalytics.h"
@@ -97,6 +101,53 @@ TEST_F(SdkManagerTest, LevelAchievedEventsGoToTheSocialSdkEvenBeforeItStarts) {
                 ::testing::ElementsAre(
                     R"(social level_achieved {"_valueToSum":7.0,"level":"chapter 2","success":1})",
                     R"(social level_achieved {"_valueToSum":1.0,"content_id":"3","success":0})"));
+}
+
+TEST_F(SdkManagerTest, ShareLinksFollowTheRemotePagesThenTheGeneratedThenTheDefault) {
+    Random random(7);
+    Random* saved = Random::instance;
+    Random::instance = &random;
+    nlohmann::json remote = nlohmann::json::object();
+    sdk.remoteConfigValue = [&](const std::string& key) {
+        return remote.contains(key) ? remote[key] : nlohmann::json();
+    };
+    sdk.isCloudInited = true;
+    sdk.mDefaultShareLink = "index.html";
+    EXPECT_EQ(sdk.GetShareLink("3"), "");  // no base address
+
+    sdk.webCfgUrl = "https://pages.example";
+    remote["WEB_CFG_SHARE"] = R"({"3": ["a.html", "b.html"], "4": "d.html", "5": 7})";
+    std::set<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        seen.insert(sdk.GetShareLink("3"));
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"https://pages.example/a.html",
+                                           "https://pages.example/b.html"}));
+    EXPECT_EQ(sdk.GetShareLink("4"), "https://pages.example/d.html");
+    EXPECT_EQ(sdk.GetShareLink("5"), "https://pages.example/index.html");
+    sdk.mAppTxt = "pages";
+    EXPECT_EQ(sdk.GetShareLink("9"), "https://pages.example/pages/9.html");
+
+    sdk.webCfgShare = "{broken";
+    EXPECT_EQ(sdk.GetShareLink("4"), "https://pages.example/pages/4.html");
+    Random::instance = saved;
+}
+
+TEST_F(SdkManagerTest, RemoteValuesReadAsEmptyUntilTheCloudStarts) {
+    sdk.mDefaultMoreGames = "[]";
+    sdk.remoteConfigValue = [](const std::string& key) {
+        return key == "APP_CFG_DB_OPEN" ? nlohmann::json(true) : nlohmann::json("x");
+    };
+    EXPECT_FALSE(sdk.GetRemoteConfigBooleanValue("APP_CFG_DB_OPEN"));
+    EXPECT_EQ(sdk.GetRemoteConfigStringValue("WEB_CFG_SHARE"), "");
+    EXPECT_EQ(sdk.GetRemoteConfigStringValue("SpreadConf"), "[]");
+    sdk.isCloudInited = true;
+    EXPECT_TRUE(sdk.GetRemoteConfigBooleanValue("APP_CFG_DB_OPEN"));
+    EXPECT_EQ(sdk.GetRemoteConfigStringValue("WEB_CFG_SHARE"), "x");
+
+    int result = -1;
+    sdk.SocialShareLink("https://pages.example/a.html", [&](int code) { result = code; });
+    EXPECT_EQ(result, 0);  // no share service wired
 }
 
 }  // namespace

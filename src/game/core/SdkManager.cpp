@@ -12,6 +12,7 @@
 #include "platform/JsonFile.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
 #include "platform/SocialSdk.h"
 
 namespace manna {
@@ -149,6 +150,72 @@ void SdkManager::LogCompleteTutorial(const std::string& contentId, bool success)
 void SdkManager::SavePlayerData(const std::string& key, const nlohmann::json& value) {
     if (playerDataMirror) {
         playerDataMirror(key, value);
+    }
+}
+
+// --- remote config and sharing -------------------------------------------------------------
+
+std::string SdkManager::GetRemoteConfigStringValue(const std::string& key) const {
+    std::string text;
+    if (isCloudInited && remoteConfigValue) {
+        text = ValueText(remoteConfigValue(key));
+        Log::Info("SdkManager:RemoteConfig", key + " = " + text);
+    }
+    if (text.empty() && key == "SpreadConf") {
+        return mDefaultMoreGames;
+    }
+    return text;
+}
+
+bool SdkManager::GetRemoteConfigBooleanValue(const std::string& key) const {
+    if (!isCloudInited || !remoteConfigValue) {
+        return false;
+    }
+    nlohmann::json value = remoteConfigValue(key);
+    bool result = value.is_boolean() ? value.get<bool>()
+                                     : value.is_string() && (value == "true" || value == "1");
+    Log::Info("SdkManager:RemoteConfig", key + " = " + (result ? "true" : "false"));
+    return result;
+}
+
+std::string SdkManager::GetShareLink(const std::string& pageType) {
+    if (webCfgUrl.empty()) {
+        return "";
+    }
+    if (webCfgShare.empty()) {
+        webCfgShare = GetRemoteConfigStringValue("WEB_CFG_SHARE");
+    }
+    std::string page;
+    if (!webCfgShare.empty()) {
+        std::string error;
+        std::optional<nlohmann::json> cfg = JsonFile::Parse(webCfgShare, error);
+        if (!cfg) {
+            Log::Error("SdkManager:GetShareLink", "WEB_CFG_SHARE: " + error);
+        } else if (cfg->is_object() && cfg->contains(pageType)) {
+            const nlohmann::json& entry = (*cfg)[pageType];
+            if (entry.is_array() && !entry.empty()) {
+                int i = Random::instance
+                            ? Random::instance->Range(0, static_cast<int>(entry.size()))
+                            : 0;
+                const nlohmann::json& pick = entry[static_cast<size_t>(i)];
+                page = pick.is_string() ? pick.get<std::string>() : "";
+            } else if (entry.is_string()) {
+                page = entry.get<std::string>();
+            }
+        }
+    }
+    if (page.empty()) {
+        page = mAppTxt.empty() ? mDefaultShareLink : mAppTxt + "/" + pageType + ".html";
+    }
+    return webCfgUrl + "/" + page;
+}
+
+void SdkManager::SocialShareLink(const std::string& url,
+                                 std::function<void(int)> onShareCompleted) {
+    if (socialShare) {
+        socialShare(url, std::move(onShareCompleted));
+    } else if (onShareCompleted) {
+        onShareCompleted(0);
     }
 }
 

@@ -145,6 +145,30 @@ public:
     void SavePlayerData(const std::string& key, const nlohmann::json& value);
     std::function<void(const std::string& key, const nlohmann::json& value)> playerDataMirror;
 
+    // --- remote config -------------------------------------------------------------------
+    // The current remote value of a key; set by the online feature once remote config is
+    // initialised. Null (or unset) reads as absent.
+    std::function<nlohmann::json(const std::string& key)> remoteConfigValue;
+    // Empty while the cloud is not initialised or the key is absent; a value as text; an
+    // empty "SpreadConf" reads as mDefaultMoreGames.
+    std::string GetRemoteConfigStringValue(const std::string& key) const;
+    // False while the cloud is not initialised or the key is absent; a bool, or the texts
+    // "true"/"1", read as true.
+    bool GetRemoteConfigBooleanValue(const std::string& key) const;
+
+    // --- sharing -------------------------------------------------------------------------
+    // The share page of a page type: webCfgUrl + "/" + the "WEB_CFG_SHARE" page of that type
+    // (one entry of a list, at random), else mAppTxt + "/<type>.html", else mDefaultShareLink.
+    // Empty while webCfgUrl is empty.
+    std::string GetShareLink(const std::string& pageType);
+    // Opens the social network's link share for url; onShareCompleted(1) when shared, (0)
+    // when cancelled or failed (also while no share service is wired).
+    void SocialShareLink(const std::string& url, std::function<void(int)> onShareCompleted);
+    // The share service, set by the online feature.
+    std::function<void(const std::string& url, std::function<void(int)> ended)> socialShare;
+    // The cached "WEB_CFG_SHARE" text (after its first non-empty read).
+    std::string webCfgShare;
+
     // The text form an analytics backend receives for a parameter value.
     static std::string ValueText(const nlohmann::json& value);
 
