@@ -32,6 +32,8 @@ public:
     // Safe to call before initialisation.
     virtual void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
                              const nlohmann::json& params) = 0;
+    // A user is logged in with the social network (the state persists across starts).
+    virtual bool IsLoggedIn() const { return false; }
 };
 
 }  // namespace manna

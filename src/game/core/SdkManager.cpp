@@ -178,6 +178,10 @@ bool SdkManager::GetRemoteConfigBooleanValue(const std::string& key) const {
     return result;
 }
 
+bool SdkManager::IsSocialLoggedIn() const {
+    return providers_.social && providers_.social->IsLoggedIn();
+}
+
 std::string SdkManager::GetShareLink(const std::string& pageType) {
     if (webCfgUrl.empty()) {
         return "";

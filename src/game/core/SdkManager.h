@@ -156,6 +156,10 @@ public:
     // "true"/"1", read as true.
     bool GetRemoteConfigBooleanValue(const std::string& key) const;
 
+    // --- social network --------------------------------------------------------------------
+    // The social SDK reports a logged-in user; false without one.
+    bool IsSocialLoggedIn() const;
+
     // --- sharing -------------------------------------------------------------------------
     // The share page of a page type: webCfgUrl + "/" + the "WEB_CFG_SHARE" page of that type
     // (one entry of a list, at random), else mAppTxt + "/<type>.html", else mDefaultShareLink.
