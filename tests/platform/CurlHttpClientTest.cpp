@@ -12,6 +12,7 @@
 #include "platform/FakeHttpClient.h"
 #include "platform/MainThreadQueue.h"
 #include "support/LogCapture.h"
+#include "support/TestHttpServer.h"
 
 namespace manna {
 namespace {
@@ -21,20 +22,20 @@ using namespace std::chrono_literals;
 class CurlHttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        server_.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        server_.Server().Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("hello body", "text/plain");
         });
-        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        server_.Server().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/plain");
         });
-        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+        server_.Server().Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.get_header_value("X-Test") + ":" + req.body, "text/plain");
         });
-        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+        server_.Server().Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(4096, 'b'), "application/octet-stream");
         });
-        server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+        server_.Server().Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("application/octet-stream",
                                              [](size_t offset, httplib::DataSink& sink) {
                                                  if (offset >= 4096) {
@@ -45,7 +46,7 @@ protected:
                                                  return sink.write(chunk.data(), chunk.size());
                                              });
         });
-        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        server_.Server().Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain",
                                              [this](size_t offset, httplib::DataSink& sink) {
                                                  if (offset == 0) {
@@ -58,33 +59,25 @@ protected:
                                                  return false;
                                              });
         });
-        server_.Get("/to-hello", [](const httplib::Request&, httplib::Response& res) {
+        server_.Server().Get("/to-hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/hello");
         });
-        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+        server_.Server().Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("file:///etc/passwd");
         });
-        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+        server_.Server().Get("/loop", [](const httplib::Request&, httplib::Response& res) {
             res.set_redirect("/loop");
         });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        ASSERT_GT(port_, 0);
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        while (!server_.is_running()) {
-            std::this_thread::sleep_for(1ms);
-        }
+        ASSERT_TRUE(server_.Start());
     }
 
     void TearDown() override {
         client_.reset();  // closes kept-alive connections so the server stops at once
         release_ = true;
-        server_.stop();
-        thread_.join();
+        server_.Stop();
     }
 
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string Url(const std::string& path) const { return server_.Url(path); }
 
     // Drains until the response arrives (or a generous deadline passes).
     std::optional<HttpResponse> Fetch(HttpRequest request) {
@@ -105,9 +98,7 @@ protected:
     }
 
     LogCapture log_;
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
+    TestHttpServer server_;
     std::atomic<bool> stallReached_{false};
     std::atomic<bool> release_{false};
     MainThreadQueue queue_;
