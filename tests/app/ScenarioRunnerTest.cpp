@@ -159,7 +159,7 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
          "ChallengeDialog, ChallengeInfoDialog, ChallengeResultDialog, ChapterRewardDialog, "
-         "DialyRewardDialog, FailDialog, ",
+         "CollectDialog, CollectQuestionPanel, DialyRewardDialog, FailDialog, ",
          true},
         {"dialog RewardDialog 2001", 1,
          "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "

@@ -5,6 +5,16 @@
 
 namespace manna {
 
+CollectionManager::CollectionManager(KeyValueStore& store) : store_(store) {
+    instance = this;
+}
+
+CollectionManager::~CollectionManager() {
+    if (instance == this) {
+        instance = nullptr;
+    }
+}
+
 CollectionManager::TileState CollectionManager::TileOf(int chapterId, int currentChapter) {
     if (chapterId < currentChapter) {
         return TileState::Done;
@@ -30,6 +40,15 @@ CollectionManager::GiftState CollectionManager::StateOf(int giftId, int currentC
         return GiftState::Taken;
     }
     return UnlockChapter(giftId) < currentChapter ? GiftState::Ready : GiftState::Closed;
+}
+
+bool CollectionManager::AnyGiftReady(int currentChapter, int maxChapter) const {
+    for (int id = 0; id < GiftCount(maxChapter); ++id) {
+        if (StateOf(id, currentChapter) == GiftState::Ready) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<GoodsInfo> CollectionManager::Claim(int giftId, int currentChapter, Random& random) {
@@ -63,9 +82,13 @@ int CollectionManager::TilePosition(int chapter, int maxChapter) const {
     return position;
 }
 
+int CollectionManager::GiftPosition(int giftId, int maxChapter) const {
+    return TilePosition(UnlockChapter(giftId) + 1, maxChapter) - 1;
+}
+
 int CollectionManager::ScrollOffset(int position) {
     int row = position / kColumns;
-    return row < 2 ? 0 : row * 165 - 330 + 85;
+    return row < 2 ? 0 : row * kRowHeight - 2 * kRowHeight + 85;
 }
 
 }  // namespace manna

@@ -13,18 +13,26 @@ class Random;
 // The rules of the picture collection: which chapter tiles are finished, current or locked,
 // when each gift box between the tiles opens and what it pays, which questions of a chapter
 // the review shows, and where the grid scrolls to. Progress (chapter, level, order) is passed
-// in, so the rules read nothing but the gift flags.
+// in, so the rules read nothing but the gift flags. The collection's screens reach the one the
+// App makes through `instance`.
 class CollectionManager {
 public:
+    static inline CollectionManager* instance = nullptr;
+
     enum class TileState { Done, Current, Locked };
     enum class GiftState { Closed, Ready, Taken };
 
     static constexpr int kColumns = 4;
+    // Design pixels from one row of the grid to the next.
+    static constexpr int kRowHeight = 165;
     static constexpr int kQuestionsPerLevel = 3;
     static constexpr int kLevelsPerChapter = 4;
     static constexpr int kGiftDiamondBonus = 100;
 
-    explicit CollectionManager(KeyValueStore& store) : store_(store) {}
+    explicit CollectionManager(KeyValueStore& store);
+    ~CollectionManager();
+    CollectionManager(const CollectionManager&) = delete;
+    CollectionManager& operator=(const CollectionManager&) = delete;
 
     static TileState TileOf(int chapterId, int currentChapter);
     // The current chapter's progress bar: questions reached out of the chapter's twelve.
@@ -35,6 +43,8 @@ public:
     // Gifts 0 .. maxChapter / 5.
     static int GiftCount(int maxChapter);
     GiftState StateOf(int giftId, int currentChapter) const;
+    // Whether one of the gifts 0 .. maxChapter / 5 waits to be opened (the entries' badge).
+    bool AnyGiftReady(int currentChapter, int maxChapter) const;
     // Takes a ready gift: marks it taken and returns its goods (not yet granted): diamonds
     // unlockChapter + 100 and one hint, or with even chance one delete-answer prop. A gift
     // that is not ready returns nothing and stays as it is.
@@ -47,6 +57,8 @@ public:
 
     // Grid position of chapter's tile: its index plus the untaken gifts placed before it.
     int TilePosition(int chapter, int maxChapter) const;
+    // Grid position of an untaken gift: right after the tile of the chapter it stands behind.
+    int GiftPosition(int giftId, int maxChapter) const;
     // The grid's vertical offset that brings the row at grid position into view.
     static int ScrollOffset(int position);
 

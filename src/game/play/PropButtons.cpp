@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "engine/Button.h"
 #include "engine/LayoutBinder.h"
@@ -72,8 +73,8 @@ void PropButtons::Start() {
     AdFreeText->text = GameUi::TextByKey("wheel_1");
     // Extra time is a prop of the infinite mode; the chapter screen offers hint and delete.
     BtPropTime->GetNode()->SetActive(false);
-    // The collection dialog comes later: its button stays hidden. The faith button opens the
-    // faith tree where it exists, else it only shows where the faith reward flies.
+    // The collection button shows once the collection hands it its dialog. The faith button
+    // opens the faith tree where it exists, else it only shows where the faith reward flies.
     BtCollect->GetNode()->SetActive(false);
     FaithButton->interactable = FaithGateway::instance != nullptr;
 
@@ -81,8 +82,13 @@ void PropButtons::Start() {
     BtTheme->onClick = [this] { OnClickBtTheme(); };
     BtCollect->onClick = [this] { OnClickBtCollect(); };
 
-    Node* sliding[] = {BtPropTime->GetNode(), BtPropHint->GetNode(), BtPropDelete->GetNode(),
-                       BtAd->GetNode(),       BtTheme->GetNode(),    FaithButtom};
+    Node* sliding[] = {BtPropTime->GetNode(),
+                       BtPropHint->GetNode(),
+                       BtPropDelete->GetNode(),
+                       BtAd->GetNode(),
+                       BtTheme->GetNode(),
+                       BtCollect->GetNode(),
+                       FaithButtom};
     for (size_t i = 0; i < std::size(sliding); ++i) {
         m_slides[i] = {sliding[i], sliding[i]->position,
                        sliding[i] == FaithButtom ? kFaithSlideOffset : kSlideOffset};
@@ -189,7 +195,14 @@ void PropButtons::OnAdVideoPaid() {
 void PropButtons::OnClickBtCollect() {
     GameUi::LogEvent("level:click:collect");
     GameUi::PlayClick();
-    // The collection dialog opens here once it exists.
+    if (m_openCollect) {
+        m_openCollect();
+    }
+}
+
+void PropButtons::ShowCollect(std::function<void()> open) {
+    m_openCollect = std::move(open);
+    BtCollect->GetNode()->SetActive(static_cast<bool>(m_openCollect));
 }
 
 void PropButtons::OnClickBtTheme() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/Behaviour.h"
 #include "engine/Math.h"
 #include "engine/TweenSystem.h"
@@ -46,6 +48,8 @@ public:
     void SetHitInGuide(bool on);
     void OnClickBtAd();
     void OnClickBtCollect();
+    // Shows the collection button, which then opens what open opens.
+    void ShowCollect(std::function<void()> open);
     void OnClickBtTheme();
 
 private:
@@ -57,8 +61,9 @@ private:
         Vec2 home;
         float offset = 0;
     };
-    Slide m_slides[6];
+    Slide m_slides[7];
     TweenId m_slideId = kNoTween;
+    std::function<void()> m_openCollect;
 };
 
 }  // namespace manna
