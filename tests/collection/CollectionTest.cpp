@@ -39,6 +39,16 @@ TEST_F(CollectionTest, GiftStatesAcrossChapters) {
     }
 }
 
+TEST_F(CollectionTest, AGiftWaitsUntilEveryReadyOneIsTaken) {
+    EXPECT_FALSE(collection.AnyGiftReady(3, 40));
+    EXPECT_TRUE(collection.AnyGiftReady(4, 40));
+    collection.Store().SetCollectGiftState(0);
+    EXPECT_FALSE(collection.AnyGiftReady(5, 40));
+    EXPECT_TRUE(collection.AnyGiftReady(6, 40));
+    // Past the content's last gift nothing more waits.
+    EXPECT_FALSE(collection.AnyGiftReady(6, 4));
+}
+
 TEST_F(CollectionTest, ClaimPaysOnceAndStoresTheKey) {
     struct Case {
         int gift;
