@@ -8,6 +8,7 @@
 
 #include "engine/Image.h"
 #include "engine/LayoutComponent.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "game/collection/CollectDialog.h"
 #include "game/collection/CollectGift.h"
@@ -107,6 +108,24 @@ TEST_F(CollectDialogTest, AReadyGiftPaysOnceThroughTheRewardDialogAndLeavesTheGr
     Open(4);
     EXPECT_FALSE(gift->GetNode()->IsVisible());
     EXPECT_EQ(Cell(*dialog.Tile(4)->GetNode()), 3);
+}
+
+TEST_F(CollectDialogTest, TilesGetTheirPicturesAsTheyScrollIntoView) {
+    // The last chapter: the grid opens at its bottom, far below chapter 1's row.
+    CollectDialog& dialog = Open(40);
+    CollectItem* first = dialog.Tile(1);
+    CollectItem* last = dialog.Tile(39);
+    ASSERT_TRUE(first && last);
+    EXPECT_TRUE(last->DoneImage->GetNode()->IsVisible());
+    EXPECT_FALSE(last->DoneImage->sprite.empty());
+    EXPECT_TRUE(first->DoneImage->sprite.empty());
+    EXPECT_FALSE(first->DoneImage->GetNode()->IsVisible()) << "no empty frame in its place";
+    EXPECT_TRUE(first->DoingImage->IsVisible());
+
+    dialog.ItemsContaine->SetOffset({0, 0});
+    Run(0.1f);
+    EXPECT_TRUE(first->DoneImage->GetNode()->IsVisible());
+    EXPECT_EQ(first->DoneImage->sprite, data.GetShareBgById(1));
 }
 
 TEST_F(CollectDialogTest, AClosedGiftTellsItsChapterAndPaysNothing) {
