@@ -121,7 +121,10 @@ void CollectDialog::Show() {
     int maxChapter = data.MaxChapter();
     for (int j = 0; j < std::max(maxChapter, static_cast<int>(m_items.size())); ++j) {
         if (j >= maxChapter) {
-            m_items[static_cast<size_t>(j)]->GetNode()->SetActive(false);
+            // The content has fewer chapters than when the tile was made.
+            if (CollectItem* tile = Tile(j + 1)) {
+                tile->GetNode()->SetActive(false);
+            }
             continue;
         }
         if (CollectItem* tile = TileAt(j)) {
