@@ -128,6 +128,26 @@ TEST_F(CollectDialogTest, TilesGetTheirPicturesAsTheyScrollIntoView) {
     EXPECT_EQ(first->DoneImage->sprite, data.GetShareBgById(1));
 }
 
+TEST_F(CollectDialogTest, TheGridScrollsOnlyOnceTheDialogStands) {
+    SetCursor(1, 1);
+    CollectDialog& dialog = Dialog<CollectDialog>();
+    dialog.Show();
+    // A finger pushing the grid up, from its middle.
+    auto drag = [this, &dialog] {
+        Vec2 p = dialog.ItemsContaine->GetNode()->CanvasPosition();
+        engine.PointerDown(p.x, p.y);
+        for (int i = 1; i <= 10; ++i) {
+            engine.PointerMove(p.x, p.y + 30.0f * static_cast<float>(i));
+        }
+        engine.PointerUp(p.x, p.y + 300.0f);
+        return dialog.ItemsContaine->contentOffset.y;
+    };
+    Run(0.2f);
+    EXPECT_EQ(drag(), 0.0f) << "still opening";
+    Run(1.0f);
+    EXPECT_GT(drag(), 0.0f);
+}
+
 TEST_F(CollectDialogTest, AClosedGiftTellsItsChapterAndPaysNothing) {
     CollectDialog& dialog = Open(3);
     CollectGift* gift = dialog.Gift(0);
