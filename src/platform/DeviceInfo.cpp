@@ -94,7 +94,8 @@ std::string DeviceInfo::SystemLanguageName() {
             break;
         }
     }
-    if (locale == "C" || locale == "POSIX") {
+    // No locale set is the C locale.
+    if (locale.empty() || locale == "C" || locale == "POSIX" || locale.substr(0, 2) == "C.") {
         return "English";
     }
     for (const auto& [code, name] : kNames) {

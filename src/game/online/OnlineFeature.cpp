@@ -11,6 +11,7 @@
 #include "game/core/AppLinks.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManagerTemplate.h"
+#include "game/core/DialogBase.h"
 #include "game/core/FeatureContext.h"
 #include "game/core/SdkManager.h"
 #include "game/online/CloudPlayerRecord.h"
@@ -30,20 +31,31 @@ namespace manna {
 namespace {
 
 constexpr const char* kHomeScene = "Start";
+// The home screen's loading view and the dialogs it opens by itself come first.
+constexpr float kHomeSettleSeconds = 3.0f;
 
-// The database's retries on real time, and the update check: once the fetch has ended, the
-// first frame the home screen shows.
+// The database's retries on real time, and the update check: once the fetch has ended, when
+// the home screen has shown for a while with no dialog open, so the prompt is not hidden
+// under the start-up dialogs.
 class OnlineFrames : public FrameListener {
 public:
     OnlineFrames(CloudStart& cloud, UpdateCheck& update, SceneManager& scenes)
         : cloud_(cloud), update_(update), scenes_(scenes) {}
 
     void OnFrame(float dt, float unscaledDt) override {
-        (void)dt;
         cloud_.Advance(unscaledDt);
-        if (checkDue && scenes_.CurrentName() == kHomeScene && scenes_.Current()) {
+        Node* screen = scenes_.CurrentName() == kHomeScene ? scenes_.Current() : nullptr;
+        if (screen != screen_) {
+            screen_ = screen;
+            homeSeconds_ = 0;
+        }
+        if (!screen) {
+            return;
+        }
+        homeSeconds_ += dt;
+        if (checkDue && homeSeconds_ >= kHomeSettleSeconds && !DialogBase::AnyShown(*screen)) {
             checkDue = false;
-            CheckUpdate(*scenes_.Current());
+            CheckUpdate(*screen);
         }
     }
 
@@ -63,6 +75,8 @@ private:
     CloudStart& cloud_;
     UpdateCheck& update_;
     SceneManager& scenes_;
+    Node* screen_ = nullptr;
+    float homeSeconds_ = 0;
 };
 
 CloudPlayerRecord::Device ThisDevice(const DataManagerTemplate& settings) {

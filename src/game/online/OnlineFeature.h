@@ -10,8 +10,9 @@ namespace manna {
 class OnlineFeature : public Feature {
 public:
     void AddServices(FeatureContext& context) override;
-    // The update check, run once the fetch has ended and the home screen shows; the cloud
-    // database's retries on real time; `dialog UpdateDialog [force]`.
+    // The update check, run once the fetch has ended, on the home screen once it has settled
+    // with no dialog open; the cloud database's retries on real time; `dialog UpdateDialog
+    // [force]`.
     void Register(FeatureContext& context) override;
     // `cloud on [db] [data] [events]|off`, `remote-config FILE|JSON|fail`, `push-token TOKEN`.
     void RegisterScenarioVerbs(ScenarioCommands& commands, ScenarioHost& host) override;
