@@ -7,6 +7,7 @@
 #include "game/faith/FaithFeature.h"
 #include "game/home/HomeFeature.h"
 #include "game/infinite/InfiniteFeature.h"
+#include "game/online/OnlineFeature.h"
 #include "game/play/PlayFeature.h"
 #include "game/profile/ProfileFeature.h"
 #include "game/rewards/RewardsFeature.h"
@@ -29,6 +30,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     std::vector<std::unique_ptr<Feature>> features;
     Add<ServicesFeature>(features);
     Add<CoreFeature>(features);
+    Add<OnlineFeature>(features);
     Add<AdsFeature>(features);
     Add<RewardsFeature>(features);
     Add<ProfileFeature>(features);

@@ -1,8 +1,12 @@
 #include "platform/JournalProvider.h"
 
+#include <array>
+#include <string_view>
+
 #include "platform/Clock.h"
 #include "platform/DateText.h"
 #include "platform/EventJournal.h"
+#include "platform/SecretMask.h"
 
 namespace manna {
 
@@ -10,7 +14,19 @@ JournalProvider::JournalProvider(EventJournal& journal, const Clock& clock, std:
     : journal_(journal), clock_(clock), backend_(std::move(backend)) {}
 
 void JournalProvider::Record(const std::string& name, const nlohmann::json& params) const {
-    journal_.Append(DateText::Format(clock_.Now()), backend_, name, params);
+    // Player and device ids and tokens are written masked (SecretMask), never in clear.
+    static constexpr std::array<std::string_view, 5> kSecret = {"uid", "deviceID", "androidID",
+                                                                "token", "pushToken"};
+    nlohmann::json shown = params;
+    if (shown.is_object()) {
+        for (std::string_view key : kSecret) {
+            auto it = shown.find(key);
+            if (it != shown.end() && it->is_string()) {
+                *it = SecretMask::Id(it->get<std::string>());
+            }
+        }
+    }
+    journal_.Append(DateText::Format(clock_.Now()), backend_, name, shown);
 }
 
 }  // namespace manna

@@ -10,7 +10,8 @@ class Clock;
 class EventJournal;
 
 // Base of the simulated outside services: each delivery becomes one line of the event
-// journal, stamped with the game clock and the backend's name.
+// journal, stamped with the game clock and the backend's name; ids and tokens among the
+// parameters are masked.
 class JournalProvider {
 public:
     JournalProvider(EventJournal& journal, const Clock& clock, std::string backend);

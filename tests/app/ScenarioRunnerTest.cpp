@@ -170,7 +170,9 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         EXPECT_EQ(r.status, c.status) << c.line;
         if (c.prefix) {
             EXPECT_TRUE(r.message.starts_with(c.message)) << r.message;
-            EXPECT_TRUE(r.message.ends_with(", TipsDialog, TipsFloatDialog)")) << r.message;
+            EXPECT_NE(r.message.find(", TipsDialog, TipsFloatDialog"), std::string::npos)
+                << r.message;
+            EXPECT_TRUE(r.message.ends_with(")")) << r.message;
         } else {
             EXPECT_EQ(r.message, c.message) << c.line;
         }

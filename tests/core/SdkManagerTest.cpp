@@ -68,17 +68,17 @@ TEST_F(SdkManagerTest, UidJoinsTheCallersMapOnlyWhenSignedIn) {
     AnalyticsParams params{{"k", "v"}};
     sdk.LogEvent("login:open", params);
     EXPECT_FALSE(params.contains("uid"));
-    sdk.uid = "player-7";
+    sdk.uid = "player7AbCdEfGhIjKl";
     sdk.LogEvent("login:open", params);
-    EXPECT_EQ(params["uid"], "player-7");
-    EXPECT_EQ(journal.Entries().back().params["uid"], "player-7");
+    EXPECT_EQ(params["uid"], "player7AbCdEfGhIjKl");
+    // The simulated services write the id masked.
+    EXPECT_EQ(journal.Entries().back().params["uid"], "pla***");
 
     // The social-only variant adds it too, and reaches nothing but the social SDK.
     journal.Clear();
     social.initialized = true;
     sdk.LogEventSocial("reward:open", "day", 3);
-    EXPECT_THAT(Lines(),
-                ::testing::ElementsAre(R"(social reward:open {"day":3,"uid":"player-7"})"));
+    EXPECT_THAT(Lines(), ::testing::ElementsAre(R"(social reward:open {"day":3,"uid":"pla***"})"));
 }
 
 TEST_F(SdkManagerTest, AttributionSendsOnlyConfiguredNonEmptyTokens) {

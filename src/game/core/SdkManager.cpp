@@ -153,6 +153,19 @@ void SdkManager::SavePlayerData(const std::string& key, const nlohmann::json& va
     }
 }
 
+void SdkManager::CheckLoginUserId(const std::string& userId,
+                                  const std::function<void(int)>& onLoginSucceed) {
+    int first = 0;
+    if (environment_.store && environment_.store->GetString(KEY_THIRD_ID, "").empty()) {
+        environment_.store->SetString(KEY_THIRD_ID, userId);
+        environment_.store->Flush();
+        first = 1;
+    }
+    if (onLoginSucceed) {
+        onLoginSucceed(first);
+    }
+}
+
 // --- remote config and sharing -------------------------------------------------------------
 
 std::string SdkManager::GetRemoteConfigStringValue(const std::string& key) const {

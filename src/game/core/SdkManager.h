@@ -77,6 +77,9 @@ public:
     std::string interAdUnitId;
     std::string bannerAdUnitId;
     std::string AttributionEvents;  // JSON object: game event name -> attribution token
+    // The desktop's remote-config and cloud-database servers; empty = simulated.
+    std::string remoteConfigUrl;
+    std::string cloudDbUrl;
 
     // --- start-up state ------------------------------------------------------------------
     bool IsInited = false;
@@ -144,6 +147,11 @@ public:
     // Mirrors one persistent value to the cloud record; does nothing until a mirror is set.
     void SavePlayerData(const std::string& key, const nlohmann::json& value);
     std::function<void(const std::string& key, const nlohmann::json& value)> playerDataMirror;
+    // After a successful social login: stores userId in KEY_THIRD_ID (flushed) and calls
+    // onLoginSucceed(1) when it was empty, the first social login on this install; otherwise
+    // onLoginSucceed(0) and the stored id stays.
+    void CheckLoginUserId(const std::string& userId,
+                          const std::function<void(int)>& onLoginSucceed);
 
     // --- remote config -------------------------------------------------------------------
     // The current remote value of a key; set by the online feature once remote config is

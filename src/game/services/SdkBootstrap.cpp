@@ -71,6 +71,9 @@ void SdkBootstrap::InitHelper() {
     if (!text.empty() && !error.empty()) {
         Log::Error("SdkBootstrap:Config", configFile_.string() + ": " + error);
     }
+    if (configured) {
+        configured(config);
+    }
     config.ApplyTo(sdk_);
     if (bridge_) {
         bridge_->IsDebug = config.IsDebug;

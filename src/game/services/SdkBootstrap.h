@@ -15,6 +15,7 @@ class Clock;
 class DebugConsole;
 class SdkBridge;
 class SdkManager;
+struct SdkConfig;
 class SocialSdk;
 
 // The one-time start-up of the outside services, in their order: the bridge object, the
@@ -43,6 +44,8 @@ public:
     // Starts the cloud backend when the configuration enables it; empty = no cloud on
     // this build (logged, the cloud stays off).
     std::function<void()> initCloud;
+    // Sees the configuration as read, before it is applied; a scripted run sets switches here.
+    std::function<void(SdkConfig& config)> configured;
 
     SdkBridge* Bridge() { return bridge_.get(); }
     DebugConsole* Console() { return console_.get(); }

@@ -85,6 +85,8 @@ SdkConfig SdkConfig::Parse(const std::string& text, std::string& error) {
     config.InterAdUnitId = Text(doc, "InterAdUnitId");
     config.BannerAdUnitId = Text(doc, "BannerAdUnitId");
     config.AttributionEvents = Text(doc, "AttributionEvents");
+    config.RemoteConfigUrl = Text(doc, "RemoteConfigUrl");
+    config.CloudDbUrl = Text(doc, "CloudDbUrl");
     return config;
 }
 
@@ -105,6 +107,8 @@ void SdkConfig::ApplyTo(SdkManager& sdk) const {
     sdk.interAdUnitId = InterAdUnitId;
     sdk.bannerAdUnitId = BannerAdUnitId;
     sdk.AttributionEvents = AttributionEvents;
+    sdk.remoteConfigUrl = RemoteConfigUrl;
+    sdk.cloudDbUrl = CloudDbUrl;
 }
 
 std::string SdkConfig::Redacted(const std::string& text) {

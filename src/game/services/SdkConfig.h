@@ -25,6 +25,9 @@ struct SdkConfig {
     std::string InterAdUnitId;
     std::string BannerAdUnitId;
     std::string AttributionEvents;
+    // The desktop's remote-config and cloud-database servers; empty = the simulated ones.
+    std::string RemoteConfigUrl;
+    std::string CloudDbUrl;
 
     // Reads the JSON object; a text that is not one yields the defaults and a reason.
     static SdkConfig Parse(const std::string& text, std::string& error);

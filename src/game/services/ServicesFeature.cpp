@@ -63,19 +63,17 @@ void ServicesFeature::AddServices(FeatureContext& context) {
         context.Make<SdkManager>(SdkManager::Providers{&social, &analytics, &cloud, &attribution},
                                  SdkManager::Environment{&context.store, &context.clock});
     sdk.networkProbe = [&network] { return network.Available(); };
+    // Made here so that later features can set its hooks (the cloud start) before it runs.
+    std::filesystem::path config = context.options.sdkConfigFile.empty()
+                                       ? context.options.assetsDir / "config" / "sdk_config.json"
+                                       : context.options.sdkConfigFile;
+    context.Make<SdkBootstrap>(sdk, SdkBootstrap::Services{&social, &analytics, &attribution},
+                               context.clock, context.options.dataDir, config);
 }
 
 void ServicesFeature::Register(FeatureContext& context) {
     auto& sdk = context.Get<SdkManager>();
-    std::filesystem::path config = context.options.sdkConfigFile.empty()
-                                       ? context.options.assetsDir / "config" / "sdk_config.json"
-                                       : context.options.sdkConfigFile;
-    auto& bootstrap =
-        context.Make<SdkBootstrap>(sdk,
-                                   SdkBootstrap::Services{&context.Get<SimulatedSocialSdk>(),
-                                                          &context.Get<SimulatedAnalyticsSdk>(),
-                                                          &context.Get<SimulatedAttributionSdk>()},
-                                   context.clock, context.options.dataDir, config);
+    SdkBootstrap& bootstrap = context.Get<SdkBootstrap>();
     Engine& engine = context.engine;
     bootstrap.setTimeScale = [&engine](float scale) { engine.timeScale = scale; };
     bootstrap.Install();

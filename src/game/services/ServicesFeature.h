@@ -11,8 +11,8 @@ namespace manna {
 class ServicesFeature : public Feature {
 public:
     // The providers, the address opener (headless runs record addresses instead of opening
-    // them), the player store's template (the network probe pings its base address) and
-    // SdkManager.
+    // them), the player store's template (the network probe pings its base address),
+    // SdkManager and its start-up (SdkBootstrap, whose hooks later features may set).
     void AddServices(FeatureContext& context) override;
     // The start-up, run at once (SdkManager::InitSdk), the network probe's and the debug
     // console's frames.
