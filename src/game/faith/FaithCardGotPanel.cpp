@@ -48,7 +48,7 @@ void FaithCardGotPanel::Show(int cardId) {
     Sequence flip;
     flip.Append(Tween::ScaleTo(h, Vec2{kCardScale, kCardScale}, kFlipIn))
         .Append(Tween::ScaleTo(h, Vec2{0, kCardScale}, kFlipHalf))
-        .AppendCallback([this, &face, cardId] { face.sprite = FaithPanel::CardSprite(cardId); })
+        .AppendCallback([&face, cardId] { face.sprite = FaithPanel::CardSprite(cardId); })
         .Append(Tween::ScaleTo(h, Vec2{kCardScale, kCardScale}, kFlipHalf))
         .AppendCallback([this] { CardName->GetNode()->SetActive(true); })
         .AppendInterval(kHold)
