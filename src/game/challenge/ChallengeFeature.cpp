@@ -17,6 +17,7 @@
 #include "game/core/HomeEntries.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/SdkManager.h"
+#include "game/profile/AchievementManager.h"
 
 namespace manna {
 
@@ -35,6 +36,17 @@ void ChallengeFeature::Register(FeatureContext& context) {
     if (LanguageManager::instance && LanguageManager::instance->IsChallengeEnbled()) {
         context.Make<ChallengeManager>(context.store, context.clock, context.random,
                                        SdkManager::instance);
+    }
+    // The profile refuses a rival's name and renames the player's ranking entries.
+    if (AchievementManager* profile = AchievementManager::Instance) {
+        profile->checkNick = [](const std::string& nick) {
+            return !ChallengeManager::instance || ChallengeManager::instance->CheckNick(nick);
+        };
+        profile->resetMinePlayer = [](const std::string& oldNick) {
+            if (ChallengeManager::instance) {
+                ChallengeManager::instance->ResetMinePlayer(oldNick);
+            }
+        };
     }
     context.engine.Scenes().Register(ChallengeMainManager::kSceneName, [](std::string& error) {
         return ChallengeMainManager::Build(error);
