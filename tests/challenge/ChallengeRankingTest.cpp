@@ -436,6 +436,7 @@ TEST_F(ChallengeRankingTest, DamagedStoredListsAreLoggedAndBuiltAnew) {
         store.SetString(ChallengeStore::kConstPlayers, text);
         store.SetString(ChallengeStore::kRandomPlayers, text);
         ChallengeManager fresh{store, clock, random, nullptr};
+        EXPECT_TRUE(fresh.CheckNick("Anyone")) << "the rivals are read at their first use";
         EXPECT_EQ(fresh.Ranking().TenPlayers.size(), 10u);
         EXPECT_EQ(fresh.Ranking().OtherPlayers.size(), 20u);
         EXPECT_EQ(Stored(fresh.Keys().ConstPlayers()).size(), 10u) << "stored anew";

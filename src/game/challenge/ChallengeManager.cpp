@@ -67,7 +67,7 @@ void ChallengeManager::Init() {
     if (DayRankRewardItems.empty()) {
         DayRankRewardItems = {{kDiamond, 100}, {kDiamond, 90}, {kDiamond, 80}, {kDiamond, 70}};
     }
-    ranking_.InitRivals();
+    // The rivals are loaded, or made, at their first use (ChallengeRanking::EnsureRivals).
     Log::Debug("ChallengeManager:Init", "ChallengeManager Init");
 }
 

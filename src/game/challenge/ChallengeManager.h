@@ -100,7 +100,7 @@ public:
     const ChallengeRankPlayer& GetMinePlayer() { return ranking_.GetMinePlayer(); }
     void CreateWeekRank(const DateTime& lastDay) { ranking_.CreateWeekRank(lastDay); }
     void CreateFreshWeekRank() { ranking_.CreateFreshWeekRank(); }
-    bool CheckNick(const std::string& nick) const { return ranking_.CheckNick(nick); }
+    bool CheckNick(const std::string& nick) { return ranking_.CheckNick(nick); }
     void ResetMinePlayer(const std::string& oldNick) { ranking_.ResetMinePlayer(oldNick); }
     ChallengeRanking& Ranking() { return ranking_; }
 

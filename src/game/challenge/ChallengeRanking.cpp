@@ -62,6 +62,7 @@ ChallengeRanking::ChallengeRanking(ChallengeStore& keys, const Clock& clock, Ran
 }
 
 void ChallengeRanking::InitRivals() {
+    m_bRivals = true;
     if (NameList.empty() && LanguageManager::instance) {
         const NameConfig& names = LanguageManager::instance->GetNames();
         NameList = names.BoyNameList;
@@ -133,6 +134,7 @@ const ChallengeRankPlayer& ChallengeRanking::GetMinePlayer() {
 }
 
 List ChallengeRanking::CreateFreshWeekRankPlayers() {
+    EnsureRivals();
     List list;
     list.reserve(kEntries);
     for (const List* rivals : {&TenPlayers, &OtherPlayers}) {
@@ -280,18 +282,33 @@ List ChallengeRanking::BuildDayRank(bool final) {
     return list;
 }
 
-List ChallengeRanking::GetTodayRank() {
+List ChallengeRanking::TodayRankAt(ChallengeStatus phase) {
     std::optional<List> stored = Load(ChallengeStore::kDayRank, keys_.DayRank(), kEntries);
     if (ClockBehind()) {
         return stored.value_or(List{});
     }
-    if (InRound(status_)) {
+    if (InRound(phase)) {
         return keys_.DayRankFirstFlag() && stored ? *stored : BuildDayRank(false);
     }
-    if (status_ == ChallengeStatus::NEXT_DONE) {
+    if (phase == ChallengeStatus::NEXT_DONE) {
         return keys_.DayRankNextFlag() && stored ? *stored : BuildDayRank(true);
     }
     return {};
+}
+
+int ChallengeRanking::RoundRank() {
+    ChallengeStatus phase = status_;
+    if (phase == ChallengeStatus::FIRST_ING) {
+        phase = ChallengeStatus::FIRST_DONE;
+    } else if (phase == ChallengeStatus::NEXT_ING) {
+        phase = ChallengeStatus::NEXT_DONE;
+    }
+    List list = TodayRankAt(phase);
+    if (list.empty()) {
+        return 0;
+    }
+    TakeMine(list);
+    return MinePlayer.Rank;
 }
 
 List ChallengeRanking::BuildWeekDay(List week, bool final) {
@@ -439,7 +456,8 @@ void ChallengeRanking::CreateWeekRank(const DateTime& lastDay) {
     }
 }
 
-bool ChallengeRanking::CheckNick(const std::string& nick) const {
+bool ChallengeRanking::CheckNick(const std::string& nick) {
+    EnsureRivals();
     for (const List* rivals : {&TenPlayers, &OtherPlayers}) {
         for (const ChallengeRankPlayer& r : *rivals) {
             if (r.Nick == nick) {

@@ -37,13 +37,25 @@ public:
     ChallengeRanking(ChallengeStore& keys, const Clock& clock, Random& random,
                      const ChallengeStatus& status);
 
-    // The name pool and the rivals: loaded from their keys, or made and stored once.
+    // The name pool and the rivals: loaded from their keys, or made and stored once. Runs
+    // at the first need of a rival (a ranking, a name check), so a game that never reaches
+    // the Challenge draws nothing from the shared random source for it.
     void InitRivals();
+    void EnsureRivals() {
+        if (!m_bRivals) {
+            InitRivals();
+        }
+    }
     // The 20 other rivals, drawn from the pool without the fixed rivals' names, and stored.
     void CreateRandomPlayers();
 
     // Today's ranking by phase: empty before the first round closed and on Sunday.
-    List GetTodayRank();
+    List GetTodayRank() { return TodayRankAt(status_); }
+    // The same as if the phase were `phase`.
+    List TodayRankAt(ChallengeStatus phase);
+    // The place of the round just played, as the day ranking will show it once the round
+    // closes (a round still open is ranked, and stored, now); 0 when there is none.
+    int RoundRank();
     // The week's ranking: up to yesterday, with today's rounds once they closed; last week's
     // on Monday until the first round closed.
     List GetWeekRank();
@@ -58,7 +70,7 @@ public:
     List CreateFreshWeekRankPlayers();
 
     // False when a rival bears the nick.
-    bool CheckNick(const std::string& nick) const;
+    bool CheckNick(const std::string& nick);
     // After a rename: the stored rankings' entry named oldNick takes the current nick and
     // avatar.
     void ResetMinePlayer(const std::string& oldNick);
@@ -109,6 +121,7 @@ private:
     const Clock& clock_;
     Random& random_;
     const ChallengeStatus& status_;
+    bool m_bRivals = false;
 };
 
 }  // namespace manna
