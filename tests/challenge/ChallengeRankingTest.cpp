@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "challenge/RankingFixtures.h"
 #include "game/challenge/ChallengeManager.h"
 #include "game/challenge/ChallengeRanking.h"
 #include "platform/DateText.h"
@@ -21,7 +22,10 @@
 namespace manna {
 namespace {
 
-using List = ChallengeRanking::List;
+using ranktest::List;
+using ranktest::Scores;
+using ranktest::Stored;
+using ranktest::StoreRivals;
 using ::testing::HasSubstr;
 
 // 2026-12-21 is a Monday.
@@ -29,39 +33,6 @@ constexpr DateTime kMonday{2026, 12, 21, 9, 0, 0};
 
 DateTime At(int day, int hour, int minute = 0) {
     return {2026, 12, day, hour, minute, 0};
-}
-
-// Rivals stored as if made on an earlier launch: "F0".."F9" (fixed), "O0".."O19" (others).
-void StoreRivals(KeyValueStore& store) {
-    List fixed;
-    List others;
-    for (int i = 0; i < 20; ++i) {
-        ChallengeRankPlayer p;
-        p.AvatarID = i % 11 + 1;
-        if (i < 10) {
-            p.Nick = "F" + std::to_string(i);
-            p.Role = ChallengeRankPlayer::kRoleFixed;
-            fixed.push_back(p);
-        }
-        p.Nick = "O" + std::to_string(i);
-        p.Role = ChallengeRankPlayer::kRoleOther;
-        others.push_back(p);
-    }
-    store.SetString(ChallengeStore::kConstPlayers, ChallengeRankPlayer::ToJson(fixed));
-    store.SetString(ChallengeStore::kRandomPlayers, ChallengeRankPlayer::ToJson(others));
-}
-
-std::map<std::string, int> Scores(const List& list) {
-    std::map<std::string, int> scores;
-    for (const ChallengeRankPlayer& p : list) {
-        scores[p.Nick] = p.Score;
-    }
-    return scores;
-}
-
-List Stored(const std::string& text) {
-    std::string error;
-    return ChallengeRankPlayer::FromJson(text, error).value_or(List{});
 }
 
 // A ranking's shape: 31 entries in order of score (role on ties), numbered 1.. with a last
