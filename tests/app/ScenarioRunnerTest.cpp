@@ -158,8 +158,8 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         // the start of the list is fixed here.
         {"dialog NoSuchDialog", 1,
          "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
-         "ChallengeDialog, ChallengeInfoDialog, ChallengeResultDialog, ChapterRewardDialog, "
-         "DialyRewardDialog, FailDialog, ",
+         "ChallengeBoxDialog, ChallengeDialog, ChallengeInfoDialog, ChallengeRankDialog, "
+         "ChallengeResultDialog, ChapterRewardDialog, DialyRewardDialog, FailDialog, ",
          true},
         {"dialog RewardDialog 2001", 1,
          "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "
