@@ -11,6 +11,7 @@
 #include "engine/Image.h"
 #include "engine/Node.h"
 #include "engine/Text.h"
+#include "engine/TweenSystem.h"
 #include "game/challenge/ChallengeBoxDialog.h"
 #include "game/challenge/ChallengeManager.h"
 #include "game/challenge/ChallengeRankDialog.h"
@@ -200,6 +201,24 @@ TEST_F(ChallengeRankScreenTest, SundaysChestComesByItselfAndPaysOnlyTheGoodInThe
     dialog.Show();
     Run(1.5f);
     EXPECT_FALSE(box.IsShown()) << "the week's chest is offered once";
+}
+
+TEST_F(ChallengeRankScreenTest, AChestTappedWhileItFliesInOpensWhereItWasHeaded) {
+    Today({2026, 12, 27, 10, 0, 0});
+    Load("Plain");
+    ChallengeBoxDialog& box = Dialog<ChallengeBoxDialog>();
+    box.Show(1, {2.0f, -3.0f}, false);
+    Run(0.1f);
+    Tap(box.BtBox);
+    Tap(box.BtBox);
+    Run(2.0f);
+    EXPECT_FALSE(box.BtBox->GetNode()->IsActiveSelf());
+    EXPECT_TRUE(box.RewardListGO->IsActiveSelf());
+    EXPECT_EQ(box.curRewardItem.GoodsNum, 300) << "rank 1's chest, diamonds in the centre";
+    EXPECT_TRUE(box.TextTitle->GetNode()->IsActiveSelf());
+    EXPECT_FALSE(box.ImageBoxStayEft->IsActiveSelf()) << "the closed chest's glow is gone";
+    EXPECT_EQ(TweenSystem::instance->Find(ChallengeBoxDialog::kWobbleId), kNoTween)
+        << "the wobble never starts on an opened chest";
 }
 
 }  // namespace

@@ -134,11 +134,12 @@ void ChallengeBoxDialog::Show(int rank, Vec2 pos, bool IsDay) {
                 .SetId(kWobbleId);
             TweenSystem::instance->Play(wobble, scope.Ref());
         });
-    tweens.Play(entrance, scope.Ref());
+    m_entranceId = tweens.Play(entrance, scope.Ref());
 }
 
 void ChallengeBoxDialog::Hide() {
     m_giftSub.Cancel();
+    TweenSystem::instance->Kill(m_entranceId);
     TweenSystem::instance->Kill(kWobbleId);
     TweenSystem::instance->Kill(kOpenId);
     DialogBase::Hide();
@@ -151,7 +152,11 @@ void ChallengeBoxDialog::OnClickBox() {
     }
     isClick = false;
     TweenSystem& tweens = *TweenSystem::instance;
+    // A tap while it still flies in opens it where it is headed.
+    tweens.Kill(m_entranceId);
     tweens.Kill(kWobbleId);
+    TextTitle->GetNode()->SetActive(true);
+    ImageBoxDownEft->SetActive(false);
     GameUi::PlayEffect(AudioEffect::ReceiveReward);
     ImageBoxStayEft->SetActive(false);
     Node* box = BtBox->GetNode();

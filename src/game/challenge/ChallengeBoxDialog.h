@@ -73,6 +73,7 @@ private:
     void RingEnds();
 
     Vec2 m_boxHome;
+    TweenId m_entranceId = kNoTween;
     Subscription m_giftSub;
 };
 
