@@ -13,11 +13,13 @@
 #include "engine/Text.h"
 #include "engine/TweenSystem.h"
 #include "game/challenge/ChallengeBoxDialog.h"
+#include "game/challenge/ChallengeFeature.h"
 #include "game/challenge/ChallengeManager.h"
 #include "game/challenge/ChallengeRankDialog.h"
 #include "game/challenge/ChallengeRankItem.h"
 #include "game/challenge/ChallengeRewardItem.h"
 #include "game/core/ExtraTime.h"
+#include "game/profile/AchievementManager.h"
 #include "platform/DateText.h"
 #include "support/GameWorld.h"
 
@@ -219,6 +221,22 @@ TEST_F(ChallengeRankScreenTest, AChestTappedWhileItFliesInOpensWhereItWasHeaded)
     EXPECT_FALSE(box.ImageBoxStayEft->IsActiveSelf()) << "the closed chest's glow is gone";
     EXPECT_EQ(TweenSystem::instance->Find(ChallengeBoxDialog::kWobbleId), kNoTween)
         << "the wobble never starts on an opened chest";
+}
+
+TEST_F(ChallengeRankScreenTest, TheProfileRefusesARivalsNameAndRenamesThePlayersEntries) {
+    AchievementManager profile{store, nullptr, data, PlayerIconConfig{}};
+    ChallengeFeature::ConnectProfile(profile);
+    Today({2026, 12, 23, 12, 0, 0});
+    keys.SetCurrentFirst(40);
+    manager.GetWeekRank();
+    EXPECT_EQ(profile.Rename("F3"), AchievementManager::RenameResult::TakenByRival);
+    EXPECT_EQ(profile.Rename("Ruth"), AchievementManager::RenameResult::Renamed);
+    for (const std::string& stored : {keys.DayRank(), keys.WeekDayRankFirst(), keys.WeekRank()}) {
+        std::map<std::string, int> scores = ranktest::Scores(ranktest::Stored(stored));
+        EXPECT_EQ(scores.count("You"), 0u);
+        EXPECT_EQ(scores.count("Ruth"), 1u);
+    }
+    EXPECT_EQ(ranktest::Scores(manager.GetTodayRank())["Ruth"], 40) << "still the player's row";
 }
 
 }  // namespace

@@ -39,22 +39,25 @@ void ChallengeFeature::Register(FeatureContext& context) {
         context.Make<ChallengeManager>(context.store, context.clock, context.random,
                                        SdkManager::instance);
     }
-    // The profile refuses a rival's name and renames the player's ranking entries.
     if (AchievementManager* profile = AchievementManager::Instance) {
-        profile->checkNick = [](const std::string& nick) {
-            return !ChallengeManager::instance || ChallengeManager::instance->CheckNick(nick);
-        };
-        profile->resetMinePlayer = [](const std::string& oldNick) {
-            if (ChallengeManager::instance) {
-                ChallengeManager::instance->ResetMinePlayer(oldNick);
-            }
-        };
+        ConnectProfile(*profile);
     }
     context.engine.Scenes().Register(ChallengeMainManager::kSceneName, [](std::string& error) {
         return ChallengeMainManager::Build(error);
     });
     RegisterOpeners();
     RegisterHomeEntry();
+}
+
+void ChallengeFeature::ConnectProfile(AchievementManager& profile) {
+    profile.checkNick = [](const std::string& nick) {
+        return !ChallengeManager::instance || ChallengeManager::instance->CheckNick(nick);
+    };
+    profile.resetMinePlayer = [](const std::string& oldNick) {
+        if (ChallengeManager::instance) {
+            ChallengeManager::instance->ResetMinePlayer(oldNick);
+        }
+    };
 }
 
 void ChallengeFeature::RegisterOpeners() {
