@@ -110,7 +110,10 @@ TEST_F(ChallengeScreenTest, ARoundFromTheDialogScoresRightAnswersAndSpendsHearts
     EXPECT_EQ(result.TextScore->text, "SCORE: 10");
     EXPECT_EQ(result.TextRight->text, "CORRENT: 2");
     EXPECT_EQ(result.TextWrong->text, "WRONG: 1");
-    EXPECT_FALSE(result.TextRank->GetNode()->IsActiveSelf());
+    // 10 points are last of the day: the place the day ranking gives is an estimate.
+    EXPECT_TRUE(result.TextRank->GetNode()->IsActiveSelf());
+    EXPECT_THAT(result.TextRank->text, ::testing::MatchesRegex("RANK: [0-9]+\\+"));
+    EXPECT_TRUE(keys.DayRankFirstFlag()) << "the day tab will show the same ranking";
     Tap(result.BtConfirm);
     Run(0.1f);
     EXPECT_EQ(engine.Scenes().CurrentName(), ChallengeManager::kHomeScene);

@@ -9,6 +9,7 @@
 #include "engine/Tween.h"
 #include "game/challenge/ChallengeInfoDialog.h"
 #include "game/challenge/ChallengeManager.h"
+#include "game/challenge/ChallengeRankDialog.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/GameUi.h"
@@ -43,6 +44,7 @@ void ChallengeDialog::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, BtClose);
     MANNA_BIND(binder, BtInfo);
     MANNA_BIND(binder, BtMore);
+    MANNA_BIND(binder, BtRank);
 }
 
 void ChallengeDialog::Start() {
@@ -50,6 +52,7 @@ void ChallengeDialog::Start() {
     BtClose->onClick = [this] { OnClickClose(); };
     BtInfo->onClick = [this] { OnClickInfo(); };
     BtMore->onClick = [this] { OnClickMore(); };
+    BtRank->onClick = [this] { OnClickRank(); };
     SoonButton1->onClick = [this] { OnClickSoon(); };
     SoonButton2->onClick = [this] { OnClickSoon(); };
     PlayButton1->onClick = [this] { OnClickPlay1(); };
@@ -135,7 +138,10 @@ void ChallengeDialog::Update(float dt, float unscaledDt) {
     const ChallengeManager& manager = *ChallengeManager::instance;
     std::optional<DateTime> shown = DateText::Parse(manager.Keys().DialogResetCycle());
     if (!shown || manager.GetClock().Now().Date() > shown->Date()) {
-        // Midnight while open: the ranking closes here once it exists.
+        // Midnight while open: the day's ranking is no longer today's.
+        if (RankDialog && RankDialog->IsShown()) {
+            RankDialog->HideSelf();
+        }
         cdTime = 0;
         RefreshUI();
         return;
@@ -219,7 +225,20 @@ void ChallengeDialog::OnClickInfo() {
     }
 }
 
-void ChallengeDialog::ShowRank() {}
+void ChallengeDialog::OnClickRank() {
+    GameUi::PlayClick();
+    ShowRank();
+}
+
+void ChallengeDialog::ShowRank() {
+    if (!RankDialog) {
+        RankDialog = CoreDialogs::FindOrCreate<ChallengeRankDialog>(*GetNode()->Root());
+    }
+    if (RankDialog) {
+        RankDialog->Show();
+        EnumEventSystem::SendEvent(EnumEvent::ChallengeDailogEft);
+    }
+}
 
 void ChallengeDialog::OnClickClose() {
     GameUi::PlayClick();

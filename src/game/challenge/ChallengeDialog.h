@@ -11,6 +11,7 @@ namespace manna {
 
 class Button;
 class ChallengeInfoDialog;
+class ChallengeRankDialog;
 class LayoutBinder;
 class Node;
 class Text;
@@ -41,8 +42,10 @@ public:
     Button* BtClose = nullptr;
     Button* BtInfo = nullptr;
     Button* BtMore = nullptr;
+    Button* BtRank = nullptr;
 
     ChallengeInfoDialog* InfoDialog = nullptr;
+    ChallengeRankDialog* RankDialog = nullptr;
     Vec2 HeartAddTextLocalPos;
     float cdTime = 0;
 
@@ -52,8 +55,7 @@ public:
     void Start();
     void Update(float dt, float unscaledDt) override;
 
-    // isBack: coming back from a game; shown at once, with the ranking over it once the
-    // rankings exist.
+    // isBack: coming back from a game; shown at once, with the ranking over it.
     void Show(bool isBack);
     void RefreshUI();
     void Hide() override;
@@ -64,7 +66,8 @@ public:
     void OnClickSoon();
     void OnClickPlay1();
     void OnClickPlay2();
-    // The ranking opens here once the rankings exist.
+    void OnClickRank();
+    // Opens the ranking over the dialog.
     void ShowRank();
 
 private:

@@ -6,10 +6,12 @@
 
 #include "engine/Engine.h"
 #include "engine/SceneManager.h"
+#include "game/challenge/ChallengeBoxDialog.h"
 #include "game/challenge/ChallengeDialog.h"
 #include "game/challenge/ChallengeInfoDialog.h"
 #include "game/challenge/ChallengeMainManager.h"
 #include "game/challenge/ChallengeManager.h"
+#include "game/challenge/ChallengeRankDialog.h"
 #include "game/challenge/ChallengeResultDialog.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/FeatureContext.h"
@@ -17,6 +19,7 @@
 #include "game/core/HomeEntries.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/SdkManager.h"
+#include "game/profile/AchievementManager.h"
 
 namespace manna {
 
@@ -36,11 +39,25 @@ void ChallengeFeature::Register(FeatureContext& context) {
         context.Make<ChallengeManager>(context.store, context.clock, context.random,
                                        SdkManager::instance);
     }
+    if (AchievementManager* profile = AchievementManager::Instance) {
+        ConnectProfile(*profile);
+    }
     context.engine.Scenes().Register(ChallengeMainManager::kSceneName, [](std::string& error) {
         return ChallengeMainManager::Build(error);
     });
     RegisterOpeners();
     RegisterHomeEntry();
+}
+
+void ChallengeFeature::ConnectProfile(AchievementManager& profile) {
+    profile.checkNick = [](const std::string& nick) {
+        return !ChallengeManager::instance || ChallengeManager::instance->CheckNick(nick);
+    };
+    profile.resetMinePlayer = [](const std::string& oldNick) {
+        if (ChallengeManager::instance) {
+            ChallengeManager::instance->ResetMinePlayer(oldNick);
+        }
+    };
 }
 
 void ChallengeFeature::RegisterOpeners() {
@@ -53,6 +70,38 @@ void ChallengeFeature::RegisterOpeners() {
                 return std::string(kOff);
             }
             dialog.Show(!args.empty());
+            return std::string();
+        });
+    CoreDialogs::RegisterOpener<ChallengeRankDialog>(
+        [](ChallengeRankDialog& dialog, const std::vector<std::string>& args) {
+            if (args.size() > 1 || (args.size() == 1 && args[0] != "day" && args[0] != "week")) {
+                return std::string("usage: dialog ChallengeRankDialog [day|week]");
+            }
+            if (!Enabled()) {
+                return std::string(kOff);
+            }
+            // As the Challenge dialog would have left it: today's phase and reset.
+            ChallengeManager::instance->CheckStatus();
+            ChallengeManager::instance->CheckReset();
+            if (args.empty()) {
+                dialog.Show();
+            } else {
+                dialog.ShowTab(args[0] == "day" ? ChallengeRankDialog::kDayTab
+                                                : ChallengeRankDialog::kWeekTab);
+            }
+            return std::string();
+        });
+    CoreDialogs::RegisterOpener<ChallengeBoxDialog>(
+        [](ChallengeBoxDialog& dialog, const std::vector<std::string>& args) {
+            int rank = 0;
+            if (args.size() != 1 || !CoreDialogs::ParseInt(args[0], rank) || rank < 1 ||
+                rank > ChallengeManager::kChestRanks) {
+                return std::string("usage: dialog ChallengeBoxDialog RANK (1-3)");
+            }
+            if (!Enabled()) {
+                return std::string(kOff);
+            }
+            dialog.Show(rank, Vec2{0, 0}, false);
             return std::string();
         });
     CoreDialogs::RegisterOpenerWithoutArguments<ChallengeInfoDialog>(

@@ -4,6 +4,7 @@
 
 namespace manna {
 
+class AchievementManager;
 class Node;
 class ChallengeDialog;
 
@@ -18,8 +19,11 @@ public:
     void Register(FeatureContext& context) override;
 
     // ChallengeDialog [back], ChallengeInfoDialog, ChallengeResultDialog [SCORE RIGHT WRONG]
-    // (the numbers are stored as the last game's before it shows).
+    // (the numbers are stored as the last game's before it shows), ChallengeRankDialog
+    // [day|week], ChallengeBoxDialog RANK.
     static void RegisterOpeners();
+    // The profile refuses a rival's name and renames the player's ranking entries.
+    static void ConnectProfile(AchievementManager& profile);
     static void RegisterHomeEntry();
     // Opens the Challenge dialog on the home screen whose root is homeRoot.
     static ChallengeDialog* ShowChallengeDialog(Node& homeRoot, bool isBack);

@@ -6,6 +6,8 @@
 #include "engine/SceneManager.h"
 #include "game/core/Country.h"
 #include "game/core/DataManager.h"
+#include "game/core/ExtraTime.h"
+#include "game/core/GameUi.h"
 #include "game/core/LanguageManager.h"
 #include "game/core/PropType.h"
 #include "game/core/SdkManager.h"
@@ -32,7 +34,11 @@ int SecondOfDay(const DateTime& t) {
 
 ChallengeManager::ChallengeManager(KeyValueStore& store, const Clock& clock, Random& random,
                                    SdkManager* mirror, LevelConfig asset)
-    : ChallengeAsset(std::move(asset)), keys_(store, mirror), clock_(clock), random_(random) {
+    : ChallengeAsset(std::move(asset)),
+      keys_(store, mirror),
+      clock_(clock),
+      random_(random),
+      ranking_(keys_, clock, random, status) {
     instance = this;
     Init();
 }
@@ -61,7 +67,7 @@ void ChallengeManager::Init() {
     if (DayRankRewardItems.empty()) {
         DayRankRewardItems = {{kDiamond, 100}, {kDiamond, 90}, {kDiamond, 80}, {kDiamond, 70}};
     }
-    // The rival players are loaded or made here once the rankings exist.
+    // The rivals are loaded, or made, at their first use (ChallengeRanking::EnsureRivals).
     Log::Debug("ChallengeManager:Init", "ChallengeManager Init");
 }
 
@@ -124,11 +130,62 @@ void ChallengeManager::CheckReset() {
     Mode = ChallengeMode::None;
 }
 
-void ChallengeManager::CreateWeekRank(const DateTime& lastDay) {
-    (void)lastDay;
+std::optional<GoodsInfo> ChallengeManager::RankReward(int rank, bool isDay) const {
+    if (rank < 1 || rank > kRewardRanks || (!isDay && rank <= kChestRanks)) {
+        return std::nullopt;
+    }
+    if (!isDay) {
+        return BaseWeekRewardItem;
+    }
+    if (DayRankRewardItems.empty()) {
+        return std::nullopt;
+    }
+    size_t i = std::min(static_cast<size_t>(rank - 1), DayRankRewardItems.size() - 1);
+    return DayRankRewardItems[i];
 }
 
-void ChallengeManager::CreateFreshWeekRank() {}
+bool ChallengeManager::CanClaimRank(int rank, bool isDay) const {
+    std::optional<DateTime> reset = DateText::Parse(keys_.ResetCycle());
+    if (rank < 1 || rank > kRewardRanks || !reset || reset->Date() != clock_.Now().Date()) {
+        return false;
+    }
+    if (isDay) {
+        return StatusAt(clock_.Now()) == ChallengeStatus::NEXT_DONE && !keys_.DayRankGot();
+    }
+    return StatusAt(clock_.Now()) == ChallengeStatus::WEEK_DAY && !keys_.WeekRankGot();
+}
+
+bool ChallengeManager::ClaimRank(int rank, bool isDay) {
+    if (!CanClaimRank(rank, isDay)) {
+        return false;
+    }
+    if (isDay) {
+        keys_.SetDayRankGot(true);
+    } else {
+        keys_.SetWeekRankGot(true);
+    }
+    return true;
+}
+
+void ChallengeManager::GrantGood(const GoodsInfo& good) {
+    DataManager& data = *DataManager::instance;
+    switch (static_cast<PropType>(good.GoodsId)) {
+        case PropType::Diamond:
+            data.AddDiamond(good.GoodsNum);
+            break;
+        case PropType::Hint:
+            data.SetPropHint(data.PropHint() + good.GoodsNum);
+            GameUi::LogAssetAdd(kHint, good.GoodsNum);
+            break;
+        case PropType::Time:
+            ExtraTime::Grant(data, good.GoodsNum);
+            break;
+        default:
+            Log::Warn("ChallengeManager:GrantGood",
+                      "no such reward good " + std::to_string(good.GoodsId));
+            break;
+    }
+}
 
 std::string ChallengeManager::FormatToTime(int totalSeconds) {
     int total = std::max(totalSeconds, 0);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "game/challenge/ChallengeRankPlayer.h"
+#include "game/challenge/ChallengeRanking.h"
 #include "game/challenge/ChallengeStatus.h"
 #include "game/challenge/ChallengeStore.h"
 #include "game/core/GoodsInfo.h"
@@ -45,6 +47,9 @@ public:
     static constexpr int kNextOpen = 20 * 3600;
     static constexpr int kNextClose = 23 * 3600 + 30 * 60;
     static constexpr int kWillSeconds = 3600;
+    // Ranks 1-10 earn a rank reward; week ranks 1-3 a chest.
+    static constexpr int kRewardRanks = 10;
+    static constexpr int kChestRanks = 3;
 
     // asset: the questions; empty takes the current country's Challenge content. mirror may
     // be null (no cloud record).
@@ -89,9 +94,30 @@ public:
     // Draws the next question into CurrentLevelItem; false when the content has none.
     bool CreateNextLevelData();
 
-    // Ranking seams: the rankings build and roll the week here once they exist.
-    void CreateWeekRank(const DateTime& lastDay);
-    void CreateFreshWeekRank();
+    // The rankings against the rivals (see ChallengeRanking), by the last computed status.
+    std::vector<ChallengeRankPlayer> GetTodayRank() { return ranking_.GetTodayRank(); }
+    std::vector<ChallengeRankPlayer> GetWeekRank() { return ranking_.GetWeekRank(); }
+    const ChallengeRankPlayer& GetMinePlayer() { return ranking_.GetMinePlayer(); }
+    void CreateWeekRank(const DateTime& lastDay) { ranking_.CreateWeekRank(lastDay); }
+    void CreateFreshWeekRank() { ranking_.CreateFreshWeekRank(); }
+    bool CheckNick(const std::string& nick) { return ranking_.CheckNick(nick); }
+    void ResetMinePlayer(const std::string& oldNick) { ranking_.ResetMinePlayer(oldNick); }
+    ChallengeRanking& Ranking() { return ranking_; }
+
+    // Rank rewards. The reward of a day (isDay) or week rank 1-10: the day table's entry for
+    // ranks 1, 2, 3 or 4-10, or the week's for 4-10; none for other ranks and for the week's
+    // chests (ranks 1-3, see BoxGiftMap).
+    std::optional<GoodsInfo> RankReward(int rank, bool isDay) const;
+    // Whether the player's row of rank can claim now: a day rank 1-10 from 23:30 to midnight,
+    // a week rank 1-10 on Sunday, each once; only once today's daily reset ran (a clock set
+    // back, or forward past a reset still to come, claims nothing).
+    bool CanClaimRank(int rank, bool isDay) const;
+    // Marks the claim (before anything is paid, so it is never paid twice); false when it
+    // cannot be claimed now.
+    bool ClaimRank(int rank, bool isDay);
+    // Pays one good: diamonds, hints, or extra time (as delete-answer props where it has no
+    // use), logging "asset:add" for props.
+    static void GrantGood(const GoodsInfo& good);
 
     ChallengeStore& Keys() { return keys_; }
     const ChallengeStore& Keys() const { return keys_; }
@@ -116,6 +142,7 @@ private:
     ChallengeStore keys_;
     const Clock& clock_;
     Random& random_;
+    ChallengeRanking ranking_;
 };
 
 }  // namespace manna

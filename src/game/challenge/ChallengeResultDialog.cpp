@@ -39,8 +39,17 @@ void ChallengeResultDialog::Show() {
     TextScore->text = Filled("challenge_score", keys.CurrentScore());
     TextRight->text = Filled("challenge_right", keys.CurrentRight());
     TextWrong->text = Filled("challenge_wrong", keys.CurrentWrong());
-    // The day's rank is shown here once the rankings exist.
-    TextRank->GetNode()->SetActive(false);
+    // The place the day ranking gives the round; a place beyond the 31 is an estimate.
+    ChallengeManager& manager = *ChallengeManager::instance;
+    const int rank = manager.Ranking().RoundRank();
+    TextRank->GetNode()->SetActive(rank > 0);
+    if (rank > 0) {
+        std::string place = std::to_string(rank);
+        if (rank > ChallengeRanking::kEntries) {
+            place += "+";
+        }
+        TextRank->text = GameUi::ReplaceAll(GameUi::TextByKey("challenge_rank"), "{0}", place);
+    }
     ShowPanelEvent();
 }
 
