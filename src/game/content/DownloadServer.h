@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace manna {
+
+// A static file server of a content folder, for a studio's test run (`manna-content serve`)
+// and the scenarios (`content-server DIR`): GET /<relative path> answers the file under the
+// folder, anything else 404. Paths that would leave the folder are refused.
+class DownloadServer {
+public:
+    DownloadServer();
+    ~DownloadServer();
+    DownloadServer(const DownloadServer&) = delete;
+    DownloadServer& operator=(const DownloadServer&) = delete;
+
+    // Serves dir on host:port (port 0 = a free one) on a thread of its own. False with
+    // `error` set when dir is not a folder or the port cannot be bound.
+    bool Start(const std::filesystem::path& dir, const std::string& host, int port,
+               std::string& error);
+    // Serves on the calling thread until the process ends (the tool's command).
+    bool Run(const std::filesystem::path& dir, const std::string& host, int port,
+             std::string& error);
+    void Stop();
+
+    int Port() const { return port_; }
+    // "http://host:port".
+    std::string Url() const { return url_; }
+
+private:
+    bool Bind(const std::filesystem::path& dir, const std::string& host, int port,
+              std::string& error);
+
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::string url_;
+};
+
+}  // namespace manna
