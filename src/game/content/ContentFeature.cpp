@@ -1,9 +1,12 @@
 #include "game/content/ContentFeature.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/Engine.h"
 #include "engine/ScenarioCommands.h"
+#include "engine/ScenarioHost.h"
 #include "engine/ScenarioResult.h"
 #include "game/content/DownloadServer.h"
 #include "game/content/LevelAssetLoader.h"
@@ -23,6 +26,10 @@
 namespace manna {
 
 std::string ContentFeature::scenarioServer;
+
+namespace {
+constexpr auto kWaitLimit = std::chrono::seconds(20);
+}  // namespace
 
 std::string ContentFeature::ServerAddress(const std::string& templateUrl) {
     if (!scenarioServer.empty()) {
@@ -125,6 +132,37 @@ void ContentFeature::RegisterScenarioVerbs(ScenarioCommands& commands, ScenarioH
                           return ScenarioResult::Ok();
                       },
                   .needsGame = false});
+    // The download runs on the network, not in game time: this waits for it in real time.
+    commands.Add(
+        "content-wait",
+        {.usage = "content-wait",
+         .parse =
+             [](const std::string& rest, ScenarioCommands::Args& args) {
+                 args.clear();
+                 return rest.empty() ? ScenarioResult::Ok() : ScenarioResult::Malformed("");
+             },
+         .run =
+             [](const ScenarioCommands::Call& call) {
+                 auto busy = [] {
+                     UpdateDownloader* updates = UpdateDownloader::instance;
+                     auto state = updates ? updates->GetState() : UpdateDownloader::State::UpToDate;
+                     LevelImageLoader* images = LevelImageLoader::instance;
+                     return state == UpdateDownloader::State::Checking ||
+                            state == UpdateDownloader::State::Downloading ||
+                            (images && images->InFlight() > 0);
+                 };
+                 auto end = std::chrono::steady_clock::now() + kWaitLimit;
+                 while (busy() && std::chrono::steady_clock::now() < end) {
+                     call.host.Frame(0.0f);
+                     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                 }
+                 if (busy()) {
+                     return ScenarioResult::Failed(
+                         "expected the content downloads to end, got them still running");
+                 }
+                 return ScenarioResult::Ok();
+             },
+         .needsGame = true});
 }
 
 }  // namespace manna

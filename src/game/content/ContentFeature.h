@@ -16,7 +16,9 @@ public:
     static constexpr const char* kServerEnv = "MANNA_CONTENT_URL";
 
     void Register(FeatureContext& context) override;
-    // content-server DIR: serves DIR as the content server of the games launched after it.
+    // content-server DIR: serves DIR as the content server of the games launched after it;
+    // content-wait: waits (in real time, at most 20 s) for the running game's update and
+    // picture downloads to end.
     void RegisterScenarioVerbs(ScenarioCommands& commands, ScenarioHost& host) override;
 
     // The content server address the game uses: a scenario's server, else the environment's,

@@ -174,11 +174,13 @@ void LevelImageLoader::LoadLevelImageAsync(const std::string& name, Image* image
         return;
     }
     std::weak_ptr<bool> alive = alive_;
+    ++inFlight_;
     http_.Send(settings_.source.Get(ServerPath(name), PictureCap()),
                [this, alive, name, path, handle, succ, fallBack](HttpResponse response) {
                    if (alive.expired()) {
                        return;
                    }
+                   --inFlight_;
                    if (!response.ok) {
                        fallBack();
                        return;
@@ -234,11 +236,13 @@ void LevelImageLoader::PreLoadLevelImageAsync(const std::string& name, std::file
         return;
     }
     std::weak_ptr<bool> alive = alive_;
+    ++inFlight_;
     http_.Send(settings_.source.Get(ServerPath(name), PictureCap()),
                [this, alive, name, path](HttpResponse response) {
                    if (alive.expired()) {
                        return;
                    }
+                   --inFlight_;
                    preloading_.erase(name);
                    if (!response.ok) {
                        sdk_.LogEvent("upd:image:preloadfail", "image", name);

@@ -66,6 +66,9 @@ public:
     // One picture into `path` (the updated-picture path when empty); a failure is logged.
     void PreLoadLevelImageAsync(const std::string& name, std::filesystem::path path);
 
+    // Pictures being downloaded now.
+    int InFlight() const { return inFlight_; }
+
     // Set by chapter play: whether its screen runs, and opening its network panel with the
     // action its retry runs. Without them a picture is always fetched.
     std::function<bool()> inChapterPlay;
@@ -85,6 +88,7 @@ private:
     DataManager& data_;
     Settings settings_;
     std::set<std::string> preloading_;
+    int inFlight_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
