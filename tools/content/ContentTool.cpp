@@ -272,12 +272,13 @@ int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     const std::string host = a.Option("--host").value_or("127.0.0.1");
     DownloadServer server;
     std::string error;
-    out << "serving " << a.positional[0] << " at http://" << host << ":" << port
-        << " (Ctrl+C ends it)" << std::endl;
-    if (!server.Run(a.positional[0], host, port, error)) {
+    if (!server.Start(a.positional[0], host, port, error)) {
         err << "serve: " << error << "\n";
         return kFailed;
     }
+    out << "serving " << a.positional[0] << " at " << server.Url() << " (Ctrl+C ends it)"
+        << std::endl;
+    server.Wait();
     return kOk;
 }
 

@@ -15,8 +15,8 @@ DownloadServer::~DownloadServer() {
     Stop();
 }
 
-bool DownloadServer::Bind(const std::filesystem::path& dir, const std::string& host, int port,
-                          std::string& error) {
+bool DownloadServer::Start(const std::filesystem::path& dir, const std::string& host, int port,
+                           std::string& error) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         error = dir.string() + ": is not a directory";
@@ -46,14 +46,6 @@ bool DownloadServer::Bind(const std::filesystem::path& dir, const std::string& h
         return false;
     }
     url_ = "http://" + host + ":" + std::to_string(port_);
-    return true;
-}
-
-bool DownloadServer::Start(const std::filesystem::path& dir, const std::string& host, int port,
-                           std::string& error) {
-    if (!Bind(dir, host, port, error)) {
-        return false;
-    }
     httplib::Server* server = server_.get();
     thread_ = std::thread([server] { server->listen_after_bind(); });
     while (!server->is_running()) {
@@ -62,12 +54,10 @@ bool DownloadServer::Start(const std::filesystem::path& dir, const std::string& 
     return true;
 }
 
-bool DownloadServer::Run(const std::filesystem::path& dir, const std::string& host, int port,
-                         std::string& error) {
-    if (!Bind(dir, host, port, error)) {
-        return false;
+void DownloadServer::Wait() {
+    if (thread_.joinable()) {
+        thread_.join();
     }
-    return server_->listen_after_bind();
 }
 
 void DownloadServer::Stop() {

@@ -25,9 +25,8 @@ public:
     // `error` set when dir is not a folder or the port cannot be bound.
     bool Start(const std::filesystem::path& dir, const std::string& host, int port,
                std::string& error);
-    // Serves on the calling thread until the process ends (the tool's command).
-    bool Run(const std::filesystem::path& dir, const std::string& host, int port,
-             std::string& error);
+    // Blocks until the server stops (the tool's command, ended by a signal).
+    void Wait();
     void Stop();
 
     int Port() const { return port_; }
@@ -35,9 +34,6 @@ public:
     std::string Url() const { return url_; }
 
 private:
-    bool Bind(const std::filesystem::path& dir, const std::string& host, int port,
-              std::string& error);
-
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
     int port_ = 0;
