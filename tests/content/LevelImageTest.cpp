@@ -109,6 +109,18 @@ TEST_F(LevelImageTest, PicturesComeFromThePackageTheUpdateOrTheServerInThatOrder
     EXPECT_TRUE(pictures->GetLevelImageUdpPath("../store.db").empty());
 }
 
+TEST_F(LevelImageTest, APictureThatArrivesLateLeavesTheImageToTheLaterOne) {
+    FileSystem::WriteFileAtomic(sprites / "LevelImages" / "movie1.png", SomePng());
+    served[Cdn("lv6")] = Scrambled(SomePng());
+    std::string first;
+    pictures->LoadLevelImage(
+        "lv6", image, [&first] { first += "succ"; }, [&first] { first += "fail"; });
+    // The next question asks for its picture before the first download is back.
+    EXPECT_EQ(LoadPicture("movie1"), "succ");
+    EXPECT_EQ(first, "");
+    EXPECT_EQ(image->sprite, "LevelImages/movie1.png");
+}
+
 TEST_F(LevelImageTest, OfflineInChapterPlayTheNetworkPanelRetriesTheDownload) {
     served[Cdn("lv6")] = Scrambled(SomePng());
     bool online = false;

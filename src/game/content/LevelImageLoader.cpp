@@ -104,8 +104,21 @@ std::string LevelImageLoader::GetLevelImageCdnPath(const std::string& name) cons
     return settings_.source.Url(ServerPath(name));
 }
 
+void LevelImageLoader::Want(const Image* image, const std::string& name) {
+    if (image) {
+        wanted_[image->GetNode()] = name;
+    }
+}
+
+bool LevelImageLoader::Wanted(const NodeHandle& image, const std::string& name) const {
+    const Node* node = image.Get();
+    auto it = node ? wanted_.find(node) : wanted_.end();
+    return it == wanted_.end() || it->second == name;
+}
+
 void LevelImageLoader::LoadLevelImage(const std::string& name, Image* image, Action succ,
                                       Action fail) {
+    Want(image, name);
     if (IsNativeImage(name)) {
         if (ShowPackaged(name, NodeHandle(image ? image->GetNode() : nullptr)) && succ) {
             succ();
@@ -131,6 +144,7 @@ void LevelImageLoader::LoadLevelImage(const std::string& name, Image* image, Act
 
 void LevelImageLoader::LoadLevelImageAsync(const std::string& name, Image* image, Action succ,
                                            Action fail) {
+    Want(image, name);
     NodeHandle handle(image ? image->GetNode() : nullptr);
     const std::filesystem::path path = GetLevelImageUdpPath(name);
     if (path.empty()) {
@@ -181,6 +195,9 @@ void LevelImageLoader::LoadLevelImageAsync(const std::string& name, Image* image
                        return;
                    }
                    --inFlight_;
+                   if (!Wanted(handle, name)) {
+                       return;  // the image shows another picture by now
+                   }
                    if (!response.ok) {
                        fallBack();
                        return;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@ namespace manna {
 class DataManager;
 class HttpClient;
 class Image;
+class Node;
 class SdkManager;
 
 // Question pictures of downloaded content, in this order: the pictures of NativeImages from
@@ -52,7 +54,9 @@ public:
 
     // Fills `image` (made visible) and calls succ, or calls fail. A NativeImages picture
     // missing from the package calls neither. Offline during chapter play: fail at once and
-    // the play screen's network panel, whose retry starts the download.
+    // the play screen's network panel, whose retry starts the download. The last picture
+    // asked for an image wins: a download that arrives after a later request for the same
+    // image leaves it alone and calls neither.
     void LoadLevelImage(const std::string& name, Image* image, Action succ, Action fail);
     void LoadLevelImageAsync(const std::string& name, Image* image, Action succ, Action fail);
 
@@ -82,12 +86,17 @@ private:
     // The packaged picture on the image; false when there is none.
     bool ShowPackaged(const std::string& name, const NodeHandle& image);
     std::string ServerPath(const std::string& name) const;
+    // Records `name` as the picture `image` is to show.
+    void Want(const Image* image, const std::string& name);
+    // Whether `name` is still the picture the image is to show (true without an image).
+    bool Wanted(const NodeHandle& image, const std::string& name) const;
 
     HttpClient& http_;
     SdkManager& sdk_;
     DataManager& data_;
     Settings settings_;
     std::set<std::string> preloading_;
+    std::map<const Node*, std::string> wanted_;
     int inFlight_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
