@@ -163,7 +163,6 @@ void AppScenarioHost::RegisterCommands(ScenarioCommands& commands) {
     }
     // Services that are not built yet, until their features register these verbs.
     commands.AddNotAvailable("social", "social login");
-    commands.AddNotAvailable("content-server", "the content server");
 }
 
 void AppScenarioHost::ScriptAds(SimulatedAdSdk::Outcome outcome, int count) {

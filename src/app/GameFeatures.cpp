@@ -3,6 +3,7 @@
 #include "game/ads/AdsFeature.h"
 #include "game/challenge/ChallengeFeature.h"
 #include "game/collection/CollectionFeature.h"
+#include "game/content/ContentFeature.h"
 #include "game/core/CoreFeature.h"
 #include "game/faith/FaithFeature.h"
 #include "game/home/HomeFeature.h"
@@ -30,6 +31,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     std::vector<std::unique_ptr<Feature>> features;
     Add<ServicesFeature>(features);
     Add<CoreFeature>(features);
+    Add<ContentFeature>(features);
     Add<OnlineFeature>(features);
     Add<AdsFeature>(features);
     Add<RewardsFeature>(features);

@@ -167,27 +167,53 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& erro
     return DecodePicture(*path, error);
 }
 
+bool SpriteCache::AddDecoded(const std::string& name, std::string_view bytes, std::string& error) {
+    SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* surface = IMG_Load_RW(memory, 1);
+    if (!surface) {
+        error = std::string("cannot decode the picture: ") + IMG_GetError();
+        return false;
+    }
+    Sprite sprite = FromSurface(surface, error);
+    if (!sprite.texture) {
+        return false;
+    }
+    auto it = sprites_.find(name);
+    if (it != sprites_.end() && it->second.texture) {
+        SDL_DestroyTexture(it->second.texture);
+    }
+    sprites_[name] = sprite;
+    return true;
+}
+
+Sprite SpriteCache::FromSurface(SDL_Surface* surface, std::string& error) {
+    Sprite sprite;
+    sprite.w = surface->w;
+    sprite.h = surface->h;
+    sprite.opaque = IsOpaque(surface);
+    sprite.texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
+    SDL_FreeSurface(surface);
+    if (!sprite.texture) {
+        error = renderer_ ? std::string("cannot make a texture: ") + SDL_GetError()
+                          : std::string("no renderer");
+        return Sprite{};
+    }
+    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
+    return sprite;
+}
+
 Sprite SpriteCache::Load(const std::string& name) {
     std::string error;
     SDL_Surface* surface = LoadSurface(name, error);
     Sprite sprite;
     if (surface) {
-        sprite.w = surface->w;
-        sprite.h = surface->h;
-        sprite.opaque = IsOpaque(surface);
-        sprite.texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-        SDL_FreeSurface(surface);
-        if (!sprite.texture) {
-            error = renderer_ ? std::string("cannot make a texture: ") + SDL_GetError()
-                              : std::string("no renderer");
-        }
+        sprite = FromSurface(surface, error);
     }
     if (!sprite.texture) {
         Log::Error("SpriteCache:Load", name + ": " + error);
         return Sprite{};
     }
-    SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
     return sprite;
 }
 

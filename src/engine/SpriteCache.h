@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     // Pixel size of the picture, {0, 0} when it cannot be loaded.
     Vec2 NativeSize(const std::string& name);
     void Preload(const std::vector<std::string>& names);
+    // Decodes a picture held in memory (PNG or JPEG) as the sprite `name`, replacing one of that
+    // name: for pictures that are not files of the sprites directory (downloaded content).
+    // False with `error` set when it cannot be decoded or made a texture.
+    bool AddDecoded(const std::string& name, std::string_view bytes, std::string& error);
     // Frees every texture; names load again on their next use (failures are logged anew).
     void Clear();
 
@@ -50,6 +55,8 @@ public:
 
 private:
     Sprite Load(const std::string& name);
+    // A texture of the surface (which it frees); an empty sprite with `error` set when none.
+    Sprite FromSurface(SDL_Surface* surface, std::string& error);
     SDL_Surface* LoadSurface(const std::string& name, std::string& error);
     // The build's PNG of an SVG sprite; null when there is none or it is older.
     SDL_Surface* LoadRaster(const std::string& name, const std::filesystem::path& source) const;

@@ -90,8 +90,10 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailBeforeAnythingRuns) {
         // A service that is not built yet fails the script before anything runs, too.
         {"social ok Friend", "line 2: social: social login is not available yet",
          Kind::NotAvailable},
-        {"content-server www", "line 2: content-server: the content server is not available yet",
-         Kind::NotAvailable},
+        {"content-server", "line 2: usage: content-server DIR"},
+        {"content-server /no/such/content",
+         "line 2: content-server: /no/such/content: is not a "
+         "directory"},
     };
     for (const Case& c : cases) {
         // The first line would write a key: a malformed script must not have run it.

@@ -308,7 +308,7 @@ TEST_F(SettingsWorld, TestDialogMovesTheCursorOnlyForNumbers) {
         SetCursor(1, 1);
         TestDialog& dialog = Dialog<TestDialog>();
         dialog.Show();
-        EXPECT_EQ(dialog.TextResVer->text, "ResVer:0");
+        EXPECT_EQ(dialog.TextResVer->text, "ResVer:");
         dialog.ChapterEnterText->SetText(c.chapter);
         dialog.LevelEnterText->SetText(c.level);
         Tap(dialog.BtLevel);

@@ -239,8 +239,14 @@ TEST(ContentToolTest, ManifestListsEveryFileButItself) {
     ASSERT_EQ(run.status, 0) << run.err;
     nlohmann::json manifest =
         nlohmann::json::parse(FileSystem::ReadFile(dir / "manifest.json").value_or(""));
+    // Every file with its size and SHA-256 ("x" here), which the game checks a download by.
+    const std::string x =
+        R"("size": 1, "sha256": "2d711642b726b04401627ca9fbac32f5c8530fb1903cc4db02258717921a4881")";
     EXPECT_EQ(manifest, nlohmann::json::parse(R"({"ResVer": "1.0.3", "ResList": [
-        "CpImages/English/lv1", "LvAssets/englishlevel", "a b.txt", "meta/manifest.json"]})"));
+        {"path": "CpImages/English/lv1", )" + x +
+                                              R"(}, {"path": "LvAssets/englishlevel", )" + x +
+                                              R"(}, {"path": "a b.txt", )" + x +
+                                              R"(}, {"path": "meta/manifest.json", )" + x + "}]}"));
     EXPECT_THAT(FileSystem::ReadFile(dir / "manifest.json").value_or(""),
                 StartsWith("{\n  \"ResVer\""));
 
@@ -251,8 +257,11 @@ TEST(ContentToolTest, ManifestListsEveryFileButItself) {
     manifest =
         nlohmann::json::parse(FileSystem::ReadFile(dir / "meta" / "manifest.json").value_or(""));
     EXPECT_EQ(manifest["ResVer"], "2.10.0");
-    EXPECT_EQ(manifest["ResList"], nlohmann::json::parse(R"(["CpImages/English/lv1",
-        "LvAssets/englishlevel", "a b.txt"])"));
+    std::vector<std::string> paths;
+    for (const nlohmann::json& file : manifest["ResList"]) {
+        paths.push_back(file["path"]);
+    }
+    EXPECT_THAT(paths, ElementsAre("CpImages/English/lv1", "LvAssets/englishlevel", "a b.txt"));
 
     for (const char* version : {"", "1.0", "1.0.3.4", "1..3", "a.b.c", "1.0.-3", "1.02.3",
                                 "1.1000.0", "1.0.10000", "300.0.0"}) {
@@ -311,9 +320,11 @@ TEST(ContentToolTest, ManifestRefusesNonUtf8NamesAndLinksLeavingTheFolder) {
         if (c.message == nullptr) {
             // A link that stays inside is listed like the file it names.
             ASSERT_EQ(run.status, 0) << run.err;
-            EXPECT_EQ(
-                nlohmann::json::parse(*FileSystem::ReadFile(content / "manifest.json"))["ResList"],
-                nlohmann::json::parse(R"(["inside-link", "ok.txt"])"));
+            nlohmann::json list =
+                nlohmann::json::parse(*FileSystem::ReadFile(content / "manifest.json"))["ResList"];
+            ASSERT_EQ(list.size(), 2u);
+            EXPECT_EQ(list[0]["path"], "inside-link");
+            EXPECT_EQ(list[1]["path"], "ok.txt");
             continue;
         }
         EXPECT_EQ(run.status, 1);

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "game/content/DownloadServer.h"
 #include "game/content/EDTCommon.h"
 #include "platform/FileSystem.h"
 #include "platform/Random.h"
@@ -251,6 +252,36 @@ int Manifest(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kOk;
 }
 
+int Serve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    Arguments a(args, {"--port", "--host"});
+    if (std::string problem = Shape(a, 1); !problem.empty()) {
+        return UsageError(err, "serve: " + problem);
+    }
+    int port = 8080;
+    std::optional<std::string> portText = a.Option("--port");
+    if (portText) {
+        auto [end, ec] =
+            std::from_chars(portText->data(), portText->data() + portText->size(), port);
+        if (ec != std::errc() || end != portText->data() + portText->size()) {
+            port = 0;
+        }
+    }
+    if (port < 1 || port > 65535) {
+        return UsageError(err, "serve: --port needs a port 1..65535, not '" + *portText + "'");
+    }
+    const std::string host = a.Option("--host").value_or("127.0.0.1");
+    DownloadServer server;
+    std::string error;
+    if (!server.Start(a.positional[0], host, port, error)) {
+        err << "serve: " << error << "\n";
+        return kFailed;
+    }
+    out << "serving " << a.positional[0] << " at " << server.Url() << " (Ctrl+C ends it)"
+        << std::endl;
+    server.Wait();
+    return kOk;
+}
+
 int GenKey(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (args.size() != 1) {
         return UsageError(err, "genkey takes no arguments");
@@ -273,6 +304,8 @@ const char* ContentTool::Usage() {
            "  unscramble IN OUT                  unscramble a file\n"
            "  manifest DIR VERSION [--out FILE]  write the content-server manifest of DIR\n"
            "                                     (default DIR/manifest.json)\n"
+           "  serve DIR [--port N] [--host H]    serve DIR as the content server (default\n"
+           "                                     127.0.0.1:8080) until stopped\n"
            "  genkey                             print a new 256-byte key table\n"
            "  verses DIR [--bible PROGRAM]       write DIR/verses_<language>.json, the King James\n"
            "                                     text of every Ref of the question banks\n"
@@ -289,7 +322,7 @@ int ContentTool::Run(const std::vector<std::string>& args, std::ostream& out, st
     static const std::pair<const char*, Command> commands[] = {
         {"validate", Validate},     {"pack", Pack},         {"scramble", Scramble},
         {"unscramble", Unscramble}, {"manifest", Manifest}, {"genkey", GenKey},
-        {"verses", Verses},         {"lint", Lint},
+        {"serve", Serve},           {"verses", Verses},     {"lint", Lint},
     };
     for (const auto& [name, command] : commands) {
         if (args[0] == name) {

@@ -5,8 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/content/UpdateManifest.h"
+#include "platform/BoundedRead.h"
 #include "platform/FileSystem.h"
 #include "platform/SafePath.h"
+#include "platform/Sha256.h"
 
 namespace manna {
 
@@ -151,12 +154,44 @@ std::vector<std::string> ResourceManifest::List(const std::filesystem::path& dir
     return files;
 }
 
-std::string ResourceManifest::Build(const std::string& version,
-                                    const std::vector<std::string>& files) {
-    nlohmann::ordered_json manifest;
-    manifest["ResVer"] = version;
-    manifest["ResList"] = files;
-    return manifest.dump(2) + "\n";
+std::optional<std::string> ResourceManifest::Build(const std::filesystem::path& dir,
+                                                   const std::string& version,
+                                                   const std::vector<std::string>& files,
+                                                   std::string& error) {
+    UpdateManifest manifest;
+    manifest.ResVer = version;
+    error.clear();
+    auto problem = [&error](const std::string& line) {
+        error += (error.empty() ? "" : "\n") + line;
+    };
+    uint64_t total = 0;
+    for (const std::string& path : files) {
+        if (std::optional<std::string> refused = UpdateManifest::PathProblem(path, dir)) {
+            problem(path + ": the game refuses " + *refused);
+            continue;
+        }
+        std::string readError;
+        std::optional<std::string> bytes =
+            BoundedRead::File(dir / path, BoundedRead::Kind::Scrambled, readError);
+        if (!bytes) {
+            problem(path + ": " + readError);
+            continue;
+        }
+        total += bytes->size();
+        manifest.ResList.push_back({path, bytes->size(), Sha256::Hex(*bytes)});
+    }
+    if (files.size() > UpdateManifest::kMaxFiles) {
+        problem(std::to_string(files.size()) + " files, over the " +
+                std::to_string(UpdateManifest::kMaxFiles) + " the game takes");
+    }
+    if (total > UpdateManifest::kMaxBytes) {
+        problem(std::to_string(total) + " bytes, over the " +
+                std::to_string(UpdateManifest::kMaxBytes) + " the game takes");
+    }
+    if (!error.empty()) {
+        return std::nullopt;
+    }
+    return manifest.ToJson();
 }
 
 bool ResourceManifest::Write(const std::filesystem::path& dir, const std::string& version,
@@ -181,8 +216,12 @@ bool ResourceManifest::Write(const std::filesystem::path& dir, const std::string
         }
         return false;
     }
+    std::optional<std::string> text = Build(dir, version, files, error);
+    if (!text) {
+        return false;
+    }
     // As readable as the folder it lists, without the folder's search bits.
-    if (!FileSystem::WriteFileAtomic(out, Build(version, files), FileSystem::ModeOf(dir) & 0666u)) {
+    if (!FileSystem::WriteFileAtomic(out, *text, FileSystem::ModeOf(dir) & 0666u)) {
         error = out.string() + ": cannot be written";
         return false;
     }

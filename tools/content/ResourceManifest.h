@@ -8,10 +8,12 @@
 
 namespace manna {
 
-// The content server's manifest, `manna-content manifest DIR VERSION [--out FILE]`:
-//   {"ResVer": "1.0.3", "ResList": ["CpImages/English/lv1", "LvAssets/englishlevel"]}
-// ResList holds the relative, '/'-separated path of every file under DIR, sorted, leaving
-// out the manifest itself.
+// The content server's manifest, `manna-content manifest DIR VERSION [--out FILE]`, in the
+// form the game reads (game/content/UpdateManifest.h):
+//   {"ResVer": "1.0.3", "ResList": [{"path": "LvAssets/englishlevel", "size": 5120,
+//                                    "sha256": "9f86..."}, ...]}
+// ResList holds every file under DIR, by relative '/'-separated path, sorted, leaving out
+// the manifest itself.
 class ResourceManifest {
 public:
     static constexpr const char* kFileName = "manifest.json";
@@ -26,8 +28,13 @@ public:
     static std::vector<std::string> List(const std::filesystem::path& dir,
                                          const std::vector<std::filesystem::path>& exclude,
                                          std::vector<std::string>& problems);
-    // The manifest text (JSON, ending in a newline).
-    static std::string Build(const std::string& version, const std::vector<std::string>& files);
+    // The manifest text (JSON, ending in a newline) of `files` under dir, each with its size
+    // and SHA-256. nullopt with `error` set (one line per file) when a file cannot be read,
+    // has a path the game refuses, or the list is over the game's caps.
+    static std::optional<std::string> Build(const std::filesystem::path& dir,
+                                            const std::string& version,
+                                            const std::vector<std::string>& files,
+                                            std::string& error);
     // Writes the manifest of dir to outFile (dir/manifest.json when empty), which is left out
     // of the list, as is dir/manifest.json. False with `error` set when the version is refused,
     // dir is not a directory, a file cannot be listed (one line per file) or the manifest

@@ -372,8 +372,9 @@ void DataManager::InitGameInfo() {
         loadLevelPack();
     } else {
         if (!settings_.ResIsNative) {
-            Log::Warn("DataManager:InitGameInfo",
-                      "no level pack loader; the packaged levels are used");
+            // The content feature, made after this manager, loads the pack when it starts.
+            Log::Debug("DataManager:InitGameInfo",
+                       "no level pack loader yet; the packaged levels serve until it runs");
         }
         const Country* country = LanguageManager::instance->GetCountryData();
         LevelAsset = country ? &country->LevelWordData : nullptr;

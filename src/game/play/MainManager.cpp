@@ -10,6 +10,7 @@
 #include "engine/Node.h"
 #include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
+#include "game/content/LevelImageLoader.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
 #include "game/core/DialogStack.h"
@@ -38,6 +39,7 @@
 #include "game/play/RightDiamond.h"
 #include "game/play/ThemeDialog.h"
 #include "game/play/TimeCount.h"
+#include "game/settings/NetworkPanel.h"
 #include "game/settings/SettingDialog.h"
 #include "platform/Log.h"
 
@@ -237,7 +239,10 @@ void MainManager::FinishLevel() {
     } else {
         ShowChapterReward(false);
     }
-    // The next question pictures start loading here once downloaded content exists.
+    // The pictures of the level the cursor is on now are fetched ahead.
+    if (LevelImageLoader* images = LevelImageLoader::instance) {
+        images->PreLoadLevelImages();
+    }
 }
 
 const LevelItem* MainManager::QuestionAt(int order) const {
@@ -512,6 +517,13 @@ ChapterRewardDialog* MainManager::GetChapterRewardDialog() {
 }
 NoPropDialog* MainManager::GetNoPropDialog() {
     return GetDialog(m_dialogNoProp);
+}
+MainManager* MainManager::OfCurrentScene() {
+    Node* scene = SceneManager::instance ? SceneManager::instance->Current() : nullptr;
+    return scene ? scene->Get<MainManager>() : nullptr;
+}
+NetworkPanel* MainManager::GetNetworkPanel() {
+    return GetDialog(m_dialogNetwork);
 }
 
 }  // namespace manna

@@ -19,6 +19,7 @@ class FailDialog;
 class GameHead;
 class LayoutBinder;
 class LevelCompleteDialog;
+class NetworkPanel;
 class NoPropDialog;
 class Node;
 class PropButtons;
@@ -114,6 +115,9 @@ public:
     LevelCompleteDialog* GetLevelCompleteDialog();
     ChapterRewardDialog* GetChapterRewardDialog();
     NoPropDialog* GetNoPropDialog();
+    NetworkPanel* GetNetworkPanel();
+    // The chapter play screen when it is the current scene; null otherwise.
+    static MainManager* OfCurrentScene();
 
 private:
     // The tutorial overlay is up and the node is not lifted above it: keys do not reach it.
@@ -129,6 +133,7 @@ private:
     LevelCompleteDialog* m_dialogLevelComplete = nullptr;
     ChapterRewardDialog* m_dialogChapterReward = nullptr;
     NoPropDialog* m_dialogNoProp = nullptr;
+    NetworkPanel* m_dialogNetwork = nullptr;
     Subscription m_pauseSub;
     Subscription m_guideSub;
 };

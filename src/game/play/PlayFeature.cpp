@@ -8,6 +8,7 @@
 #include "engine/ScenarioCommands.h"
 #include "engine/ScenarioHost.h"
 #include "engine/SceneManager.h"
+#include "game/content/LevelImageLoader.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/FeatureContext.h"
 #include "game/play/AnswerBoard.h"
@@ -27,6 +28,7 @@
 #include "game/play/ShowImagePanel.h"
 #include "game/play/ThemeDialog.h"
 #include "game/play/TimeCount.h"
+#include "game/settings/NetworkPanel.h"
 
 namespace manna {
 
@@ -34,6 +36,20 @@ void PlayFeature::Register(FeatureContext& context) {
     RegisterLayoutComponents();
     RegisterScenes(context.engine.Scenes());
     RegisterOpeners();
+    // Offline in chapter play, a question picture waits behind the screen's network panel.
+    if (LevelImageLoader* images = context.Find<LevelImageLoader>()) {
+        images->inChapterPlay = [] { return MainManager::OfCurrentScene() != nullptr; };
+        images->openNetworkPanel = [](std::function<void()> retry) {
+            MainManager* play = MainManager::OfCurrentScene();
+            if (NetworkPanel* panel = play ? play->GetNetworkPanel() : nullptr) {
+                panel->InitNetworkPanel(std::move(retry));
+            }
+        };
+        context.AtTeardown([images] {
+            images->inChapterPlay = nullptr;
+            images->openNetworkPanel = nullptr;
+        });
+    }
 }
 
 void PlayFeature::RegisterLayoutComponents() {

@@ -1,14 +1,14 @@
 #include "game/play/QuestionBoard.h"
 
-#include <filesystem>
-
 #include "engine/Button.h"
 #include "engine/Engine.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/NodeHandle.h"
 #include "engine/Text.h"
 #include "engine/Tween.h"
 #include "engine/TweenSystem.h"
+#include "game/content/LevelImageLoader.h"
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/core/LevelItem.h"
@@ -18,7 +18,6 @@
 #include "game/play/MainManager.h"
 #include "game/play/ShowImagePanel.h"
 #include "platform/Log.h"
-#include "platform/SafePath.h"
 
 namespace manna {
 
@@ -80,25 +79,7 @@ void QuestionBoard::Start() {
 }
 
 std::string QuestionBoard::PictureSprite(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos ||
-        name.find('\\') != std::string::npos) {
-        return {};
-    }
-    std::filesystem::path dir = Engine::instance->Config().assetsDir / "sprites" / "LevelImages";
-    std::optional<std::filesystem::path> file = SafePath::Resolve(dir, name);
-    if (!file) {
-        return {};
-    }
-    std::error_code ec;
-    if (file->has_extension() && std::filesystem::is_regular_file(*file, ec)) {
-        return kPictureDir + name;
-    }
-    for (const char* ext : {".svg", ".png", ".jpg"}) {
-        if (std::filesystem::is_regular_file(dir / (name + ext), ec)) {
-            return kPictureDir + name + ext;
-        }
-    }
-    return {};
+    return LevelImageLoader::PackagedSprite(Engine::instance->Config().assetsDir / "sprites", name);
 }
 
 void QuestionBoard::Show(float fDelay, int nOrder) {
@@ -131,6 +112,7 @@ void QuestionBoard::InitTips() {
         return;
     }
     host->OnQuestionShown(*item);
+    m_pictureName = item->ImageTips;
     int count = m_nOrder;
     while (count < kMaxQuestions && host->QuestionAt(count + 1)) {
         ++count;
@@ -157,22 +139,36 @@ void QuestionBoard::InitTips() {
     ImageTips->GetNode()->SetActive(true);
     TextTips->text.clear();
     TextTips2->text = item->Tips;
-    bool native = DataManager::instance->Settings().ResIsNative;
-    std::string sprite = native ? PictureSprite(item->ImageTips) : std::string();
-    if (!sprite.empty()) {
-        ImageTips->sprite = sprite;
-        SpriteNet->SetActive(false);
-        return;
-    }
-    // Downloaded content fetches its pictures from the content server; until that arrives,
-    // and for a picture that cannot be had, the placeholder says so and the question stays
-    // playable.
-    if (native) {
+    LevelImageLoader* loader =
+        DataManager::instance->Settings().ResIsNative ? nullptr : LevelImageLoader::instance;
+    if (!loader) {
+        std::string sprite = PictureSprite(item->ImageTips);
+        if (!sprite.empty()) {
+            ImageTips->sprite = sprite;
+            SpriteNet->SetActive(false);
+            return;
+        }
         Log::Error("QuestionBoard:InitTips", "no picture '" + item->ImageTips + "'");
     }
+    // Until the picture arrives, and for a picture that cannot be had, the placeholder says
+    // so and the question stays playable.
     ImageTips->GetNode()->SetActive(false);
     SpriteNet->SetActive(true);
     TextNet->GetNode()->SetActive(true);
+    if (!loader) {
+        return;
+    }
+    NodeHandle board(GetNode());
+    std::string name = item->ImageTips;
+    loader->LoadLevelImage(
+        name, ImageTips,
+        [this, board, name] {
+            if (board && name == m_pictureName) {
+                SpriteNet->SetActive(false);
+                TextNet->GetNode()->SetActive(false);
+            }
+        },
+        nullptr);
 }
 
 void QuestionBoard::RefreshQuestionTheme() {

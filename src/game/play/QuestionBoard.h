@@ -81,6 +81,8 @@ private:
     Vec2 m_tipsFramePos;
     Vec2 m_revealLinePos;
     CallId m_showCall = kNoCall;
+    // The picture of the question shown: a picture that arrives for an earlier one is ignored.
+    std::string m_pictureName;
 };
 
 template <>

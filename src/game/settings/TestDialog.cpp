@@ -7,6 +7,7 @@
 #include "engine/LayoutBinder.h"
 #include "engine/SceneManager.h"
 #include "engine/Text.h"
+#include "game/content/UpdateDownloader.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/DataManager.h"
 #include "platform/Log.h"
@@ -31,8 +32,8 @@ void TestDialog::Show() {
     Open();
     ChapterEnterText->Refresh();
     LevelEnterText->Refresh();
-    // No content update is stored yet, so the resource version is the packaged one: 0.
-    TextResVer->text = "ResVer:0";
+    TextResVer->text =
+        "ResVer:" + (UpdateDownloader::instance ? UpdateDownloader::instance->NativeResVer() : "");
 }
 
 void TestDialog::OnClickBtLevel() {
