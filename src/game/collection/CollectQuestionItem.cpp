@@ -8,6 +8,7 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "engine/TextRenderer.h"
+#include "game/content/LevelImageLoader.h"
 #include "game/core/AnsweredQuestion.h"
 #include "game/core/DataManager.h"
 #include "game/core/LanguageManager.h"
@@ -70,14 +71,24 @@ float CollectQuestionItem::InitWithData(int chapter, int level, int order) {
     LevelText->text = std::to_string(level) + "_" + std::to_string(order);
     // The question stays readable beside its picture: the picture shows what it asks about.
     QuestionText->text = item->Tips;
-    std::string picture;
-    if (!item->ImageTips.empty() && data.Settings().ResIsNative) {
-        picture = QuestionBoard::PictureSprite(item->ImageTips);
-    }
+    // The picture of packaged content is at hand; that of updated content comes through the
+    // loader (its own file, the server, else the packaged one), never with the play screen's
+    // network panel, and shows when it arrives in the space kept for it.
     Node* image = QuestionImage->GetNode();
-    image->SetActive(!picture.empty());
-    if (!picture.empty()) {
-        QuestionImage->sprite = picture;
+    image->SetActive(false);
+    bool picture = false;
+    if (!item->ImageTips.empty()) {
+        LevelImageLoader* loader =
+            data.Settings().ResIsNative ? nullptr : LevelImageLoader::instance;
+        if (loader) {
+            picture = true;
+            loader->LoadLevelImageAsync(item->ImageTips, QuestionImage, nullptr, nullptr);
+        } else if (std::string sprite = QuestionBoard::PictureSprite(item->ImageTips);
+                   !sprite.empty()) {
+            picture = true;
+            QuestionImage->sprite = sprite;
+            image->SetActive(true);
+        }
     }
     std::string wrong;
     for (size_t k = 1; k < item->Answer.size(); ++k) {
@@ -91,7 +102,7 @@ float CollectQuestionItem::InitWithData(int chapter, int level, int order) {
     float questionHeight = FitHeight(*QuestionText, kQuestionMinHeight);
     bool wrongShown = !wrong.empty();
     float wrongHeight = wrongShown ? FitHeight(*WrongText, kWrongMinHeight) : 0.0f;
-    float imageHeight = picture.empty() ? 0.0f : image->size.y * image->scale.y + kGap;
+    float imageHeight = !picture ? 0.0f : image->size.y * image->scale.y + kGap;
     float height = kPadding + questionHeight + kGap + imageHeight + verseHeight +
                    (wrongShown ? wrongHeight : 0.0f) + kPadding;
     self->size.y = height;
@@ -101,7 +112,7 @@ float CollectQuestionItem::InitWithData(int chapter, int level, int order) {
     question->position.y = top - questionHeight / 2;
     LevelText->GetNode()->position.y = top - kQuestionMinHeight / 2;
     top -= questionHeight + kGap;
-    if (!picture.empty()) {
+    if (picture) {
         image->position.y = top - image->size.y * image->scale.y / 2;
         top -= imageHeight;
     }
