@@ -3,6 +3,7 @@
 #include "game/ads/AdsFeature.h"
 #include "game/challenge/ChallengeFeature.h"
 #include "game/collection/CollectionFeature.h"
+#include "game/content/SpreadFeature.h"
 #include "game/core/CoreFeature.h"
 #include "game/faith/FaithFeature.h"
 #include "game/home/HomeFeature.h"
@@ -40,6 +41,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<HomeFeature>(features);
     Add<TasksFeature>(features);
     Add<CollectionFeature>(features);
+    Add<SpreadFeature>(features);
     return features;
 }
 

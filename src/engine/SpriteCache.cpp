@@ -167,28 +167,49 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& erro
     return DecodePicture(*path, error);
 }
 
-Sprite SpriteCache::Load(const std::string& name) {
-    std::string error;
-    SDL_Surface* surface = LoadSurface(name, error);
+Sprite SpriteCache::MakeSprite(SDL_Surface* surface, std::string& error) const {
     Sprite sprite;
-    if (surface) {
-        sprite.w = surface->w;
-        sprite.h = surface->h;
-        sprite.opaque = IsOpaque(surface);
-        sprite.texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-        SDL_FreeSurface(surface);
-        if (!sprite.texture) {
-            error = renderer_ ? std::string("cannot make a texture: ") + SDL_GetError()
-                              : std::string("no renderer");
-        }
-    }
+    sprite.w = surface->w;
+    sprite.h = surface->h;
+    sprite.opaque = IsOpaque(surface);
+    sprite.texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!sprite.texture) {
-        Log::Error("SpriteCache:Load", name + ": " + error);
+        error = renderer_ ? std::string("cannot make a texture: ") + SDL_GetError()
+                          : std::string("no renderer");
         return Sprite{};
     }
     SDL_SetTextureBlendMode(sprite.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(sprite.texture, SDL_ScaleModeLinear);
     return sprite;
+}
+
+Sprite SpriteCache::Load(const std::string& name) {
+    std::string error;
+    SDL_Surface* surface = LoadSurface(name, error);
+    Sprite sprite;
+    if (surface) {
+        sprite = MakeSprite(surface, error);
+        SDL_FreeSurface(surface);
+    }
+    if (!sprite.texture) {
+        Log::Error("SpriteCache:Load", name + ": " + error);
+    }
+    return sprite;
+}
+
+bool SpriteCache::Put(const std::string& name, SDL_Surface* surface) {
+    std::string error = "no picture";
+    Sprite sprite = surface ? MakeSprite(surface, error) : Sprite{};
+    if (!sprite.texture) {
+        Log::Error("SpriteCache:Put", name + ": " + error);
+        return false;
+    }
+    Sprite& kept = sprites_[name];
+    if (kept.texture) {
+        SDL_DestroyTexture(kept.texture);
+    }
+    kept = sprite;
+    return true;
 }
 
 }  // namespace manna

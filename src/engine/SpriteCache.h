@@ -37,6 +37,10 @@ public:
     // Pixel size of the picture, {0, 0} when it cannot be loaded.
     Vec2 NativeSize(const std::string& name);
     void Preload(const std::vector<std::string>& names);
+    // Keeps a texture of `surface` (still the caller's) under `name`, replacing what was kept
+    // there: pictures the game decodes itself, such as downloaded banners, which live outside
+    // spritesDir. False (logged) when no texture can be made. Clear forgets them too.
+    bool Put(const std::string& name, SDL_Surface* surface);
     // Frees every texture; names load again on their next use (failures are logged anew).
     void Clear();
 
@@ -50,6 +54,8 @@ public:
 
 private:
     Sprite Load(const std::string& name);
+    // The texture of a decoded surface (freed by the caller); null with `error` set.
+    Sprite MakeSprite(SDL_Surface* surface, std::string& error) const;
     SDL_Surface* LoadSurface(const std::string& name, std::string& error);
     // The build's PNG of an SVG sprite; null when there is none or it is older.
     SDL_Surface* LoadRaster(const std::string& name, const std::filesystem::path& source) const;
