@@ -140,6 +140,7 @@ TEST_F(SpreadDownloadTest, ANewVersionDownloadsEveryPictureAgainAndAMissingFileA
     EXPECT_THAT(ReadyIds(), UnorderedElementsAre(7, 8));
     std::string type;
     EXPECT_EQ(SpreadPicture::HeaderSize(*FileSystem::ReadFile(CacheFile(7)), type)->w, 400);
+    EXPECT_EQ(engine.Sprites()->NativeSize("spread:7").x, 400);
 }
 
 // What the server sends instead of a banner never reaches the cache: the game is left out

@@ -31,7 +31,7 @@ public:
     static constexpr float kItemWidth = 560.0f;
     static constexpr float kItemMinHeight = 120.0f;
     static constexpr float kItemMaxHeight = 360.0f;
-    static constexpr float kItemGap = 40.0f;
+    static constexpr float kItemGap = 28.0f;
 
     Button* BackButton() const override { return BtClose; }
 
