@@ -39,6 +39,7 @@ void SpreadDialog::Start() {
 void SpreadDialog::ShowDialog() {
     TitleText->text = GameUi::TextByKey(kTitleKey);
     ShowPanelEvent();
+    ItemView->contentOffset = {0, 0};
     ShowItems();
 }
 
@@ -65,7 +66,8 @@ void SpreadDialog::ShowItems() {
     total = std::max(total, ItemView->GetNode()->size.y);
     Content->size.y = total;
     ItemView->contentSize = {0, total};
-    ItemView->SetOffset({0, 0});
+    // A banner that arrives while the player scrolls keeps the list where it is.
+    ItemView->SetOffset(ItemView->contentOffset);
     float top = total / 2.0f - kItemGap / 2.0f;
     for (size_t i = 0; i < heights.size(); ++i) {
         Node* node = ItemList[i]->GetNode();
