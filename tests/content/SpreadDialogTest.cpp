@@ -6,6 +6,7 @@
 
 #include "content/SpreadWorld.h"
 #include "engine/Image.h"
+#include "engine/ScrollView.h"
 #include "engine/Text.h"
 #include "game/content/SpreadDialog.h"
 #include "game/content/SpreadFeature.h"
@@ -88,6 +89,19 @@ TEST_F(SpreadDialogTest, OpeningTwiceMakesTheButtonsOnceAndEachTapOpensItsPageOn
     EXPECT_EQ(VisibleItems(dialog).size(), 3u);
     // BtItem and the three made from it.
     EXPECT_EQ(dialog.Content->Children().size(), 4u);
+
+    // The three are taller than the view: scrolled down, the list stays there while banners
+    // are laid out again (one arrived) and opens at the top next time.
+    ASSERT_GT(dialog.ItemView->MaxOffset().y, 0.0f);
+    dialog.ItemView->SetNormalizedY(1.0f);
+    const float scrolled = dialog.ItemView->contentOffset.y;
+    dialog.ShowItems();
+    EXPECT_FLOAT_EQ(dialog.ItemView->contentOffset.y, scrolled);
+    Tap(dialog.BtClose);
+    Run(0.5f);
+    dialog.ShowDialog();
+    Run(1.0f);
+    EXPECT_FLOAT_EQ(dialog.ItemView->contentOffset.y, 0.0f);
     Tap(made[1]);
     Run(0.1f);
     EXPECT_EQ(OpenedUrls().size(), 4u);
