@@ -66,8 +66,6 @@ public:
     // Runs after a downloaded banner became ready to show.
     std::function<void()> onBannerAdded;
 
-    SpreadStore& Keys() { return keys_; }
-
 private:
     // Takes the cached picture of a promoted game; false when there is none that decodes
     // (then it is to be downloaded).
