@@ -4,6 +4,7 @@
 #include "game/challenge/ChallengeFeature.h"
 #include "game/collection/CollectionFeature.h"
 #include "game/content/ContentFeature.h"
+#include "game/content/SpreadFeature.h"
 #include "game/core/CoreFeature.h"
 #include "game/faith/FaithFeature.h"
 #include "game/home/HomeFeature.h"
@@ -44,6 +45,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<HomeFeature>(features);
     Add<TasksFeature>(features);
     Add<CollectionFeature>(features);
+    Add<SpreadFeature>(features);
     return features;
 }
 

@@ -174,25 +174,21 @@ bool SpriteCache::AddDecoded(const std::string& name, std::string_view bytes, st
         error = std::string("cannot decode the picture: ") + IMG_GetError();
         return false;
     }
-    Sprite sprite = FromSurface(surface, error);
+    Sprite sprite = MakeSprite(surface, error);
+    SDL_FreeSurface(surface);
     if (!sprite.texture) {
         return false;
     }
-    auto it = sprites_.find(name);
-    if (it != sprites_.end() && it->second.texture) {
-        SDL_DestroyTexture(it->second.texture);
-    }
-    sprites_[name] = sprite;
+    Keep(name, sprite);
     return true;
 }
 
-Sprite SpriteCache::FromSurface(SDL_Surface* surface, std::string& error) {
+Sprite SpriteCache::MakeSprite(SDL_Surface* surface, std::string& error) const {
     Sprite sprite;
     sprite.w = surface->w;
     sprite.h = surface->h;
     sprite.opaque = IsOpaque(surface);
     sprite.texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
-    SDL_FreeSurface(surface);
     if (!sprite.texture) {
         error = renderer_ ? std::string("cannot make a texture: ") + SDL_GetError()
                           : std::string("no renderer");
@@ -208,13 +204,32 @@ Sprite SpriteCache::Load(const std::string& name) {
     SDL_Surface* surface = LoadSurface(name, error);
     Sprite sprite;
     if (surface) {
-        sprite = FromSurface(surface, error);
+        sprite = MakeSprite(surface, error);
+        SDL_FreeSurface(surface);
     }
     if (!sprite.texture) {
         Log::Error("SpriteCache:Load", name + ": " + error);
-        return Sprite{};
     }
     return sprite;
+}
+
+bool SpriteCache::Put(const std::string& name, SDL_Surface* surface) {
+    std::string error = "no picture";
+    Sprite sprite = surface ? MakeSprite(surface, error) : Sprite{};
+    if (!sprite.texture) {
+        Log::Error("SpriteCache:Put", name + ": " + error);
+        return false;
+    }
+    Keep(name, sprite);
+    return true;
+}
+
+void SpriteCache::Keep(const std::string& name, const Sprite& sprite) {
+    Sprite& kept = sprites_[name];
+    if (kept.texture) {
+        SDL_DestroyTexture(kept.texture);
+    }
+    kept = sprite;
 }
 
 }  // namespace manna

@@ -42,6 +42,10 @@ public:
     // name: for pictures that are not files of the sprites directory (downloaded content).
     // False with `error` set when it cannot be decoded or made a texture.
     bool AddDecoded(const std::string& name, std::string_view bytes, std::string& error);
+    // Keeps a texture of `surface` (still the caller's) under `name`, replacing what was kept
+    // there: pictures the game decodes itself, such as downloaded banners, which live outside
+    // spritesDir. False (logged) when no texture can be made. Clear forgets them too.
+    bool Put(const std::string& name, SDL_Surface* surface);
     // Frees every texture; names load again on their next use (failures are logged anew).
     void Clear();
 
@@ -55,8 +59,10 @@ public:
 
 private:
     Sprite Load(const std::string& name);
-    // A texture of the surface (which it frees); an empty sprite with `error` set when none.
-    Sprite FromSurface(SDL_Surface* surface, std::string& error);
+    // The texture of a decoded surface (freed by the caller); null with `error` set.
+    Sprite MakeSprite(SDL_Surface* surface, std::string& error) const;
+    // Keeps sprite under name, freeing the texture kept there before.
+    void Keep(const std::string& name, const Sprite& sprite);
     SDL_Surface* LoadSurface(const std::string& name, std::string& error);
     // The build's PNG of an SVG sprite; null when there is none or it is older.
     SDL_Surface* LoadRaster(const std::string& name, const std::filesystem::path& source) const;

@@ -553,6 +553,32 @@ TEST_F(RenderTest, LoadsSvgAndPngSprites) {
     EXPECT_TRUE(Near(At(0, 0), Color{0, 255, 0, 255}, 10)) << Show(At(0, 0));
 }
 
+// A picture the game decoded itself is drawn by its name; putting the name again replaces
+// it, and a texture that cannot be made leaves what was there.
+TEST_F(RenderTest, PutPicturesAreDrawnByNameAndReplaced) {
+    auto surface = [](int w, int h, Uint32 rgba) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_FillRect(s, nullptr, rgba);
+        return s;
+    };
+    SDL_Surface* green = surface(40, 20, 0x00FF00FF);
+    SDL_Surface* blue = surface(30, 30, 0x0000FFFF);
+    ASSERT_TRUE(sprites_.Put("banner:1", green));
+    AddImage(root_, "Banner", {0, 0}, {200, 100}, kWhite, "banner:1");
+    Draw();
+    EXPECT_TRUE(Near(At(0, 0), Color{0, 255, 0, 255}, 10)) << Show(At(0, 0));
+    ASSERT_TRUE(sprites_.Put("banner:1", blue));
+    EXPECT_EQ(sprites_.NativeSize("banner:1"), (Vec2{30, 30}));
+    Draw();
+    EXPECT_TRUE(Near(At(0, 0), Color{0, 0, 255, 255}, 10)) << Show(At(0, 0));
+    LogCapture log;
+    EXPECT_FALSE(sprites_.Put("banner:1", nullptr));
+    EXPECT_EQ(log.Count("[SpriteCache:Put] banner:1"), 1);
+    EXPECT_EQ(sprites_.NativeSize("banner:1"), (Vec2{30, 30}));
+    SDL_FreeSurface(green);
+    SDL_FreeSurface(blue);
+}
+
 TEST_F(RenderTest, AnSvgComesFromItsRenderedPngOnlyWhenThatIsCurrentAndItsOwn) {
     const char* svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
                       R"(<rect width="40" height="20" fill="#00FF00"/></svg>)";
