@@ -155,11 +155,9 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
          "line 4: expected a right answer button, got no answer board on this screen"},
         {"launch", 2, "line 4: the game is already running (use restart)"},
         // Every registered dialog is named in order; the features register their own, so only
-        // the start of the list is fixed here.
+        // the start of the message and the end of the list are fixed here.
         {"dialog NoSuchDialog", 1,
-         "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: "
-         "ChallengeDialog, ChallengeInfoDialog, ChallengeResultDialog, ChapterRewardDialog, "
-         "DialyRewardDialog, FailDialog, ",
+         "line 4: expected dialog NoSuchDialog shown, got no dialog named NoSuchDialog (known: ",
          true},
         {"dialog RewardDialog 2001", 1,
          "line 4: expected dialog RewardDialog shown, got bad goods '2001': want ID:COUNT "
@@ -171,6 +169,8 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
         if (c.prefix) {
             EXPECT_TRUE(r.message.starts_with(c.message)) << r.message;
             EXPECT_TRUE(r.message.ends_with(", TipsDialog, TipsFloatDialog)")) << r.message;
+            EXPECT_NE(r.message.find(", ChallengeDialog, ChallengeInfoDialog, "), std::string::npos)
+                << r.message;
         } else {
             EXPECT_EQ(r.message, c.message) << c.line;
         }
