@@ -67,6 +67,9 @@ void AchievementDialog::Show() {
     for (size_t k = 0; k < Lines.size(); ++k) {
         Lines[k]->InitWithData(static_cast<int>(k) * AchievementLine::kItems + 1);
     }
+    // Shown again while open: the bus refuses a listener it holds already, so end it first.
+    m_itemSub.Cancel();
+    m_playerSub.Cancel();
     OwnerRef owner = scope.Ref();
     m_itemSub = EnumEventSystem::Subscribe(
         EnumEvent::Achievement,

@@ -78,6 +78,8 @@ void GamePlayerPanel::Show() {
         InitIcon(id);
     }
     PackGrid();
+    // Shown again while open: the bus refuses a listener it holds already, so end it first.
+    m_avatarSub.Cancel();
     OwnerRef owner = scope.Ref();
     m_avatarSub = EnumEventSystem::Subscribe(
         EnumEvent::AchievementAvator,
