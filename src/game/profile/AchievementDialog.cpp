@@ -8,7 +8,6 @@
 #include "engine/Node.h"
 #include "engine/Text.h"
 #include "game/core/CoreDialogs.h"
-#include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameUi.h"
@@ -83,13 +82,7 @@ void AchievementDialog::Show() {
 void AchievementDialog::ShowPlayer() {
     const AchievementManager& manager = *AchievementManager::Instance;
     NameText->text = manager.CurrentNickName();
-    const auto& avatars = DataManager::instance->Settings().AvatorSpriteArray;
-    int id = manager.CurrentAvatorID();
-    if (id >= 1 && static_cast<size_t>(id) <= avatars.size()) {
-        HeadIcon->sprite = avatars[static_cast<size_t>(id - 1)];
-    } else if (!avatars.empty()) {
-        HeadIcon->sprite = avatars.front();
-    }
+    HeadIcon->sprite = manager.AvatarSprite(manager.CurrentAvatorID());
 }
 
 void AchievementDialog::Hide() {

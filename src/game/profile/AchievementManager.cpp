@@ -130,6 +130,14 @@ AvatarKind AchievementManager::KindOf(int id) const {
     return info && info->Diamond > 0 ? AvatarKind::Paid : AvatarKind::Chapter;
 }
 
+std::string AchievementManager::AvatarSprite(int id) const {
+    const auto& avatars = data_.Settings().AvatorSpriteArray;
+    if (id >= 1 && static_cast<size_t>(id) <= avatars.size()) {
+        return avatars[static_cast<size_t>(id - 1)];
+    }
+    return avatars.empty() ? std::string() : avatars.front();
+}
+
 bool AchievementManager::Shown(int id) const {
     return id != kDailyGiftAvatar || data_.GetDialyHeadIconState();
 }

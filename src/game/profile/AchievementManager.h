@@ -77,6 +77,9 @@ public:
     bool GetAvatorIconUnlock(int id) const { return keys_.AvatarUnlocked(id); }
     void SetAvatorIconUnlock(int id) { keys_.SetAvatarUnlocked(id); }
     AvatarKind KindOf(int id) const;
+    // The picture of avatar id (AvatorSpriteArray, 1-based); the first one for an id outside
+    // the list, empty without any.
+    std::string AvatarSprite(int id) const;
     // Whether the profile panel lists avatar id: the daily gift only once it was received.
     bool Shown(int id) const;
     // Whether avatar id can be chosen without paying. A chapter avatar whose chapter was

@@ -9,7 +9,6 @@
 #include "engine/Scheduler.h"
 #include "engine/Text.h"
 #include "game/core/CoreDialogs.h"
-#include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameUi.h"
@@ -151,10 +150,8 @@ void GamePlayerPanel::InitIcon(int id) {
     AchievementManager& profile = *AchievementManager::Instance;
     Node* icon = AvatarIcons[static_cast<size_t>(id - 1)];
     icon->SetActive(profile.Shown(id));
-    const auto& sprites = DataManager::instance->Settings().AvatorSpriteArray;
-    if (Image* image = icon->Find("Img") ? icon->Find("Img")->Get<Image>() : nullptr;
-        image && static_cast<size_t>(id) <= sprites.size()) {
-        image->sprite = sprites[static_cast<size_t>(id - 1)];
+    if (Image* image = icon->Find("Img") ? icon->Find("Img")->Get<Image>() : nullptr) {
+        image->sprite = profile.AvatarSprite(id);
     }
     bool selected = id == m_nSelected;
     SetSelect(id, selected);
@@ -169,10 +166,15 @@ void GamePlayerPanel::InitIcon(int id) {
     }
     const PlayerIconInfo* info = profile.GetAvatorIconInfo(id);
     badge->SetActive(!unlocked && info);
+    bool price = !unlocked && info && info->Diamond > 0;
+    if (Node* diamond = icon->Find("BadgeDiamond")) {
+        diamond->SetActive(price);
+    }
     if (!unlocked && info) {
         // A price, when there is one, is what the player acts on; else the chapter to pass.
         badge->Get<Text>()->text =
-            std::to_string(info->Diamond > 0 ? info->Diamond : info->Chapter);
+            price ? std::to_string(info->Diamond)
+                  : GameUi::TextByKey(kChapterBadgeKey) + std::to_string(info->Chapter);
     }
 }
 

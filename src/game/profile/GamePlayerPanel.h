@@ -31,6 +31,7 @@ public:
     static constexpr float kDiceSpeed = 1.3f;
     static constexpr float kRollSeconds = 1.76f;
     static constexpr const char* kChapterTipKey = "collect_6";
+    static constexpr const char* kChapterBadgeKey = "collect_2";  // "Chapter "
     static constexpr const char* kNameTakenTip = "The name appears, please try again!";
 
     Button* BackButton() const override { return BtClose; }
