@@ -116,14 +116,18 @@ TEST_F(AchievementDialogTest, CancelledShareKeepsTheButtonAndALateAnswerStillPay
     EXPECT_TRUE(panel.BtShare->GetNode()->IsActiveSelf());
     EXPECT_TRUE(panel.BtShare->interactable);
 
-    // Shared, but the answer comes after the player closed the panel.
+    // Shared, but the answer comes after the player closed the panel and opened another
+    // achievement: the shared one is paid, and the open panel stays.
     Tap(panel.BtShare);
     Tap(panel.BtPanelClose);
     EXPECT_FALSE(panel.IsShown());
+    AchievementPanel& other = OpenDetail(2);
     EndShare(1);
     EXPECT_EQ(data.Diamond(), start + AchievementManager::kShareReward);
+    EXPECT_EQ(store.GetString(ProfileStore::kShareDataKey, ""), "1,");
     Run(1.5f);
-    EXPECT_FALSE(panel.IsShown());
+    EXPECT_TRUE(other.IsShown());
+    EXPECT_EQ(other.AchievementId(), 2);
     EXPECT_TRUE(Dialog<AchievementDialog>().IsShown());
 }
 

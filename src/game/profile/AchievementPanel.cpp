@@ -89,29 +89,30 @@ void AchievementPanel::OnClickShare() {
     std::string url = sdk.GetShareLink(std::to_string(DataManager::instance->GetShareId()));
     // The share dialog answers later, perhaps after this panel is gone.
     OwnerRef alive = scope.Ref();
-    sdk.SocialShareLink(url, [this, alive](int result) {
+    sdk.SocialShareLink(url, [this, alive, id = m_nId](int result) {
         if (alive.Alive()) {
-            OnShareEnded(result);
+            OnShareEnded(id, result);
         }
     });
 }
 
-void AchievementPanel::OnShareEnded(int result) {
+void AchievementPanel::OnShareEnded(int id, int result) {
     m_bSharing = false;
     BtShare->interactable = true;
     if (result != 1) {
         return;  // cancelled or failed: nothing paid, the button stays for another try
     }
-    if (!AchievementManager::Instance->PayShareReward(m_nId)) {
-        BtShare->GetNode()->SetActive(false);
+    bool paid = AchievementManager::Instance->PayShareReward(id);
+    if (id != m_nId || !IsShown()) {
+        // The panel was closed (or shows another achievement) while sharing: paid without
+        // the flight.
+        RefreshHeader();
         return;
     }
     BtShare->GetNode()->SetActive(false);
-    if (!IsShown()) {
-        RefreshHeader();  // closed while sharing: paid without the flight
-        return;
+    if (paid) {
+        FlyDiamond();
     }
-    FlyDiamond();
 }
 
 void AchievementPanel::FlyDiamond() {

@@ -51,8 +51,8 @@ public:
     bool IsSharing() const { return m_bSharing; }
 
 private:
-    // The share ended: 1 shared, 0 cancelled or failed.
-    void OnShareEnded(int result);
+    // The share of achievement id ended: 1 shared, 0 cancelled or failed.
+    void OnShareEnded(int id, int result);
 
     int m_nId = 0;
     bool m_bSharing = false;
