@@ -37,6 +37,9 @@ size_t PrefixBytes(const std::string& s, size_t limit) {
 }  // namespace
 
 void InputField::Insert(const std::string& utf8) {
+    if (!interactable) {
+        return;
+    }
     // One line: control characters (newlines, tabs) are dropped.
     std::string typed;
     typed.reserve(utf8.size());
@@ -63,7 +66,7 @@ void InputField::Insert(const std::string& utf8) {
 }
 
 void InputField::Backspace() {
-    if (text.empty()) {
+    if (!interactable || text.empty()) {
         return;
     }
     size_t end = text.size() - 1;

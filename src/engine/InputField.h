@@ -16,6 +16,8 @@ public:
     std::string placeholder;
     size_t maxLength = 0;  // characters (UTF-8 code points), 0 = no limit
     bool focused = false;
+    // False: taps do not focus the field and typing changes nothing (SetText still does).
+    bool interactable = true;
     std::function<void(const std::string&)> onValueChanged;
     std::function<void(const std::string&)> onEndEdit;
 

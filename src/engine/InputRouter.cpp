@@ -90,7 +90,8 @@ void InputRouter::PointerDown(Node& root, Vec2 p) {
     scroll_ = NodeHandle(hit.scroll);
     if (hit.target) {
         auto* button = hit.target->Get<Button>();
-        if (button && !button->interactable) {
+        auto* field = hit.target->Get<InputField>();
+        if ((button && !button->interactable) || (field && !field->interactable)) {
             return;  // swallowed: nothing below gets it
         }
         pressed_ = hit.target->Handle();

@@ -243,6 +243,28 @@ TEST_F(InputRouterTest, FocusedFieldTakesTextAndEditingKeys) {
     EXPECT_EQ(field.text, "Ab");
 }
 
+TEST_F(InputRouterTest, FieldThatIsNotInteractableTakesNeitherFocusNorTyping) {
+    Node& node = root.CreateChild("InputName");
+    node.size = {300, 60};
+    auto& field = node.Add<InputField>();
+    field.SetText("Ruth");
+    TapAt({0, 0});
+    ASSERT_EQ(router.Focused(), &field);
+    field.interactable = false;  // disabled while editing
+    router.TextInput("x");
+    router.Key(root, {Key::Backspace});
+    EXPECT_EQ(field.text, "Ruth");
+    field.SetText("Naomi");  // the game still sets it
+    EXPECT_EQ(field.text, "Naomi");
+
+    router.Key(root, {Key::Enter});
+    TapAt({0, 0});
+    EXPECT_EQ(router.Focused(), nullptr);
+    field.interactable = true;
+    TapAt({0, 0});
+    EXPECT_EQ(router.Focused(), &field);
+}
+
 TEST(InputRouterTapTest, CheckTappableGivesTheReason) {
     struct Case {
         const char* label;

@@ -55,6 +55,31 @@ TEST_F(AchievementManagerTest, ScoreAndReachedAchievementFollowTheCursor) {
     EXPECT_EQ(manager.Get(10), nullptr);
 }
 
+TEST_F(AchievementManagerTest, ItemsShowReachedNextAndLaterAchievements) {
+    struct Case {
+        int chapter, level, order;
+        int id;
+        bool reached;
+        float fill;
+        const char* text;
+    };
+    const Case cases[] = {
+        {3, 2, 1, 1, false, 28.0f / 50, "28/50"},  // the next one: its share of the way
+        {3, 2, 1, 2, false, 0, "100"},             // a later one: empty, its score only
+        {5, 1, 2, 1, true, 1, "50"},               // reached exactly: full
+        {5, 1, 2, 2, false, 0.5f, "50/100"},       // the next after a reached one
+        {167, 4, 3, 9, true, 1, "2000"},
+    };
+    for (const Case& c : cases) {
+        Cursor(c.chapter, c.level, c.order);
+        manager.RefreshCurrent();
+        AchievementManager::Progress p = manager.ProgressOf(c.id);
+        EXPECT_EQ(p.reached, c.reached) << c.id << " at " << manager.CurrentScore;
+        EXPECT_FLOAT_EQ(p.fill, c.fill) << c.id << " at " << manager.CurrentScore;
+        EXPECT_EQ(p.text, c.text) << c.id << " at " << manager.CurrentScore;
+    }
+}
+
 TEST_F(AchievementManagerTest, EachAvatarKindUnlocksByItsOwnRule) {
     SetCursor(2, 1);
     EXPECT_EQ(manager.KindOf(1), AvatarKind::Free);

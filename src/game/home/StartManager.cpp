@@ -84,6 +84,9 @@ void StartManager::Start() {
     m_levelAssetSub = EnumEventSystem::Subscribe(
         EnumEvent::LevelAsset,
         EventListener::Bind(this, &StartManager::OnLevelAsset).OwnedBy(scope.Ref()));
+    m_profileSub = EnumEventSystem::Subscribe(
+        EnumEvent::AchievementPlayer,
+        EventListener::Bind(this, &StartManager::OnProfileChanged).OwnedBy(scope.Ref()));
     BtPlay->onClick = [this] { OnClickBtPlay(); };
     TestButton->onClick = [this] { OnClickTestButton(); };
     WireEntries();
@@ -267,6 +270,10 @@ void StartManager::InitAvatarInfo() {
     // The name is the player's own text: shown as typed, never read as tags.
     AvatarNameText->richText = false;
     AvatarNameText->text = profile ? profile->CurrentNickName() : ProfileStore::kDefaultNickName;
+}
+
+void StartManager::OnProfileChanged(int /*key*/, EventPayload* /*param*/) {
+    InitAvatarInfo();
 }
 
 void StartManager::SetLevelText() {

@@ -78,6 +78,8 @@ public:
     void OnClickTestButton();
     void OpenSettings();
     void OnLevelAsset(int key, EventPayload* param);
+    // Event 402: the player's name or avatar changed (wherever the profile panel was opened).
+    void OnProfileChanged(int key, EventPayload* param);
 
     // The App tells the screen when the game goes to or returns from the background.
     static void OnApplicationPause(bool paused);
@@ -89,6 +91,7 @@ private:
     // Whether a button of the home view is one of the screen's own (not a side button).
     bool IsOwnButton(const Button& button) const;
     Subscription m_levelAssetSub;
+    Subscription m_profileSub;
 };
 
 }  // namespace manna

@@ -1,5 +1,6 @@
 #include "game/profile/AchievementManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "game/core/DataManager.h"
@@ -61,6 +62,28 @@ int AchievementManager::GetCurrentID(int score) const {
     return reached;
 }
 
+AchievementManager::Progress AchievementManager::ProgressOf(int id) const {
+    const Achievement* a = Get(id);
+    if (!a) {
+        return {};
+    }
+    std::string target = std::to_string(a->Score);
+    if (id <= CurrentID) {
+        return {true, 1.0f, target};
+    }
+    if (id == CurrentID + 1 && a->Score > 0) {
+        float fill =
+            std::clamp(static_cast<float>(CurrentScore) / static_cast<float>(a->Score), 0.0f, 1.0f);
+        return {false, fill, std::to_string(std::max(CurrentScore, 0)) + "/" + target};
+    }
+    return {false, 0.0f, target};
+}
+
+void AchievementManager::RefreshCurrent() {
+    CurrentScore = GetCurrentScore();
+    CurrentID = GetCurrentID(CurrentScore);
+}
+
 AchievementManager::RenameResult AchievementManager::Rename(const std::string& typed) {
     std::string old = keys_.NickName();
     std::string nick = NickName::Clean(typed);
@@ -105,6 +128,14 @@ AvatarKind AchievementManager::KindOf(int id) const {
     }
     const PlayerIconInfo* info = GetAvatorIconInfo(id);
     return info && info->Diamond > 0 ? AvatarKind::Paid : AvatarKind::Chapter;
+}
+
+std::string AchievementManager::AvatarSprite(int id) const {
+    const auto& avatars = data_.Settings().AvatorSpriteArray;
+    if (id >= 1 && static_cast<size_t>(id) <= avatars.size()) {
+        return avatars[static_cast<size_t>(id - 1)];
+    }
+    return avatars.empty() ? std::string() : avatars.front();
 }
 
 bool AchievementManager::Shown(int id) const {

@@ -45,6 +45,18 @@ public:
     // The last achievement whose Score is <= score; 0 when none.
     int GetCurrentID(int score) const;
 
+    // How achievement id shows against CurrentScore and CurrentID (set when the dialog opens):
+    // a reached one full with its Score; the next one its share of the way and "score/Score";
+    // a later one empty with its Score.
+    struct Progress {
+        bool reached = false;
+        float fill = 0.0f;
+        std::string text;
+    };
+    Progress ProgressOf(int id) const;
+    // Computes CurrentScore and CurrentID from the progress cursor.
+    void RefreshCurrent();
+
     std::string CurrentNickName() const { return keys_.NickName(); }
     int CurrentAvatorID() const { return keys_.AvatarId(); }
     void SetCurrentAvatorID(int id) { keys_.SetAvatarId(id); }
@@ -65,6 +77,9 @@ public:
     bool GetAvatorIconUnlock(int id) const { return keys_.AvatarUnlocked(id); }
     void SetAvatorIconUnlock(int id) { keys_.SetAvatarUnlocked(id); }
     AvatarKind KindOf(int id) const;
+    // The picture of avatar id (AvatorSpriteArray, 1-based); the first one for an id outside
+    // the list, empty without any.
+    std::string AvatarSprite(int id) const;
     // Whether the profile panel lists avatar id: the daily gift only once it was received.
     bool Shown(int id) const;
     // Whether avatar id can be chosen without paying. A chapter avatar whose chapter was

@@ -1,19 +1,22 @@
 #include "game/profile/GamePlayerPanel.h"
 
+#include "engine/AnimationPlayer.h"
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/InputField.h"
 #include "engine/LayoutBinder.h"
 #include "engine/Node.h"
+#include "engine/Scheduler.h"
 #include "engine/Text.h"
 #include "game/core/CoreDialogs.h"
-#include "game/core/DataManager.h"
 #include "game/core/EnumEventSystem.h"
 #include "game/core/EventKeys.h"
 #include "game/core/GameUi.h"
+#include "game/core/LanguageManager.h"
 #include "game/core/TipsFloatDialog.h"
 #include "game/profile/AchievementManager.h"
 #include "game/profile/NickName.h"
+#include "platform/Random.h"
 
 namespace manna {
 
@@ -24,6 +27,9 @@ void GamePlayerPanel::Bind(LayoutBinder& binder) {
     MANNA_BIND(binder, AvatarTitle);
     MANNA_BIND(binder, ConfirmText);
     MANNA_BIND(binder, NameInput);
+    MANNA_BIND(binder, BtNameRandom);
+    MANNA_BIND(binder, ImgDice);
+    binder.Bind(DiceAnimation, "ImgDice");
     MANNA_BIND(binder, BtConfirm);
     MANNA_BIND(binder, BtClose);
     AvatarIcons.assign(kAvatarCount, nullptr);
@@ -35,7 +41,16 @@ void GamePlayerPanel::Bind(LayoutBinder& binder) {
 void GamePlayerPanel::Start() {
     BtConfirm->onClick = [this] { OnClickConfirm(); };
     BtClose->onClick = [this] { OnClickClose(); };
+    BtNameRandom->onClick = [this] { OnClickNameRandom(); };
     NameInput->maxLength = NickName::kMaxLength;
+    RandomSprites.clear();
+    for (int face = 1; face <= 6; ++face) {
+        RandomSprites.push_back("profile/dice_" + std::to_string(face) + ".svg");
+    }
+    m_gridSlots.clear();
+    for (Node* icon : AvatarIcons) {
+        m_gridSlots.push_back(icon->position);
+    }
     for (int i = 0; i < kAvatarCount; ++i) {
         Button* button = AvatarIcons[static_cast<size_t>(i)]->Get<Button>();
         if (button) {
@@ -46,15 +61,24 @@ void GamePlayerPanel::Start() {
 
 void GamePlayerPanel::Show() {
     const AchievementManager& profile = *AchievementManager::Instance;
-    TitleText->text = GameUi::TextByKey(kTitleKey);
-    NameTitle->text = GameUi::TextByKey(kNameTitleKey);
-    AvatarTitle->text = GameUi::TextByKey(kAvatarTitleKey);
-    ConfirmText->text = GameUi::TextByKey(kConfirmKey);
+    // A roll still running from an earlier opening ends here, without its name.
+    m_rollScope.Reset();
+    m_bRolling = false;
+    NameInput->interactable = true;
+    DiceAnimation->Stop();
+    TitleText->text = GameUi::TextById(kTitleTextId);
+    NameTitle->text = GameUi::TextById(kNameTitleTextId);
+    AvatarTitle->text = GameUi::TextById(kAvatarTitleTextId);
+    ConfirmText->text = GameUi::TextById(kConfirmTextId);
     NameInput->SetText(profile.CurrentNickName());
+    ShowDiceFace(Random::instance->Range(0, static_cast<int>(RandomSprites.size())));
     m_nSelected = profile.CurrentAvatorID();
     for (int id = 1; id <= kAvatarCount; ++id) {
         InitIcon(id);
     }
+    PackGrid();
+    // Shown again while open: the bus refuses a listener it holds already, so end it first.
+    m_avatarSub.Cancel();
     OwnerRef owner = scope.Ref();
     m_avatarSub = EnumEventSystem::Subscribe(
         EnumEvent::AchievementAvator,
@@ -65,17 +89,69 @@ void GamePlayerPanel::Show() {
 
 void GamePlayerPanel::Hide() {
     m_avatarSub.Cancel();
+    m_rollScope.Reset();
+    m_bRolling = false;
+    NameInput->interactable = true;
     DialogBase::Hide();
+}
+
+void GamePlayerPanel::PackGrid() {
+    size_t slot = 0;
+    for (Node* icon : AvatarIcons) {
+        if (icon->IsActiveSelf() && slot < m_gridSlots.size()) {
+            icon->position = m_gridSlots[slot++];
+        }
+    }
+}
+
+void GamePlayerPanel::ShowDiceFace(int face) {
+    if (face < 0 || static_cast<size_t>(face) >= RandomSprites.size()) {
+        return;
+    }
+    m_nDiceFace = face;
+    ImgDice->sprite = RandomSprites[static_cast<size_t>(face)];
+}
+
+std::string GamePlayerPanel::NextRandomName() {
+    const NameConfig& names = LanguageManager::instance->GetNames();
+    const std::vector<std::string>& list = m_bBoyNext ? names.BoyNameList : names.GirlNameList;
+    if (list.empty()) {
+        return {};
+    }
+    m_bBoyNext = !m_bBoyNext;
+    return list[static_cast<size_t>(Random::instance->Range(0, static_cast<int>(list.size())))];
+}
+
+void GamePlayerPanel::OnClickNameRandom() {
+    if (m_bRolling) {
+        return;
+    }
+    m_bRolling = true;
+    GameUi::LogEvent("login:click:dice");
+    NameInput->interactable = false;
+    DiceAnimation->speed = kDiceSpeed;
+    DiceAnimation->Play(kDiceClip, false);
+    // A new face, never the one showing.
+    int faces = static_cast<int>(RandomSprites.size());
+    int next = faces > 1 ? (m_nDiceFace + Random::instance->Range(1, faces)) % faces : 0;
+    Scheduler::instance->Delay(m_rollScope, kRollSeconds, [this, next] {
+        m_bRolling = false;
+        DiceAnimation->Stop();
+        ShowDiceFace(next);
+        std::string name = NextRandomName();
+        if (!name.empty()) {
+            NameInput->SetText(name);
+        }
+        NameInput->interactable = true;
+    });
 }
 
 void GamePlayerPanel::InitIcon(int id) {
     AchievementManager& profile = *AchievementManager::Instance;
     Node* icon = AvatarIcons[static_cast<size_t>(id - 1)];
     icon->SetActive(profile.Shown(id));
-    const auto& sprites = DataManager::instance->Settings().AvatorSpriteArray;
-    if (Image* image = icon->Find("Img") ? icon->Find("Img")->Get<Image>() : nullptr;
-        image && static_cast<size_t>(id) <= sprites.size()) {
-        image->sprite = sprites[static_cast<size_t>(id - 1)];
+    if (Image* image = icon->Find("Img") ? icon->Find("Img")->Get<Image>() : nullptr) {
+        image->sprite = profile.AvatarSprite(id);
     }
     bool selected = id == m_nSelected;
     SetSelect(id, selected);
@@ -90,10 +166,15 @@ void GamePlayerPanel::InitIcon(int id) {
     }
     const PlayerIconInfo* info = profile.GetAvatorIconInfo(id);
     badge->SetActive(!unlocked && info);
+    bool price = !unlocked && info && info->Diamond > 0;
+    if (Node* diamond = icon->Find("BadgeDiamond")) {
+        diamond->SetActive(price);
+    }
     if (!unlocked && info) {
         // A price, when there is one, is what the player acts on; else the chapter to pass.
         badge->Get<Text>()->text =
-            std::to_string(info->Diamond > 0 ? info->Diamond : info->Chapter);
+            price ? std::to_string(info->Diamond)
+                  : GameUi::TextByKey(kChapterBadgeKey) + std::to_string(info->Chapter);
     }
 }
 

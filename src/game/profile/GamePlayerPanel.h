@@ -9,7 +9,9 @@
 
 namespace manna {
 
+class AnimationPlayer;
 class Button;
+class Image;
 class InputField;
 class Node;
 class Text;
@@ -20,11 +22,16 @@ class GamePlayerPanel : public DialogBase {
 public:
     static constexpr const char* kLayout = "GamePlayerPanel";
     static constexpr int kAvatarCount = 12;
-    static constexpr const char* kTitleKey = "profile_1";
-    static constexpr const char* kNameTitleKey = "profile_2";
-    static constexpr const char* kAvatarTitleKey = "profile_3";
-    static constexpr const char* kConfirmKey = "profile_4";
+    static constexpr int kTitleTextId = 76;
+    static constexpr int kNameTitleTextId = 77;
+    static constexpr int kAvatarTitleTextId = 78;
+    static constexpr int kConfirmTextId = 79;
+    // The dice: its roll clip, played faster than drawn, and when the new face and name show.
+    static constexpr const char* kDiceClip = "shaizi2";
+    static constexpr float kDiceSpeed = 1.3f;
+    static constexpr float kRollSeconds = 1.76f;
     static constexpr const char* kChapterTipKey = "collect_6";
+    static constexpr const char* kChapterBadgeKey = "collect_2";  // "Chapter "
     static constexpr const char* kNameTakenTip = "The name appears, please try again!";
 
     Button* BackButton() const override { return BtClose; }
@@ -36,6 +43,11 @@ public:
     Text* AvatarTitle = nullptr;
     Text* ConfirmText = nullptr;
     InputField* NameInput = nullptr;
+    Button* BtNameRandom = nullptr;
+    Image* ImgDice = nullptr;
+    AnimationPlayer* DiceAnimation = nullptr;
+    // The dice faces, 1 to 6.
+    std::vector<std::string> RandomSprites;
     Button* BtConfirm = nullptr;
     Button* BtClose = nullptr;
     std::vector<Node*> AvatarIcons;  // AvatarIcon1 .. AvatarIcon12
@@ -47,6 +59,9 @@ public:
 
     void Show();
     void Hide() override;
+    // The dice: a random name, from the boy and the girl lists in turn (a boy's first).
+    void OnClickNameRandom();
+    bool IsRolling() const { return m_bRolling; }
     void OnClickConfirm();
     void OnClickClose();
     // Event 401: avatar id (payload) becomes the selected one.
@@ -56,12 +71,23 @@ public:
 
 private:
     void InitIcon(int id);
+    // Puts the listed icons into the grid's places in order, so a hidden one leaves no gap.
+    void PackGrid();
+    // Shows dice face (0-based).
+    void ShowDiceFace(int face);
+    // The next random name; empty when the lists are.
+    std::string NextRandomName();
     void SetSelect(int id, bool isSelected);
     void OnClickAvatorIcon(int id);
     void FloatTip(const std::string& text);
     void Close();
 
     int m_nSelected = 1;
+    int m_nDiceFace = 0;
+    bool m_bRolling = false;
+    bool m_bBoyNext = true;  // for the panel's lifetime: its first roll draws a boy's name
+    std::vector<Vec2> m_gridSlots;
+    ActionScope m_rollScope;  // the pending end of a roll
     Subscription m_avatarSub;
 };
 
