@@ -171,6 +171,26 @@ TEST_F(AchievementDialogTest, DiceRollsABoysNameThenAGirlsName) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "login:click:dice"), 2);
 }
 
+TEST_F(AchievementDialogTest, DiceOffersNoRivalsName) {
+    const NameConfig& names = language.GetNames();
+    ASSERT_GE(names.BoyNameList.size(), 2u);
+    const std::string freeName = names.BoyNameList.back();
+    AchievementManager& profile = *AchievementManager::Instance;
+    auto saved = profile.checkNick;
+    profile.checkNick = [&](const std::string& nick) { return nick == freeName; };
+    GamePlayerPanel& panel = Dialog<GamePlayerPanel>();
+    panel.Show();
+    Run(0.5f);
+    for (int roll = 0; roll < 3; ++roll) {
+        Tap(panel.BtNameRandom);
+        Run(2.0f);
+        if (roll % 2 == 0) {
+            EXPECT_EQ(panel.NameInput->text, freeName) << "roll " << roll;
+        }
+    }
+    profile.checkNick = saved;
+}
+
 TEST_F(AchievementDialogTest, HiddenDailyGiftAvatarLeavesNoGapInTheGrid) {
     GamePlayerPanel& panel = Dialog<GamePlayerPanel>();
     const Vec2 second = panel.AvatarIcons[1]->position;

@@ -119,7 +119,19 @@ std::string GamePlayerPanel::NextRandomName() {
         return {};
     }
     m_bBoyNext = !m_bBoyNext;
-    return list[static_cast<size_t>(Random::instance->Range(0, static_cast<int>(list.size())))];
+    // Offer a name a rival does not have, since confirming a rival's name is refused; a list
+    // the rivals use up entirely still gives a name.
+    std::vector<const std::string*> free;
+    const AchievementManager* profile = AchievementManager::Instance;
+    for (const std::string& name : list) {
+        if (!profile || !profile->checkNick || profile->checkNick(name)) {
+            free.push_back(&name);
+        }
+    }
+    if (free.empty()) {
+        return list[static_cast<size_t>(Random::instance->Range(0, static_cast<int>(list.size())))];
+    }
+    return *free[static_cast<size_t>(Random::instance->Range(0, static_cast<int>(free.size())))];
 }
 
 void GamePlayerPanel::OnClickNameRandom() {
