@@ -7,6 +7,7 @@
 #include "game/faith/FaithFeature.h"
 #include "game/home/HomeFeature.h"
 #include "game/infinite/InfiniteFeature.h"
+#include "game/online/SocialFeature.h"
 #include "game/play/PlayFeature.h"
 #include "game/profile/ProfileFeature.h"
 #include "game/rewards/RewardsFeature.h"
@@ -40,6 +41,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<HomeFeature>(features);
     Add<TasksFeature>(features);
     Add<CollectionFeature>(features);
+    Add<SocialFeature>(features);
     return features;
 }
 

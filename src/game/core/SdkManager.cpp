@@ -24,6 +24,18 @@ SdkManager::SdkManager(Providers providers) : SdkManager(providers, Environment{
 SdkManager::SdkManager(Providers providers, Environment environment)
     : providers_(providers), environment_(environment) {
     instance = this;
+    checkLoginUserId = [this](const std::string& userId, std::function<void(int)> onLoginSucceed) {
+        KeyValueStore* store = environment_.store;
+        int code = 0;
+        if (store && store->GetString(KEY_THIRD_ID, "").empty()) {
+            store->SetString(KEY_THIRD_ID, userId);
+            store->Flush();
+            code = 1;
+        }
+        if (onLoginSucceed) {
+            onLoginSucceed(code);
+        }
+    };
 }
 
 SdkManager::~SdkManager() {
@@ -178,8 +190,47 @@ bool SdkManager::GetRemoteConfigBooleanValue(const std::string& key) const {
     return result;
 }
 
+const std::vector<std::string>& SdkManager::SocialPermissions() {
+    static const std::vector<std::string> permissions = {"public_profile", "gaming_profile",
+                                                         "gaming_user_picture", "email"};
+    return permissions;
+}
+
+void SdkManager::SocialLogin(std::function<void(int)> onSuccess, std::function<void()> onFailure) {
+    if (!providers_.social) {
+        Log::Warn("SdkManager:SocialLogin", "no social SDK");
+        if (onFailure) {
+            onFailure();
+        }
+        return;
+    }
+    providers_.social->Login(SocialPermissions(), [this, onSuccess = std::move(onSuccess),
+                                                   onFailure = std::move(onFailure)](
+                                                      const SocialSdk::LoginResult& r) {
+        using Status = SocialSdk::LoginResult::Status;
+        if (r.status == Status::LoggedIn && providers_.social->IsLoggedIn()) {
+            // The user id is an account id: it stays out of the log.
+            Log::Info("SdkManager:SocialLogin", "logged in");
+            if (checkLoginUserId) {
+                checkLoginUserId(r.userId, onSuccess);
+            }
+            return;
+        }
+        Log::Info("SdkManager:SocialLogin", r.status == Status::Cancelled ? "cancelled" : "failed");
+        if (onFailure) {
+            onFailure();
+        }
+    });
+}
+
 bool SdkManager::IsSocialLoggedIn() const {
     return providers_.social && providers_.social->IsLoggedIn();
+}
+
+void SdkManager::SocialLogout() {
+    if (providers_.social) {
+        providers_.social->Logout();
+    }
 }
 
 std::string SdkManager::GetShareLink(const std::string& pageType) {

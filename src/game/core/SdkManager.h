@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -157,8 +158,20 @@ public:
     bool GetRemoteConfigBooleanValue(const std::string& key) const;
 
     // --- social network --------------------------------------------------------------------
+    // The read permissions a social login asks for.
+    static const std::vector<std::string>& SocialPermissions();
+    // Logs in with the social network. Logged in: checkLoginUserId with the user's id, which
+    // calls onSuccess with 1 for the first social login on this install, else 0. Cancelled
+    // or failed: onFailure, when given.
+    void SocialLogin(std::function<void(int)> onSuccess, std::function<void()> onFailure = {});
     // The social SDK reports a logged-in user; false without one.
     bool IsSocialLoggedIn() const;
+    void SocialLogout();
+    // After a successful social login: the first one on this install stores the user's id in
+    // KEY_THIRD_ID (flushed) and answers 1, every later one answers 0, whichever account it
+    // is. This is its behaviour from the start; the cloud record may set its own.
+    std::function<void(const std::string& userId, std::function<void(int)> onLoginSucceed)>
+        checkLoginUserId;
 
     // --- sharing -------------------------------------------------------------------------
     // The share page of a page type: webCfgUrl + "/" + the "WEB_CFG_SHARE" page of that type
