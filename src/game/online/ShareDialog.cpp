@@ -53,6 +53,7 @@ void ShareDialog::Bind(LayoutBinder& binder) {
         binder.Bind(Places[k], SharePuzzle::TypeName(kTypes[k]));
         binder.Bind(PuzzleObjects[k], "Piece" + std::to_string(k));
     }
+    MANNA_BIND(binder, PuzzlePart);
     MANNA_BIND(binder, DragTipsText);
     MANNA_BIND(binder, BottomPart);
     MANNA_BIND(binder, ShareButton);
@@ -106,6 +107,7 @@ void ShareDialog::Show() {
     CloseBtn->GetNode()->SetActive(false);
     CloseBtn->GetNode()->position = m_closeHome;
     BottomPart->position = m_bottomHome;
+    PuzzlePart->alpha = 1.0f;
     TipImage->SetActive(false);
     PicPanel->SetActive(false);
     for (size_t k = 0; k < kPieceCount; ++k) {
@@ -280,6 +282,7 @@ void ShareDialog::OnClickBg() {
     Node* close = CloseBtn->GetNode();
     TweenSystem::instance->KillTarget(close->Handle());
     TweenSystem::instance->KillTarget(BottomPart->Handle());
+    TweenSystem::instance->KillTarget(PuzzlePart->Handle());
     DataManager& data = *DataManager::instance;
     // Hidden: only the picture shows, without the banner; back: the banner as the no-ads
     // time allows.
@@ -289,6 +292,7 @@ void ShareDialog::OnClickBg() {
                                        kViewSeconds))
             .Insert(0, Tween::LocalMoveTo(BottomPart->Handle(), m_bottomHome + Vec2{0, -kViewShift},
                                           kViewSeconds))
+            .Insert(0, Tween::FadeTo(PuzzlePart->Handle(), 0.0f, kViewSeconds))
             .AppendCallback([] { SdkManager::instance->HideAdBanner(); });
         TweenSystem::instance->Play(away, scope);
         return;
@@ -296,6 +300,7 @@ void ShareDialog::OnClickBg() {
     Sequence back;
     back.Append(Tween::LocalMoveTo(close->Handle(), m_closeHome, kViewSeconds))
         .Insert(0, Tween::LocalMoveTo(BottomPart->Handle(), m_bottomHome, kViewSeconds))
+        .Insert(0, Tween::FadeTo(PuzzlePart->Handle(), 1.0f, kViewSeconds))
         .AppendCallback([&data] { data.ShowBanner(); });
     TweenSystem::instance->Play(back, scope);
 }

@@ -48,6 +48,7 @@ public:
     std::array<Node*, kPieceCount> PuzzleImages{};   // "Placed0".."Placed3": placed quarters
     std::array<Node*, kPieceCount> Places{};         // "LeftTop" ... "RightBottom": drop places
     std::array<Node*, kPieceCount> PuzzleObjects{};  // "Piece0".."Piece3": the dragged pieces
+    Node* PuzzlePart = nullptr;                      // the tray with the pieces
     Text* DragTipsText = nullptr;
     Node* BottomPart = nullptr;
     Button* ShareButton = nullptr;
