@@ -43,6 +43,18 @@ std::string UserDirsValue(const std::string& text, const std::string& key,
     return found;
 }
 
+// The same folder, however its text ends ("/home/a/" and "/home/a").
+bool SamePlace(const std::string& a, const std::string& b) {
+    auto normal = [](const std::string& text) {
+        std::string out = std::filesystem::path(text).lexically_normal().string();
+        while (out.size() > 1 && out.back() == '/') {
+            out.pop_back();
+        }
+        return out;
+    };
+    return normal(a) == normal(b);
+}
+
 }  // namespace
 
 ShareAlbum::ShareAlbum(std::filesystem::path dataDir, bool sandboxed, std::string packageName)
@@ -80,9 +92,7 @@ std::filesystem::path ShareAlbum::PicturesDir(const Environment& env) {
         if (text) {
             std::string dir = UserDirsValue(*text, "XDG_PICTURES_DIR", home);
             // A pictures folder that is the home itself means none is set up.
-            if (!dir.empty() && std::filesystem::path(dir).is_absolute() &&
-                std::filesystem::path(dir).lexically_normal() !=
-                    std::filesystem::path(home).lexically_normal()) {
+            if (!dir.empty() && std::filesystem::path(dir).is_absolute() && !SamePlace(dir, home)) {
                 return dir;
             }
         }
