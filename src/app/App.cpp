@@ -27,6 +27,7 @@
 #include "platform/NetworkMonitor.h"
 #include "platform/Random.h"
 #include "platform/SimulatedAdSdk.h"
+#include "platform/SimulatedSocialSdk.h"
 #include "platform/SqliteKeyValueStore.h"
 #include "platform/SystemClock.h"
 
@@ -150,6 +151,10 @@ NetworkMonitor& App::Network() {
 
 SimulatedAdSdk& App::Ads() {
     return features_->Get<SimulatedAdSdk>();
+}
+
+SimulatedSocialSdk& App::Social() {
+    return features_->Get<SimulatedSocialSdk>();
 }
 
 SdkBootstrap& App::Bootstrap() {

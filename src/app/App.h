@@ -22,6 +22,7 @@ class NetworkMonitor;
 class Random;
 class SdkBootstrap;
 class SimulatedAdSdk;
+class SimulatedSocialSdk;
 
 struct AppOptions {
     bool headless = false;
@@ -93,6 +94,8 @@ public:
     NetworkMonitor& Network();
     // The simulated ad-mediation SDK; scenarios script its outcomes.
     SimulatedAdSdk& Ads();
+    // The simulated social network; scenarios script its logins.
+    SimulatedSocialSdk& Social();
     SdkBootstrap& Bootstrap();
 
     // The assets the game reads when none are given (GameFiles::Locate).

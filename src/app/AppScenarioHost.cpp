@@ -13,6 +13,7 @@
 #include "platform/KeyValueStore.h"
 #include "platform/NetworkMonitor.h"
 #include "platform/Random.h"
+#include "platform/SimulatedSocialSdk.h"
 #include "platform/SqliteKeyValueStore.h"
 
 namespace manna {
@@ -75,6 +76,10 @@ bool AppScenarioHost::Launch(const std::string& scene, std::string& error) {
         app_->Ads().Script(outcome, count);
     }
     adScript_.clear();
+    for (const auto& outcome : socialScript_) {
+        app_->Social().Script(outcome);
+    }
+    socialScript_.clear();
     return true;
 }
 
@@ -161,8 +166,6 @@ void AppScenarioHost::RegisterCommands(ScenarioCommands& commands) {
     for (const auto& feature : GameFeatures()) {
         feature->RegisterScenarioVerbs(commands, *this);
     }
-    // Services that are not built yet, until their features register these verbs.
-    commands.AddNotAvailable("social", "social login");
 }
 
 void AppScenarioHost::ScriptAds(SimulatedAdSdk::Outcome outcome, int count) {
@@ -170,6 +173,15 @@ void AppScenarioHost::ScriptAds(SimulatedAdSdk::Outcome outcome, int count) {
         app_->Ads().Script(outcome, count);
     } else {
         adScript_.emplace_back(outcome, count);
+    }
+}
+
+void AppScenarioHost::ScriptSocialLogin(bool ok, const std::string& userId) {
+    SimulatedSocialSdk::Outcome outcome{ok, userId};
+    if (app_) {
+        app_->Social().Script(std::move(outcome));
+    } else {
+        socialScript_.push_back(std::move(outcome));
     }
 }
 

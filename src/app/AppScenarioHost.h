@@ -9,9 +9,11 @@
 
 #include "engine/ScenarioHost.h"
 #include "game/ads/ScriptedAds.h"
+#include "game/online/ScriptedSocial.h"
 #include "platform/EventJournal.h"
 #include "platform/FakeClock.h"
 #include "platform/SimulatedAdSdk.h"
+#include "platform/SimulatedSocialSdk.h"
 
 namespace manna {
 
@@ -20,7 +22,7 @@ class App;
 // Runs the real game headless for the scenario runner: a fake clock that game time advances,
 // the real store in a data directory (a fresh temporary one unless given), the event journal
 // and the ad script kept across restarts.
-class AppScenarioHost : public ScenarioHost, public ScriptedAds {
+class AppScenarioHost : public ScenarioHost, public ScriptedAds, public ScriptedSocial {
 public:
     // dataDir empty = a fresh temporary directory, removed again when the host goes.
     AppScenarioHost(std::filesystem::path dataDir, std::filesystem::path assetsDir = {});
@@ -48,6 +50,7 @@ public:
 
     void ScriptAds(SimulatedAdSdk::Outcome outcome, int count) override;
     void SetAdLength(float seconds) override;
+    void ScriptSocialLogin(bool ok, const std::string& userId) override;
 
     App* GetApp() { return app_.get(); }
     // The output of every launch in pixels (letterboxed like a window of that size); 0 = the
@@ -67,6 +70,8 @@ private:
     float adLength_ = 5.0f;
     // Outcomes scripted before launch, handed to the ad SDK when the game starts.
     std::vector<std::pair<SimulatedAdSdk::Outcome, int>> adScript_;
+    // Social logins scripted before launch, handed to the social SDK when the game starts.
+    std::vector<SimulatedSocialSdk::Outcome> socialScript_;
     std::unique_ptr<App> app_;
 };
 

@@ -10,6 +10,7 @@
 #include "game/home/HomeFeature.h"
 #include "game/infinite/InfiniteFeature.h"
 #include "game/online/OnlineFeature.h"
+#include "game/online/SocialFeature.h"
 #include "game/play/PlayFeature.h"
 #include "game/profile/ProfileFeature.h"
 #include "game/rewards/RewardsFeature.h"
@@ -46,6 +47,7 @@ std::vector<std::unique_ptr<Feature>> GameFeatures() {
     Add<TasksFeature>(features);
     Add<CollectionFeature>(features);
     Add<SpreadFeature>(features);
+    Add<SocialFeature>(features);
     return features;
 }
 

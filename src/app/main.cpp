@@ -5,6 +5,8 @@
 #include "app/CommandLine.h"
 #include "app/QuitSignals.h"
 #include "engine/ScenarioRunner.h"
+#include "game/core/SdkManager.h"
+#include "game/online/DeepLink.h"
 #include "platform/Log.h"
 
 int main(int argc, char** argv) {
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!launch.deepLink.empty()) {
-        manna::Log::Info("App:DeepLink", "opened with " + launch.deepLink);
+        manna::DeepLink::OnDynamicLink(*manna::SdkManager::instance, launch.deepLink);
     }
     return app.Run();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Button.h"
+#include "engine/Draggable.h"
 #include "engine/InputField.h"
 #include "engine/KeyEvent.h"
 #include "engine/Node.h"
@@ -57,7 +58,7 @@ InputRouter::Hit InputRouter::HitTest(Node& root, Vec2 p) {
     DrawList::Build(root, list_);
     for (size_t i = list_.size(); i-- > 0;) {
         Node* node = list_[i].node;
-        bool takesTaps = node->Get<Button>() || node->Get<InputField>();
+        bool takesTaps = node->Get<Button>() || node->Get<InputField>() || node->Get<Draggable>();
         if (!takesTaps && !node->Get<ScrollView>()) {
             continue;
         }
@@ -106,6 +107,27 @@ void InputRouter::PointerMove(Node& root, Vec2 p) {
     if (!down_) {
         return;
     }
+    if (Node* node = pressed_.Get(); node && !dragging_) {
+        auto* drag = node->Get<Draggable>();
+        Vec2 moved = p - start_;
+        if (drag && drag->draggable && std::hypot(moved.x, moved.y) > kDragThreshold) {
+            dragging_ = true;
+            ReleaseButton(node);
+            dragged_ = pressed_;
+            pressed_ = {};
+            if (drag->onBeginDrag) {
+                drag->onBeginDrag(start_);
+            }
+        }
+    }
+    if (Node* node = dragged_.Get()) {
+        last_ = p;
+        auto* drag = node->Get<Draggable>();
+        if (drag && drag->onDrag) {
+            drag->onDrag(p);
+        }
+        return;
+    }
     Vec2 delta = p - last_;
     if (!dragging_) {
         Vec2 moved = p - start_;
@@ -130,6 +152,7 @@ void InputRouter::PointerUp(Node& root, Vec2 p) {
     if (!down_) {
         return;
     }
+    last_ = p;
     bool wasDrag = dragging_;
     Node* target = pressed_.Get();
     Cancel();
@@ -148,6 +171,14 @@ void InputRouter::PointerUp(Node& root, Vec2 p) {
 }
 
 void InputRouter::Cancel() {
+    if (Node* node = dragged_.Get()) {
+        dragged_ = {};
+        auto* drag = node->Get<Draggable>();
+        if (drag && drag->onEndDrag) {
+            drag->onEndDrag(last_);
+        }
+    }
+    dragged_ = {};
     ReleaseButton(pressed_.Get());
     pressed_ = {};
     scroll_ = {};

@@ -22,7 +22,8 @@ struct KeyEvent;
 // above every such node takes the press itself. A button that is not interactable swallows
 // the press. The click fires on release over the same node. A press over a ScrollView (or
 // its content) that moves more than kDragThreshold becomes a drag that scrolls it and
-// cancels the tap.
+// cancels the tap. A press on a Draggable node that moves more than kDragThreshold drags it
+// (see Draggable).
 class InputRouter {
 public:
     static constexpr float kDragThreshold = 12.0f;
@@ -69,6 +70,7 @@ private:
     std::vector<DrawList::Entry> list_;  // reused between events
     NodeHandle pressed_;
     NodeHandle scroll_;
+    NodeHandle dragged_;  // the Draggable being dragged
     NodeHandle focused_;
     Vec2 start_;
     Vec2 last_;

@@ -237,11 +237,11 @@ TEST(AppTest, TheHomeScreenShowsTheRegisteredSideButtonsAndHidesTheOthers) {
         app.GetEngine().Step(1.0f / 60.0f);
     }
     Node& home = *app.GetEngine().Scenes().Current();
-    for (const char* name :
-         {"BtTask", "BtLuckyWheel", "BtNoAds", "BtFaith", "BtChallenge", "BtCollect"}) {
+    for (const char* name : {"BtTask", "BtLuckyWheel", "BtNoAds", "BtFaith", "BtChallenge",
+                             "BtCollect", "BtLinkora"}) {
         EXPECT_TRUE(home.Find(name)->IsVisible()) << name;
     }
-    for (const char* name : {"BtLinkora", "BtMoreGames"}) {
+    for (const char* name : {"BtMoreGames"}) {
         EXPECT_FALSE(home.Find(name)->IsVisible()) << name;
     }
     home.Find("BtTask")->Get<Button>()->Click();

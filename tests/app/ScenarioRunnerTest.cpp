@@ -74,6 +74,10 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailBeforeAnythingRuns) {
         {"print colour", "line 2: usage: print text @PATH"},
         {"dialog", "line 2: usage: dialog NAME [ARG ...]"},
         {"tap-answer maybe", "line 2: usage: tap-answer right|wrong"},
+        {"social maybe", "line 2: usage: social ok ID|cancel"},
+        {"social ok", "line 2: social ok needs one account id, got ''"},
+        {"social cancel now", "line 2: usage: social ok ID|cancel"},
+        {"drag @A", "line 2: usage: drag @FROM @TO"},
         // Numbers out of range, or too close to 0 to hold, are refused by the parser: no action
         // ever meets them.
         {"ads reward 9999999999", "line 2: ads reward needs a count from 1 to 2147483647"},
@@ -87,9 +91,6 @@ TEST_F(ScenarioRunnerTest, MalformedLinesFailBeforeAnythingRuns) {
         {"seed 4294967296", "line 2: seed needs a whole number from 0 to 4294967295"},
         {"seed 99999999999999999999", "line 2: seed needs a whole number"},
         {"kv-set Coins int 2147483648", "line 2: kv-set Coins int needs a whole number from"},
-        // A service that is not built yet fails the script before anything runs, too.
-        {"social ok Friend", "line 2: social: social login is not available yet",
-         Kind::NotAvailable},
         {"content-server", "line 2: usage: content-server DIR"},
         {"content-server /no/such/content",
          "line 2: content-server: /no/such/content: is not a "
@@ -152,7 +153,8 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
          "line 4: expected @Nowhere visible, got no node @Nowhere in scene Start"},
         {"tap @ImgBg", 1, "line 4: expected @ImgBg tappable, got no button"},
         {"expect event level:open", 1, "line 4: expected event level:open, got none"},
-        {"social cancel", 2, "line 4: social: social login is not available yet"},
+        {"content-server www", 2,
+         "line 4: content-server: the content server is not available yet"},
         {"tap-answer right", 1,
          "line 4: expected a right answer button, got no answer board on this screen"},
         {"launch", 2, "line 4: the game is already running (use restart)"},

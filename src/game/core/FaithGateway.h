@@ -26,6 +26,8 @@ public:
     virtual void ShowFaithPanel(Node* parent, bool fromPlay) = 0;
     // The faith screen is open: the play screen keeps its countdown stopped.
     virtual bool InFaithPanel() const = 0;
+    // The player logged in with the social network: the bind-account task can be claimed.
+    virtual void SetBindSocial(bool bound) = 0;
 };
 
 }  // namespace manna

@@ -191,8 +191,45 @@ bool SdkManager::GetRemoteConfigBooleanValue(const std::string& key) const {
     return result;
 }
 
+const std::vector<std::string>& SdkManager::SocialPermissions() {
+    static const std::vector<std::string> permissions = {"public_profile", "gaming_profile",
+                                                         "gaming_user_picture", "email"};
+    return permissions;
+}
+
+void SdkManager::SocialLogin(std::function<void(int)> onSuccess, std::function<void()> onFailure) {
+    if (!providers_.social) {
+        Log::Warn("SdkManager:SocialLogin", "no social SDK");
+        if (onFailure) {
+            onFailure();
+        }
+        return;
+    }
+    providers_.social->Login(SocialPermissions(), [this, onSuccess = std::move(onSuccess),
+                                                   onFailure = std::move(onFailure)](
+                                                      const SocialSdk::LoginResult& r) {
+        using Status = SocialSdk::LoginResult::Status;
+        if (r.status == Status::LoggedIn && providers_.social->IsLoggedIn()) {
+            // The user id is an account id: it stays out of the log.
+            Log::Info("SdkManager:SocialLogin", "logged in");
+            CheckLoginUserId(r.userId, onSuccess);
+            return;
+        }
+        Log::Info("SdkManager:SocialLogin", r.status == Status::Cancelled ? "cancelled" : "failed");
+        if (onFailure) {
+            onFailure();
+        }
+    });
+}
+
 bool SdkManager::IsSocialLoggedIn() const {
     return providers_.social && providers_.social->IsLoggedIn();
+}
+
+void SdkManager::SocialLogout() {
+    if (providers_.social) {
+        providers_.social->Logout();
+    }
 }
 
 std::string SdkManager::GetShareLink(const std::string& pageType) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -165,8 +166,15 @@ public:
     bool GetRemoteConfigBooleanValue(const std::string& key) const;
 
     // --- social network --------------------------------------------------------------------
+    // The read permissions a social login asks for.
+    static const std::vector<std::string>& SocialPermissions();
+    // Logs in with the social network. Logged in: CheckLoginUserId with the user's id, which
+    // calls onSuccess with 1 for the first social login on this install, else 0. Cancelled
+    // or failed: onFailure, when given.
+    void SocialLogin(std::function<void(int)> onSuccess, std::function<void()> onFailure = {});
     // The social SDK reports a logged-in user; false without one.
     bool IsSocialLoggedIn() const;
+    void SocialLogout();
 
     // --- sharing -------------------------------------------------------------------------
     // The share page of a page type: webCfgUrl + "/" + the "WEB_CFG_SHARE" page of that type

@@ -120,7 +120,9 @@ public:
     void DailyPropAdd();
     void GainDailyPropReward();
     // The player logged in with the social network.
-    void SetBindSocial(bool bound) { keys_.SetInt(FaithStore::kBindSocialKey, bound ? 1 : 0); }
+    void SetBindSocial(bool bound) override {
+        keys_.SetInt(FaithStore::kBindSocialKey, bound ? 1 : 0);
+    }
     void GainBindSocialReward();
     // Online, chapter and prop rows, then the bind-account row while it is unclaimed.
     std::vector<FaithTaskData> GetFaithTaskList() const;

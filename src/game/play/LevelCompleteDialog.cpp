@@ -6,6 +6,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/LayoutBinder.h"
+#include "engine/NodeHandle.h"
 #include "engine/Particles.h"
 #include "engine/SceneManager.h"
 #include "engine/Scheduler.h"
@@ -112,6 +113,13 @@ void LevelCompleteDialog::Show(bool bNext) {
     if (pictureDone) {
         if (countChapterForFaith) {
             countChapterForFaith();
+        }
+        if (!openShare && shareStep && GetNode()->Parent()) {
+            openShare = [root = NodeHandle(GetNode()->Parent())] {
+                if (Node* node = root.Get(); node && shareStep) {
+                    shareStep(*node);
+                }
+            };
         }
         // Until a share dialog is provided the fourth piece ends like the others, with Next.
         if (openShare) {

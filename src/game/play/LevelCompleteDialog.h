@@ -59,6 +59,9 @@ public:
     // Runs after the fourth piece, 1.5 s after the dialog opened, and hides the dialog; set
     // by whoever provides the share dialog. While empty the player goes on with Next.
     std::function<void()> openShare;
+    // The share step of every play screen, set by the feature that provides it: opens it
+    // over the scene root. Used while openShare is empty.
+    static inline std::function<void(Node& sceneRoot)> shareStep;
     // Counts a finished chapter for the faith tasks; may be empty.
     std::function<void()> countChapterForFaith;
 

@@ -14,6 +14,7 @@
 #include "game/core/DataManager.h"
 #include "game/core/GameUi.h"
 #include "game/core/QuitDialog.h"
+#include "game/core/SocialGateway.h"
 #include "platform/Log.h"
 
 namespace manna {
@@ -73,8 +74,7 @@ void SettingDialog::Start() {
 
 void SettingDialog::Show(SettingPlace place) {
     m_place = place;
-    // The social button comes with social login; its log-in/log-out state is refreshed here.
-    BtLinkora->GetNode()->SetActive(false);
+    RefreshLinkora();
     ShowPanelEvent();
 
     bool home = place == SettingPlace::Home;
@@ -224,9 +224,32 @@ void SettingDialog::OnClickBtQuitGame() {
     }
 }
 
+void SettingDialog::RefreshLinkora() {
+    SocialGateway* social = SocialGateway::instance;
+    BtLinkora->GetNode()->SetActive(social != nullptr);
+    if (!social) {
+        return;
+    }
+    bool in = social->IsLoggedIn();
+    TextLinkora->text = GameUi::TextByKey(in ? kLogOutKey : kLogInKey);
+    ImgCoin->SetActive(!in && !social->GiftReceived());
+}
+
 void SettingDialog::OnClickBtLinkora() {
     GameUi::LogEvent("setting:click:login");
-    // Social log-in and log-out (with the first-login gift) are handled here once they exist.
+    SocialGateway* social = SocialGateway::instance;
+    if (!social) {
+        return;
+    }
+    if (social->IsLoggedIn()) {
+        social->Logout();
+        RefreshLinkora();
+        return;
+    }
+    Hide();
+    if (Node* root = GetNode()->Parent()) {
+        social->LoginFromSettings(*root);
+    }
 }
 
 }  // namespace manna

@@ -27,6 +27,9 @@ public:
     static constexpr int kPlayTitleId = 11;
     static constexpr const char* kHomeScene = "Start";
     static constexpr const char* kInterstitialPlace = "chaping";
+    // The social button's caption: "LOG IN", "LOG OUT".
+    static constexpr const char* kLogInKey = "linkora_6";
+    static constexpr const char* kLogOutKey = "linkora_7";
 
     // The chapter screen's theme dialog; empty = the theme button is hidden.
     std::function<void()> openTheme;
@@ -74,6 +77,8 @@ public:
 private:
     // Shows the switch images for the stored music and sound settings.
     void RefreshAudio();
+    // The social button: shown with social login; its caption and gift badge.
+    void RefreshLinkora();
     // Stacks the shown action buttons from the first designed row down and fits the body to
     // them: fewer buttons than rows make the body shorter, its other parts keep their place
     // from the top.
