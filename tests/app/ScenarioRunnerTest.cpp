@@ -153,8 +153,6 @@ TEST_F(ScenarioRunnerTest, FailedExpectationsNameLineExpectedAndGot) {
          "line 4: expected @Nowhere visible, got no node @Nowhere in scene Start"},
         {"tap @ImgBg", 1, "line 4: expected @ImgBg tappable, got no button"},
         {"expect event level:open", 1, "line 4: expected event level:open, got none"},
-        {"content-server www", 2,
-         "line 4: content-server: the content server is not available yet"},
         {"tap-answer right", 1,
          "line 4: expected a right answer button, got no answer board on this screen"},
         {"launch", 2, "line 4: the game is already running (use restart)"},
