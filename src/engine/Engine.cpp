@@ -11,6 +11,7 @@
 #include "engine/Behaviour.h"
 #include "engine/FontCache.h"
 #include "engine/FrameListener.h"
+#include "engine/Image.h"
 #include "engine/InputRouter.h"
 #include "engine/LayoutLoader.h"
 #include "engine/MixerAudio.h"
@@ -335,6 +336,29 @@ void Engine::Step(float frameSeconds) {
     UpdateBehaviours(deltaTime_, unscaledDeltaTime_);
     scenes_->ApplyPending();
     Node::CollectGarbage();
+    if (sprites_) {
+        sprites_->LoadQueued(kPreloadsPerFrame);
+    }
+}
+
+void Engine::PreloadInSteps(const Node& subtree) {
+    if (!sprites_) {
+        return;
+    }
+    std::vector<std::string> names;
+    std::vector<const Node*> stack{&subtree};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (const Image* image = n->Get<Image>()) {
+            names.push_back(image->sprite);
+        }
+        // Children in reverse, so the pictures queue in the order they are drawn.
+        for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    sprites_->QueuePreload(names);
 }
 
 FrameListenerRegistration Engine::AddFrameListener(FrameListener* listener) {

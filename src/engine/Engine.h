@@ -96,8 +96,14 @@ public:
     // added twice (or null) gets an empty registration and is stepped once.
     [[nodiscard]] FrameListenerRegistration AddFrameListener(FrameListener* listener);
 
+    // Queues every picture of the subtree (hidden parts included) to be decoded one a frame,
+    // so a view shown later does not decode all of its pictures in the frame that shows it.
+    void PreloadInSteps(const Node& subtree);
+    static constexpr size_t kPreloadsPerFrame = 1;
+
     // --- the loop ----------------------------------------------------------------------
-    // One frame of logic with a frame time of dt seconds (unscaled).
+    // One frame of logic with a frame time of dt seconds (unscaled); ends by decoding the
+    // next queued pictures (PreloadInSteps).
     void Step(float dt);
     // Draws the current scene to the window or the offscreen target and presents it; a frame
     // that would show what is already shown is skipped (false) unless force is set.

@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/BoundedRead.h"
@@ -93,6 +94,7 @@ void SpriteCache::Clear() {
         }
     }
     sprites_.clear();
+    queue_.clear();
 }
 
 const Sprite* SpriteCache::Get(const std::string& name) {
@@ -118,6 +120,27 @@ void SpriteCache::Preload(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         Get(name);
     }
+}
+
+void SpriteCache::QueuePreload(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (!name.empty() && !sprites_.contains(name) &&
+            std::find(queue_.begin(), queue_.end(), name) == queue_.end()) {
+            queue_.push_back(name);
+        }
+    }
+}
+
+size_t SpriteCache::LoadQueued(size_t count) {
+    while (count > 0 && !queue_.empty()) {
+        std::string name = std::move(queue_.front());
+        queue_.pop_front();
+        if (!sprites_.contains(name)) {
+            Get(name);
+            --count;
+        }
+    }
+    return queue_.size();
 }
 
 SDL_Surface* SpriteCache::LoadRaster(const std::string& name,

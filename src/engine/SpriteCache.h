@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,13 @@ public:
     // Pixel size of the picture, {0, 0} when it cannot be loaded.
     Vec2 NativeSize(const std::string& name);
     void Preload(const std::vector<std::string>& names);
+    // Queues names to load later, a few at a time (LoadQueued), so the pictures a screen is
+    // about to show decode while another one animates. Names already loaded or queued are
+    // left out; a name asked for with Get before its turn loads then.
+    void QueuePreload(const std::vector<std::string>& names);
+    // Loads the next `count` queued names that are not loaded yet; returns how many are left.
+    size_t LoadQueued(size_t count);
+    size_t QueuedCount() const { return queue_.size(); }
     // Frees every texture; names load again on their next use (failures are logged anew).
     void Clear();
 
@@ -59,6 +67,7 @@ private:
     std::filesystem::path rasterDir_;
     ShapeRasterizer shapes_;
     std::unordered_map<std::string, Sprite> sprites_;  // a failure is kept with a null texture
+    std::deque<std::string> queue_;                    // to preload, oldest first
 };
 
 }  // namespace manna

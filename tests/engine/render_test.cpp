@@ -922,5 +922,53 @@ TEST_F(RenderTest, CachedLayerFramesEqualFullFramesAndUnchangedFramesAreSkipped)
     same("forced");
 }
 
+// Queued pictures load a given number at a time, in order, each once: names already loaded,
+// queued twice or taken early by Get are not loaded again, and a missing one takes its turn.
+TEST_F(RenderTest, QueuedPicturesLoadAFewAtATimeAndOnlyOnce) {
+    sprites_.Get("framed.png");
+    sprites_.QueuePreload(
+        {"halves.png", "", "framed.png", "shape:disc", "halves.png", "missing.png", "shape:grad"});
+    EXPECT_EQ(sprites_.QueuedCount(), 4u) << "halves, disc, missing, grad";
+    EXPECT_EQ(sprites_.LoadQueued(1), 3u);
+    EXPECT_EQ(sprites_.LoadedCount(), 2u);
+    sprites_.Get("shape:disc");  // wanted before its turn
+    EXPECT_EQ(sprites_.LoadQueued(1), 1u) << "disc is skipped, missing takes the turn";
+    EXPECT_EQ(sprites_.LoadedCount(), 4u);
+    EXPECT_EQ(sprites_.LoadQueued(5), 0u);
+    EXPECT_EQ(sprites_.LoadedCount(), 5u);
+    EXPECT_EQ(sprites_.LoadQueued(1), 0u);
+    ASSERT_NE(sprites_.Get("shape:grad"), nullptr);
+    EXPECT_EQ(sprites_.Get("missing.png"), nullptr);
+}
+
+// The static layer's output-size texture is held only while it holds something: it goes when
+// everything moves, and when the layer is switched off.
+TEST_F(RenderTest, TheLayerTextureIsFreedWhenNothingIsCached) {
+    Node& back = AddImage(root_, "Back", {0, 0}, {720, 1280}, Color{40, 80, 120, 255});
+    Node& mover = AddImage(root_, "Mover", {-100, 0}, {200, 200}, Color{20, 200, 60, 160});
+    Viewport viewport = Viewport::Fit(720, 1280);
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_FALSE(renderer_.HoldsLayer()) << "a first frame has nothing known to stay";
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    ASSERT_TRUE(renderer_.HoldsLayer()) << "the background is cached under the mover";
+
+    back.Get<Image>()->color = Color{10, 10, 200, 255};
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_FALSE(renderer_.HoldsLayer()) << "everything changed";
+    EXPECT_EQ(At(0, 300), (Color{10, 10, 200, 255}));
+
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    ASSERT_TRUE(renderer_.HoldsLayer());
+    renderer_.SetLayerCache(false);
+    EXPECT_FALSE(renderer_.HoldsLayer());
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_FALSE(renderer_.HoldsLayer());
+    EXPECT_EQ(At(0, 300), (Color{10, 10, 200, 255}));
+}
+
 }  // namespace
 }  // namespace manna

@@ -142,7 +142,8 @@ void StartManager::DoLoading() {
     spin.Append(
             Tween::RotateTo(QzLoadGO->Handle(), QzLoadGO->rotation - 360.0f, kMarkerTurnSeconds))
         .SetLoops(-1, LoopType::Restart)
-        .SetId("QzLoadSpin");
+        .SetId("QzLoadSpin")
+        .SetAmbient(true);
     tweens.Play(spin, scope);
     Sequence ride;
     ride.Append(Tween::LocalMoveTo(QzLoadGO->Handle(), {kLoadingMarkerEndX, QzLoadGO->position.y},
@@ -155,6 +156,8 @@ void StartManager::DoLoading() {
     fill.Append(Tween::FillTo(LoadingFill->GetNode()->Handle(), 1.0f, kLoadingSeconds))
         .AppendCallback([this] { ShowUI(); });
     tweens.Play(fill, scope);
+    // The home view's pictures decode one a frame while this animates, not all at the switch.
+    Engine::instance->PreloadInSteps(*GetNode());
 }
 
 void StartManager::ShowUI() {
