@@ -83,6 +83,27 @@ Key KeyFromSdl(SDL_Keycode sym) {
     }
 }
 
+// The sprite names of the subtree's pictures in drawing order; `skip` and its subtree are left
+// out, and with activeOnly so are the inactive nodes below the subtree's own.
+std::vector<std::string> SpritesOf(const Node& subtree, const Node* skip, bool activeOnly) {
+    std::vector<std::string> names;
+    std::vector<const Node*> stack{&subtree};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n == skip || (activeOnly && n != &subtree && !n->IsActiveSelf())) {
+            continue;
+        }
+        if (const Image* image = n->Get<Image>(); image && !image->sprite.empty()) {
+            names.push_back(image->sprite);
+        }
+        for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 Engine::Engine(EngineConfig config, MainThreadQueue& queue)
@@ -342,23 +363,26 @@ void Engine::Step(float frameSeconds) {
 }
 
 void Engine::PreloadInSteps(const Node& subtree) {
+    if (sprites_) {
+        sprites_->QueuePreload(SpritesOf(subtree, nullptr, true));
+    }
+}
+
+void Engine::ReleaseSprites(const Node& subtree) {
     if (!sprites_) {
         return;
     }
-    std::vector<std::string> names;
-    std::vector<const Node*> stack{&subtree};
-    while (!stack.empty()) {
-        const Node* n = stack.back();
-        stack.pop_back();
-        if (const Image* image = n->Get<Image>()) {
-            names.push_back(image->sprite);
-        }
-        // Children in reverse, so the pictures queue in the order they are drawn.
-        for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) {
-            stack.push_back(it->get());
-        }
+    std::vector<std::string> names = SpritesOf(subtree, nullptr, false);
+    const Node* root = &subtree;
+    while (root->Parent()) {
+        root = root->Parent();
     }
-    sprites_->QueuePreload(names);
+    std::vector<std::string> kept = SpritesOf(*root, &subtree, false);
+    std::sort(kept.begin(), kept.end());
+    std::erase_if(names, [&](const std::string& name) {
+        return std::binary_search(kept.begin(), kept.end(), name);
+    });
+    sprites_->Release(names);
 }
 
 FrameListenerRegistration Engine::AddFrameListener(FrameListener* listener) {

@@ -96,10 +96,14 @@ public:
     // added twice (or null) gets an empty registration and is stepped once.
     [[nodiscard]] FrameListenerRegistration AddFrameListener(FrameListener* listener);
 
-    // Queues every picture of the subtree (hidden parts included) to be decoded one a frame,
-    // so a view shown later does not decode all of its pictures in the frame that shows it.
+    // Queues the pictures of the subtree's active parts (the subtree itself may be hidden) to
+    // be decoded one a frame, so a view shown later does not decode all of its pictures in the
+    // frame that shows it.
     void PreloadInSteps(const Node& subtree);
     static constexpr size_t kPreloadsPerFrame = 1;
+    // Frees the pictures of a subtree that will not be shown again (a view shown once), but
+    // for those that the rest of the current scene shows too.
+    void ReleaseSprites(const Node& subtree);
 
     // --- the loop ----------------------------------------------------------------------
     // One frame of logic with a frame time of dt seconds (unscaled); ends by decoding the

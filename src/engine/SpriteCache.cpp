@@ -97,6 +97,18 @@ void SpriteCache::Clear() {
     queue_.clear();
 }
 
+void SpriteCache::Release(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (auto it = sprites_.find(name); it != sprites_.end()) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+            }
+            sprites_.erase(it);
+        }
+        std::erase(queue_, name);
+    }
+}
+
 const Sprite* SpriteCache::Get(const std::string& name) {
     if (name.empty()) {
         return nullptr;

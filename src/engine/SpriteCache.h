@@ -47,6 +47,9 @@ public:
     size_t QueuedCount() const { return queue_.size(); }
     // Frees every texture; names load again on their next use (failures are logged anew).
     void Clear();
+    // Frees the textures of these names (and drops them from the queue); each loads again on
+    // its next use.
+    void Release(const std::vector<std::string>& names);
 
     const ShapeRasterizer& Shapes() const { return shapes_; }
     const std::filesystem::path& Directory() const { return dir_; }

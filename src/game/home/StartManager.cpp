@@ -156,7 +156,9 @@ void StartManager::DoLoading() {
     fill.Append(Tween::FillTo(LoadingFill->GetNode()->Handle(), 1.0f, kLoadingSeconds))
         .AppendCallback([this] { ShowUI(); });
     tweens.Play(fill, scope);
-    // The home view's pictures decode one a frame while this animates, not all at the switch.
+    // The home view's pictures decode one a frame while this animates, not all at the switch;
+    // its side buttons are sorted first so that the hidden ones are left out.
+    ShowEntries();
     Engine::instance->PreloadInSteps(*GetNode());
 }
 
@@ -171,6 +173,8 @@ void StartManager::ShowUI() {
     InitAvatarInfo();
     TweenSystem::instance->Kill("QzLoadSpin");
     LoadingPart->SetActive(false);
+    // The loading view shows once a process: its own pictures go with it.
+    Engine::instance->ReleaseSprites(*LoadingPart);
     ShowEntries();
     RefreshEntries();
     HomePart->SetActive(true);
