@@ -345,7 +345,8 @@ void Engine::Step(float frameSeconds) {
     ++frameCount_;
 
     queue_.Drain();
-    tweens_->Update(deltaTime_, unscaledDeltaTime_);
+    // Decoration under a freezing layer is not drawn, so it is not stepped either.
+    tweens_->Update(deltaTime_, unscaledDeltaTime_, CoveredUnder(ShownFreezer()));
     scheduler_->Update(deltaTime_, unscaledDeltaTime_);
     // By index: a listener may add or remove listeners while it runs.
     for (size_t i = 0; i < frameListeners_.size(); ++i) {
@@ -422,15 +423,11 @@ bool Engine::Render(bool force) {
     return drawn;
 }
 
-Motion Engine::VisibleMotion() const {
-    if (scenes_->HasPending() || queue_.HasPending()) {
-        return Motion::Full;
-    }
-    Node* root = scenes_->Current();
-    // A shown freezing layer (a modal dialog): ambient decoration under it is not drawn.
+const Node* Engine::ShownFreezer() const {
+    // The topmost shown freezing layer (a modal dialog).
     const Node* freezer = nullptr;
-    std::vector<Node*>& stack = walk_;
-    if (root) {
+    if (Node* root = scenes_->Current()) {
+        std::vector<Node*>& stack = walk_;
         stack.assign(1, root);
         while (!stack.empty()) {
             Node* n = stack.back();
@@ -447,7 +444,15 @@ Motion Engine::VisibleMotion() const {
             }
         }
     }
-    auto covered = [freezer](const Node& node) {
+    return freezer;
+}
+
+std::function<bool(const Node&)> Engine::CoveredUnder(const Node* freezer) {
+    if (!freezer) {
+        return {};
+    }
+    // Drawn before the layer and not a part of it.
+    return [freezer](const Node& node) {
         for (const Node* n = &node; n; n = n->Parent()) {
             if (n == freezer) {
                 return false;
@@ -455,11 +460,17 @@ Motion Engine::VisibleMotion() const {
         }
         return node.EffectiveDrawOrder() < freezer->EffectiveDrawOrder();
     };
-    std::function<bool(const Node&)> coveredIfFrozen;
-    if (freezer) {
-        coveredIfFrozen = covered;
+}
+
+Motion Engine::VisibleMotion() const {
+    if (scenes_->HasPending() || queue_.HasPending()) {
+        return Motion::Full;
     }
-    Motion motion = tweens_->VisibleMotion(coveredIfFrozen);
+    Node* root = scenes_->Current();
+    // Ambient decoration under a shown freezing layer is not drawn.
+    std::function<bool(const Node&)> covered = CoveredUnder(ShownFreezer());
+    std::vector<Node*>& stack = walk_;
+    Motion motion = tweens_->VisibleMotion(covered);
     if (motion == Motion::Full || !root) {
         return motion;
     }
@@ -475,7 +486,7 @@ Motion Engine::VisibleMotion() const {
                 if (!c->IsAmbient()) {
                     return Motion::Full;
                 }
-                if (!freezer || !covered(*n)) {
+                if (!covered || !covered(*n)) {
                     motion = Motion::Ambient;
                 }
             }

@@ -149,6 +149,10 @@ public:
     void Key(const KeyEvent& key);
 
 private:
+    // The topmost shown freezing layer (Node::freezesBelow), null when none is shown.
+    const Node* ShownFreezer() const;
+    // Whether a node lies under that layer; empty for no layer.
+    static std::function<bool(const Node&)> CoveredUnder(const Node* freezer);
     friend class FrameListenerRegistration;
     void RemoveFrameListener(FrameListener* listener);
 
