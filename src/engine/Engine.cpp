@@ -358,7 +358,8 @@ void Engine::Step(float frameSeconds) {
     UpdateBehaviours(deltaTime_, unscaledDeltaTime_);
     scenes_->ApplyPending();
     Node::CollectGarbage();
-    if (sprites_) {
+    // Not before the first frame is shown: that one waits for nothing it does not show.
+    if (sprites_ && frameShown_) {
         sprites_->LoadQueued(kPreloadsPerFrame);
     }
 }
@@ -420,6 +421,7 @@ bool Engine::Render(bool force) {
     if (drawn && !config_.headless) {
         SDL_RenderPresent(renderer_);
     }
+    frameShown_ = frameShown_ || drawn;
     return drawn;
 }
 

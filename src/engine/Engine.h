@@ -106,8 +106,8 @@ public:
     void ReleaseSprites(const Node& subtree);
 
     // --- the loop ----------------------------------------------------------------------
-    // One frame of logic with a frame time of dt seconds (unscaled); ends by decoding the
-    // next queued pictures (PreloadInSteps).
+    // One frame of logic with a frame time of dt seconds (unscaled); once a frame has been
+    // drawn, ends by decoding the next queued pictures (PreloadInSteps).
     void Step(float dt);
     // Draws the current scene to the window or the offscreen target and presents it; a frame
     // that would show what is already shown is skipped (false) unless force is set.
@@ -182,6 +182,7 @@ private:
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<SpriteCache> sprites_;
+    bool frameShown_ = false;  // a first frame has been drawn
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<TextRenderer> textRenderer_;
     std::unique_ptr<Renderer> drawer_;

@@ -943,8 +943,9 @@ TEST_F(RenderTest, QueuedPicturesLoadAFewAtATimeAndOnlyOnce) {
     EXPECT_EQ(sprites_.Get("missing.png"), nullptr);
 }
 
-// A view shown later has the pictures of its active parts queued, one decoded a frame; a view
-// shown once gives back the pictures that nothing else in its scene shows, hidden or not.
+// A view shown later has the pictures of its active parts queued, one decoded a frame once a
+// first frame is drawn; a view shown once gives back the pictures that nothing else in its
+// scene shows, hidden or not.
 TEST(EnginePictures, AViewPreloadsWhatItShowsAndAViewGoneReleasesWhatIsOnlyItsOwn) {
     fs::path assets = MakeTempDir();
     fs::create_directories(assets / "sprites");
@@ -975,6 +976,9 @@ TEST(EnginePictures, AViewPreloadsWhatItShowsAndAViewGoneReleasesWhatIsOnlyItsOw
 
     engine.PreloadInSteps(home);
     EXPECT_EQ(sprites.QueuedCount(), 1u) << "the hidden button's picture is left out";
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(sprites.QueuedCount(), 1u) << "the first frame waits for nothing";
+    engine.Render();
     engine.Step(1.0f / 60.0f);
     EXPECT_EQ(sprites.QueuedCount(), 0u);
     EXPECT_EQ(sprites.LoadedCount(), 1u);
