@@ -71,12 +71,13 @@ TEST(EDTCommonTest, RoundTripsWhateverTheSeed) {
 
 // Every vector width's whole windows, the bytes before the first aligned store and the byte
 // tail, decoded into a new buffer and within the input's own. Encoding writes one byte past an
-// allocation's start, so its stores begin off the alignment; seeds near 255 wrap the key there.
+// allocation's start, so its stores begin off the alignment; seeds near 255 wrap the key there;
+// 16 and 29 bytes outgrow a short string's inline buffer.
 TEST(EDTCommonTest, DecodesEveryLengthAroundTheWindowsInANewBufferAndInPlace) {
     Random random{3};
     for (int seed : {0, 200, 255}) {
-        for (size_t size : {size_t{1}, size_t{15}, size_t{64}, size_t{255}, size_t{256},
-                            size_t{257}, size_t{511}, size_t{4096 + 17}}) {
+        for (size_t size : {size_t{1}, size_t{15}, size_t{16}, size_t{29}, size_t{64}, size_t{255},
+                            size_t{256}, size_t{257}, size_t{511}, size_t{4096 + 17}}) {
             SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(size));
             std::string plain(size, '\0');
             for (size_t i = 0; i < size; ++i) {

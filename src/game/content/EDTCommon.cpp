@@ -142,10 +142,12 @@ std::string EDTCommon::DecryptionFile(const Key& key, std::string_view content) 
     const size_t size = content.size() - 1;
     const auto seed = static_cast<uint8_t>(content[0]);
 #if defined(__cpp_lib_string_resize_and_overwrite)
-    // Decoded straight into the new bytes, which are never zero-filled first.
-    plain.resize_and_overwrite(size, [&](char* out, size_t n) {
-        Xor(key, seed, content.data() + 1, out, n);
-        return n;
+    // Decoded straight into the new bytes, which are never zero-filled first. The size given
+    // to the callback is not trusted: GCC 12's library hands over the grown capacity instead
+    // when a short string grows past its inline buffer.
+    plain.resize_and_overwrite(size, [&](char* out, size_t) {
+        Xor(key, seed, content.data() + 1, out, size);
+        return size;
     });
 #else
     plain.resize(size);
