@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "MinimalSdlProgram.h"
 #include "app/App.h"
 #include "engine/Engine.h"
 #include "platform/FileSystem.h"
@@ -15,38 +16,25 @@
 
 namespace {
 
-bool HasDisplay() {
-    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
-}
+using manna::bench::MinimalSdlProgram;
 
 void BM_MinimalSdlFirstFrame(benchmark::State& state) {
-    if (!HasDisplay()) {
+    if (!MinimalSdlProgram::HasDisplay()) {
         state.SkipWithError("no display");
         return;
     }
     for (auto _ : state) {
-        SDL_Init(SDL_INIT_VIDEO);
-        SDL_Window* window = SDL_CreateWindow("minimal", SDL_WINDOWPOS_CENTERED,
-                                              SDL_WINDOWPOS_CENTERED, 450, 800, 0);
-        SDL_Renderer* renderer =
-            SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer) {
-            renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
+        MinimalSdlProgram program;
+        program.Open();
         state.PauseTiming();
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
+        program.Close();
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_MinimalSdlFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_WindowFirstFrame(benchmark::State& state) {
-    if (!HasDisplay()) {
+    if (!MinimalSdlProgram::HasDisplay()) {
         state.SkipWithError("no display");
         return;
     }

@@ -11,6 +11,7 @@
 #include "engine/Behaviour.h"
 #include "engine/FontCache.h"
 #include "engine/FrameListener.h"
+#include "engine/Image.h"
 #include "engine/InputRouter.h"
 #include "engine/LayoutLoader.h"
 #include "engine/MixerAudio.h"
@@ -80,6 +81,27 @@ Key KeyFromSdl(SDL_Keycode sym) {
         default:
             return Key::Unknown;
     }
+}
+
+// The sprite names of the subtree's pictures in drawing order; `skip` and its subtree are left
+// out, and with activeOnly so are the inactive nodes below the subtree's own.
+std::vector<std::string> SpritesOf(const Node& subtree, const Node* skip, bool activeOnly) {
+    std::vector<std::string> names;
+    std::vector<const Node*> stack{&subtree};
+    while (!stack.empty()) {
+        const Node* n = stack.back();
+        stack.pop_back();
+        if (n == skip || (activeOnly && n != &subtree && !n->IsActiveSelf())) {
+            continue;
+        }
+        if (const Image* image = n->Get<Image>(); image && !image->sprite.empty()) {
+            names.push_back(image->sprite);
+        }
+        for (auto it = n->Children().rbegin(); it != n->Children().rend(); ++it) {
+            stack.push_back(it->get());
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -323,7 +345,8 @@ void Engine::Step(float frameSeconds) {
     ++frameCount_;
 
     queue_.Drain();
-    tweens_->Update(deltaTime_, unscaledDeltaTime_);
+    // Decoration under a freezing layer is not drawn, so it is not stepped either.
+    tweens_->Update(deltaTime_, unscaledDeltaTime_, CoveredUnder(ShownFreezer()));
     scheduler_->Update(deltaTime_, unscaledDeltaTime_);
     // By index: a listener may add or remove listeners while it runs.
     for (size_t i = 0; i < frameListeners_.size(); ++i) {
@@ -335,6 +358,33 @@ void Engine::Step(float frameSeconds) {
     UpdateBehaviours(deltaTime_, unscaledDeltaTime_);
     scenes_->ApplyPending();
     Node::CollectGarbage();
+    // Not before the first frame is shown: that one waits for nothing it does not show.
+    if (sprites_ && frameShown_) {
+        sprites_->LoadQueued(kPreloadsPerFrame);
+    }
+}
+
+void Engine::PreloadInSteps(const Node& subtree) {
+    if (sprites_) {
+        sprites_->QueuePreload(SpritesOf(subtree, nullptr, true));
+    }
+}
+
+void Engine::ReleaseSprites(const Node& subtree) {
+    if (!sprites_) {
+        return;
+    }
+    std::vector<std::string> names = SpritesOf(subtree, nullptr, false);
+    const Node* root = &subtree;
+    while (root->Parent()) {
+        root = root->Parent();
+    }
+    std::vector<std::string> kept = SpritesOf(*root, &subtree, false);
+    std::sort(kept.begin(), kept.end());
+    std::erase_if(names, [&](const std::string& name) {
+        return std::binary_search(kept.begin(), kept.end(), name);
+    });
+    sprites_->Release(names);
 }
 
 FrameListenerRegistration Engine::AddFrameListener(FrameListener* listener) {
@@ -371,18 +421,15 @@ bool Engine::Render(bool force) {
     if (drawn && !config_.headless) {
         SDL_RenderPresent(renderer_);
     }
+    frameShown_ = frameShown_ || drawn;
     return drawn;
 }
 
-Motion Engine::VisibleMotion() const {
-    if (scenes_->HasPending() || queue_.HasPending()) {
-        return Motion::Full;
-    }
-    Node* root = scenes_->Current();
-    // A shown freezing layer (a modal dialog): ambient decoration under it is not drawn.
+const Node* Engine::ShownFreezer() const {
+    // The topmost shown freezing layer (a modal dialog).
     const Node* freezer = nullptr;
-    std::vector<Node*>& stack = walk_;
-    if (root) {
+    if (Node* root = scenes_->Current()) {
+        std::vector<Node*>& stack = walk_;
         stack.assign(1, root);
         while (!stack.empty()) {
             Node* n = stack.back();
@@ -399,7 +446,15 @@ Motion Engine::VisibleMotion() const {
             }
         }
     }
-    auto covered = [freezer](const Node& node) {
+    return freezer;
+}
+
+std::function<bool(const Node&)> Engine::CoveredUnder(const Node* freezer) {
+    if (!freezer) {
+        return {};
+    }
+    // Drawn before the layer and not a part of it.
+    return [freezer](const Node& node) {
         for (const Node* n = &node; n; n = n->Parent()) {
             if (n == freezer) {
                 return false;
@@ -407,11 +462,17 @@ Motion Engine::VisibleMotion() const {
         }
         return node.EffectiveDrawOrder() < freezer->EffectiveDrawOrder();
     };
-    std::function<bool(const Node&)> coveredIfFrozen;
-    if (freezer) {
-        coveredIfFrozen = covered;
+}
+
+Motion Engine::VisibleMotion() const {
+    if (scenes_->HasPending() || queue_.HasPending()) {
+        return Motion::Full;
     }
-    Motion motion = tweens_->VisibleMotion(coveredIfFrozen);
+    Node* root = scenes_->Current();
+    // Ambient decoration under a shown freezing layer is not drawn.
+    std::function<bool(const Node&)> covered = CoveredUnder(ShownFreezer());
+    std::vector<Node*>& stack = walk_;
+    Motion motion = tweens_->VisibleMotion(covered);
     if (motion == Motion::Full || !root) {
         return motion;
     }
@@ -427,7 +488,7 @@ Motion Engine::VisibleMotion() const {
                 if (!c->IsAmbient()) {
                     return Motion::Full;
                 }
-                if (!freezer || !covered(*n)) {
+                if (!covered || !covered(*n)) {
                     motion = Motion::Ambient;
                 }
             }

@@ -96,8 +96,18 @@ public:
     // added twice (or null) gets an empty registration and is stepped once.
     [[nodiscard]] FrameListenerRegistration AddFrameListener(FrameListener* listener);
 
+    // Queues the pictures of the subtree's active parts (the subtree itself may be hidden) to
+    // be decoded one a frame, so a view shown later does not decode all of its pictures in the
+    // frame that shows it.
+    void PreloadInSteps(const Node& subtree);
+    static constexpr size_t kPreloadsPerFrame = 1;
+    // Frees the pictures of a subtree that will not be shown again (a view shown once), but
+    // for those that the rest of the current scene shows too.
+    void ReleaseSprites(const Node& subtree);
+
     // --- the loop ----------------------------------------------------------------------
-    // One frame of logic with a frame time of dt seconds (unscaled).
+    // One frame of logic with a frame time of dt seconds (unscaled); once a frame has been
+    // drawn, ends by decoding the next queued pictures (PreloadInSteps).
     void Step(float dt);
     // Draws the current scene to the window or the offscreen target and presents it; a frame
     // that would show what is already shown is skipped (false) unless force is set.
@@ -139,6 +149,10 @@ public:
     void Key(const KeyEvent& key);
 
 private:
+    // The topmost shown freezing layer (Node::freezesBelow), null when none is shown.
+    const Node* ShownFreezer() const;
+    // Whether a node lies under that layer; empty for no layer.
+    static std::function<bool(const Node&)> CoveredUnder(const Node* freezer);
     friend class FrameListenerRegistration;
     void RemoveFrameListener(FrameListener* listener);
 
@@ -168,6 +182,7 @@ private:
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<SpriteCache> sprites_;
+    bool frameShown_ = false;  // a first frame has been drawn
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<TextRenderer> textRenderer_;
     std::unique_ptr<Renderer> drawer_;

@@ -93,14 +93,22 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteCache& sprites, FontCache& font
 }
 
 Renderer::~Renderer() {
-    if (cache_) {
-        SDL_DestroyTexture(cache_);
-    }
+    ReleaseCache();
 }
 
 void Renderer::SetLayerCache(bool enabled) {
     cacheEnabled_ = enabled;
+    ReleaseCache();
+}
+
+void Renderer::ReleaseCache() {
     cached_.clear();
+    if (cache_) {
+        SDL_DestroyTexture(cache_);
+        cache_ = nullptr;
+    }
+    cacheW_ = 0;
+    cacheH_ = 0;
 }
 
 void Renderer::ResetMemo(size_t count) {
@@ -415,9 +423,9 @@ bool Renderer::CacheFits() {
 }
 
 void Renderer::RebuildCache(int w, int h) {
-    cached_.clear();
     inCache_.assign(batches_.size(), false);
     if (!cacheEnabled_ || w <= 0 || h <= 0) {
+        ReleaseCache();
         return;
     }
     // The layer holds what did not change since the last frame and lies under nothing that
@@ -441,13 +449,14 @@ void Renderer::RebuildCache(int w, int h) {
         }
     }
     if (count == 0 || count == batches_.size()) {
+        // Nothing to hold: the output-size texture goes until a layer is worth it again.
         inCache_.assign(batches_.size(), false);
+        ReleaseCache();
         return;
     }
+    cached_.clear();
     if (!cache_ || w != cacheW_ || h != cacheH_) {
-        if (cache_) {
-            SDL_DestroyTexture(cache_);
-        }
+        ReleaseCache();
         SDL_RendererInfo info{};
         Uint32 format = SDL_PIXELFORMAT_ARGB8888;
         if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.num_texture_formats > 0) {

@@ -62,6 +62,8 @@ public:
     void SetLayerCache(bool enabled);
 
     const Stats& LastFrame() const { return stats_; }
+    // Whether the output-size texture of the static layer is held (only while it holds some).
+    bool HoldsLayer() const { return cache_ != nullptr; }
     Color barColor{0, 0, 0, 255};
     // The pixel format of the output when it is not a window (an offscreen surface).
     Uint32 outputFormat = SDL_PIXELFORMAT_UNKNOWN;
@@ -102,6 +104,8 @@ private:
     // Marks which batches the static layer holds; false when it cannot be reused as it is.
     bool CacheFits();
     void RebuildCache(int w, int h);
+    // Frees the layer's texture and forgets what it held.
+    void ReleaseCache();
     void DrawAll();
     void ResetClip();
 

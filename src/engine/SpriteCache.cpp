@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/BoundedRead.h"
@@ -93,6 +94,19 @@ void SpriteCache::Clear() {
         }
     }
     sprites_.clear();
+    queue_.clear();
+}
+
+void SpriteCache::Release(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (auto it = sprites_.find(name); it != sprites_.end()) {
+            if (it->second.texture) {
+                SDL_DestroyTexture(it->second.texture);
+            }
+            sprites_.erase(it);
+        }
+        std::erase(queue_, name);
+    }
 }
 
 const Sprite* SpriteCache::Get(const std::string& name) {
@@ -118,6 +132,27 @@ void SpriteCache::Preload(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         Get(name);
     }
+}
+
+void SpriteCache::QueuePreload(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        if (!name.empty() && !sprites_.contains(name) &&
+            std::find(queue_.begin(), queue_.end(), name) == queue_.end()) {
+            queue_.push_back(name);
+        }
+    }
+}
+
+size_t SpriteCache::LoadQueued(size_t count) {
+    while (count > 0 && !queue_.empty()) {
+        std::string name = std::move(queue_.front());
+        queue_.pop_front();
+        if (!sprites_.contains(name)) {
+            Get(name);
+            --count;
+        }
+    }
+    return queue_.size();
 }
 
 SDL_Surface* SpriteCache::LoadRaster(const std::string& name,

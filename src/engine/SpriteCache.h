@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -46,8 +47,18 @@ public:
     // there: pictures the game decodes itself, such as downloaded banners, which live outside
     // spritesDir. False (logged) when no texture can be made. Clear forgets them too.
     bool Put(const std::string& name, SDL_Surface* surface);
+    // Queues names to load later, a few at a time (LoadQueued), so the pictures a screen is
+    // about to show decode while another one animates. Names already loaded or queued are
+    // left out; a name asked for with Get before its turn loads then.
+    void QueuePreload(const std::vector<std::string>& names);
+    // Loads the next `count` queued names that are not loaded yet; returns how many are left.
+    size_t LoadQueued(size_t count);
+    size_t QueuedCount() const { return queue_.size(); }
     // Frees every texture; names load again on their next use (failures are logged anew).
     void Clear();
+    // Frees the textures of these names (and drops them from the queue); each loads again on
+    // its next use.
+    void Release(const std::vector<std::string>& names);
 
     const ShapeRasterizer& Shapes() const { return shapes_; }
     const std::filesystem::path& Directory() const { return dir_; }
@@ -72,6 +83,7 @@ private:
     std::filesystem::path rasterDir_;
     ShapeRasterizer shapes_;
     std::unordered_map<std::string, Sprite> sprites_;  // a failure is kept with a null texture
+    std::deque<std::string> queue_;                    // to preload, oldest first
 };
 
 }  // namespace manna

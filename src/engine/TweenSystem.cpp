@@ -85,6 +85,7 @@ struct TweenSystem::Running {
     bool paused = false;
     bool killed = false;
     float timeScale = 1;
+    double owed = 0;  // time held back while covered (ambient decoration only)
     Timeline timeline;
 
     explicit Running(std::shared_ptr<const Sequence> sequence) : timeline(std::move(sequence)) {}
@@ -414,7 +415,31 @@ TweenId TweenSystem::Start(std::shared_ptr<const Sequence> sequence, OwnerRef ow
     return id;
 }
 
-void TweenSystem::Update(float dt, float unscaledDt) {
+namespace {
+
+// Whether playing the sequence may change what is on screen now; `covered` hides nodes too.
+bool ChangesVisible(const Sequence& sequence, const std::function<bool(const Node&)>& covered) {
+    for (const auto& item : sequence.Items()) {
+        if (item.callback || (item.sequence && ChangesVisible(*item.sequence, covered))) {
+            return true;
+        }
+        if (item.tween) {
+            const Node* target = item.tween->Target().Get();
+            if (item.tween->GetProperty() == Tween::Property::Value ||
+                item.tween->CompleteCallback() || item.tween->UpdateCallback() ||
+                (target && target->IsVisible() && !(covered && covered(*target)))) {
+                return true;
+            }
+        }
+    }
+    return static_cast<bool>(sequence.CompleteCallback());
+}
+
+}  // namespace
+
+void TweenSystem::Update(float dt, float unscaledDt,
+                         const std::function<bool(const Node&)>& covered) {
+    static const std::function<bool(const Node&)> kNothingCovered;
     if (depth_ > 0) {
         Log::Warn("TweenSystem:Update", "called from inside a tween callback; ignored");
         return;
@@ -435,6 +460,14 @@ void TweenSystem::Update(float dt, float unscaledDt) {
         }
         const Sequence& seq = *run.timeline.seq;
         double delta = double(seq.Unscaled() ? unscaledDt : dt) * seq.TimeScale() * run.timeScale;
+        // Tweens that show only under a freezing layer wait, owed their time, until they show
+        // again: nothing of them is drawn meanwhile, and they call nothing back.
+        if (covered && !ChangesVisible(seq, covered) && ChangesVisible(seq, kNothingCovered)) {
+            run.owed += delta;
+            continue;
+        }
+        delta += run.owed;
+        run.owed = 0;
         Step step{&run};
         run.timeline.Forward(delta, step, false);
         run.timeline.total = std::min(run.timeline.total + delta, run.timeline.Span());
@@ -624,37 +657,14 @@ size_t TweenSystem::ActiveCount() const {
                       [this](const std::unique_ptr<Running>& run) { return IsLive(*run); }));
 }
 
-namespace {
-
-// Whether playing the sequence may change what is on screen now; `covered` hides nodes too.
-bool ChangesVisible(const Sequence& sequence, const std::function<bool(const Node&)>& covered) {
-    for (const auto& item : sequence.Items()) {
-        if (item.callback || (item.sequence && ChangesVisible(*item.sequence, covered))) {
-            return true;
-        }
-        if (item.tween) {
-            const Node* target = item.tween->Target().Get();
-            if (item.tween->GetProperty() == Tween::Property::Value ||
-                item.tween->CompleteCallback() || item.tween->UpdateCallback() ||
-                (target && target->IsVisible() && !(covered && covered(*target)))) {
-                return true;
-            }
-        }
-    }
-    return static_cast<bool>(sequence.CompleteCallback());
-}
-
-}  // namespace
-
 Motion TweenSystem::VisibleMotion(const std::function<bool(const Node&)>& covered) const {
-    static const std::function<bool(const Node&)> kNothingCovered;
     Motion motion = Motion::None;
     for (const auto& run : running_) {
         if (!IsLive(*run) || run->paused) {
             continue;
         }
         const Sequence& seq = *run->timeline.seq;
-        if (!ChangesVisible(seq, seq.Ambient() ? covered : kNothingCovered)) {
+        if (!ChangesVisible(seq, covered)) {
             continue;
         }
         if (!seq.Ambient()) {

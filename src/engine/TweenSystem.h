@@ -46,8 +46,10 @@ public:
     // Refused (kNoTween, logged) for a dead owner and for a zero-length loop that repeats.
     TweenId Play(Sequence sequence, OwnerRef owner);
 
-    // dt is scaled game time; unscaled sequences use unscaledDt.
-    void Update(float dt, float unscaledDt);
+    // dt is scaled game time; unscaled sequences use unscaledDt. An item that changes nothing
+    // but covered nodes (as `covered` tells, when given) and calls nothing back is not
+    // stepped: it catches up with the time it was owed at its first update uncovered.
+    void Update(float dt, float unscaledDt, const std::function<bool(const Node&)>& covered = {});
 
     // complete = true jumps to the end state first and fires the remaining callbacks in
     // order (an endless sequence finishes its current loop), then the completion callback.
@@ -77,8 +79,8 @@ public:
     // What the unpaused items change on screen. An item whose every animated node is hidden
     // (inactive, or fully transparent) changes nothing that can be seen; one that calls back
     // or sets a custom value may change anything, so it counts as a play animation.
-    // An ambient item whose animated nodes are all covered (as `covered` tells, when given)
-    // counts as nothing either.
+    // An item whose animated nodes are all covered (as `covered` tells, when given: under a
+    // freezing layer, which nothing under it redraws) counts as nothing either.
     Motion VisibleMotion(const std::function<bool(const Node&)>& covered = {}) const;
 
 private:

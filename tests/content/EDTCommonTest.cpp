@@ -69,21 +69,33 @@ TEST(EDTCommonTest, RoundTripsWhateverTheSeed) {
     EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view()), "");
 }
 
-// Every vector width's whole windows and the byte tail, decoded into a new buffer and within
-// the input's own.
+// Every vector width's whole windows, the bytes before the first aligned store and the byte
+// tail, decoded into a new buffer and within the input's own. Encoding writes one byte past an
+// allocation's start, so its stores begin off the alignment; seeds near 255 wrap the key there;
+// 16 and 29 bytes outgrow a short string's inline buffer.
 TEST(EDTCommonTest, DecodesEveryLengthAroundTheWindowsInANewBufferAndInPlace) {
     Random random{3};
-    for (size_t size : {size_t{1}, size_t{15}, size_t{64}, size_t{255}, size_t{256}, size_t{257},
-                        size_t{511}, size_t{4096 + 17}}) {
-        SCOPED_TRACE(size);
-        std::string plain(size, '\0');
-        for (size_t i = 0; i < size; ++i) {
-            plain[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+    for (int seed : {0, 200, 255}) {
+        for (size_t size : {size_t{1}, size_t{15}, size_t{16}, size_t{29}, size_t{64}, size_t{255},
+                            size_t{256}, size_t{257}, size_t{511}, size_t{4096 + 17}}) {
+            SCOPED_TRACE(std::to_string(seed) + " " + std::to_string(size));
+            std::string plain(size, '\0');
+            for (size_t i = 0; i < size; ++i) {
+                plain[i] = static_cast<char>((i * 131 + 7) & 0xFF);
+            }
+            std::string out =
+                EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), seed, random);
+            ASSERT_EQ(out.size(), size + 1);
+            size_t wrong = 0;
+            for (size_t i = 0; i < size; ++i) {
+                wrong += static_cast<uint8_t>(out[1 + i]) !=
+                         (static_cast<uint8_t>(plain[i]) ^
+                          EDTCommon::KEY[(static_cast<size_t>(seed) + i) & 0xFF]);
+            }
+            EXPECT_EQ(wrong, 0u) << "encoded bytes off the definition";
+            EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view(out)), plain);
+            EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::move(out)), plain);
         }
-        std::string out =
-            EDTCommon::EncryptionFile(EDTCommon::KEY, std::string_view(plain), 200, random);
-        EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string_view(out)), plain);
-        EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::move(out)), plain);
     }
     EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string("\x09")), "");
     EXPECT_EQ(EDTCommon::DecryptionFile(EDTCommon::KEY, std::string()), "");

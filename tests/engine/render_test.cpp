@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Button.h"
+#include "engine/Engine.h"
 #include "engine/FontCache.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
@@ -26,6 +27,7 @@
 #include "engine/TextRenderer.h"
 #include "engine/Viewport.h"
 #include "platform/Log.h"
+#include "platform/MainThreadQueue.h"
 #include "support/LogCapture.h"
 
 namespace manna {
@@ -946,6 +948,106 @@ TEST_F(RenderTest, CachedLayerFramesEqualFullFramesAndUnchangedFramesAreSkipped)
     same("a batch moved over the mover");
     ASSERT_TRUE(renderer_.Render(root_, viewport, true));
     same("forced");
+}
+
+// Queued pictures load a given number at a time, in order, each once: names already loaded,
+// queued twice or taken early by Get are not loaded again, and a missing one takes its turn.
+TEST_F(RenderTest, QueuedPicturesLoadAFewAtATimeAndOnlyOnce) {
+    sprites_.Get("framed.png");
+    sprites_.QueuePreload(
+        {"halves.png", "", "framed.png", "shape:disc", "halves.png", "missing.png", "shape:grad"});
+    EXPECT_EQ(sprites_.QueuedCount(), 4u) << "halves, disc, missing, grad";
+    EXPECT_EQ(sprites_.LoadQueued(1), 3u);
+    EXPECT_EQ(sprites_.LoadedCount(), 2u);
+    sprites_.Get("shape:disc");  // wanted before its turn
+    EXPECT_EQ(sprites_.LoadQueued(1), 1u) << "disc is skipped, missing takes the turn";
+    EXPECT_EQ(sprites_.LoadedCount(), 4u);
+    EXPECT_EQ(sprites_.LoadQueued(5), 0u);
+    EXPECT_EQ(sprites_.LoadedCount(), 5u);
+    EXPECT_EQ(sprites_.LoadQueued(1), 0u);
+    ASSERT_NE(sprites_.Get("shape:grad"), nullptr);
+    EXPECT_EQ(sprites_.Get("missing.png"), nullptr);
+}
+
+// A view shown later has the pictures of its active parts queued, one decoded a frame once a
+// first frame is drawn; a view shown once gives back the pictures that nothing else in its
+// scene shows, hidden or not.
+TEST(EnginePictures, AViewPreloadsWhatItShowsAndAViewGoneReleasesWhatIsOnlyItsOwn) {
+    fs::path assets = MakeTempDir();
+    fs::create_directories(assets / "sprites");
+    WriteFile(assets / "sprites" / "shapes.json",
+              R"({"a": {"kind": "circle", "w": 8, "h": 8, "fill": "#FFFFFF"},
+                  "b": {"kind": "circle", "w": 8, "h": 8, "fill": "#FF0000"},
+                  "c": {"kind": "circle", "w": 8, "h": 8, "fill": "#0000FF"}})");
+    MainThreadQueue queue;
+    EngineConfig config;
+    config.headless = true;
+    config.audio = false;
+    config.assetsDir = assets;
+    Engine engine(config, queue);
+    std::string error;
+    ASSERT_TRUE(engine.Init(error)) << error;
+    SpriteCache& sprites = *engine.Sprites();
+
+    Node root("Root");
+    Node& loading = root.CreateChild("Loading");
+    loading.CreateChild("PicA").Add<Image>().sprite = "shape:a";
+    loading.CreateChild("SharedB").Add<Image>().sprite = "shape:b";
+    Node& home = root.CreateChild("Home");
+    home.SetActive(false);
+    home.CreateChild("BtnB").Add<Image>().sprite = "shape:b";
+    Node& hidden = home.CreateChild("HiddenC");
+    hidden.Add<Image>().sprite = "shape:c";
+    hidden.SetActive(false);
+
+    engine.PreloadInSteps(home);
+    EXPECT_EQ(sprites.QueuedCount(), 1u) << "the hidden button's picture is left out";
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(sprites.QueuedCount(), 1u) << "the first frame waits for nothing";
+    engine.Render();
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(sprites.QueuedCount(), 0u);
+    EXPECT_EQ(sprites.LoadedCount(), 1u);
+
+    sprites.Get("shape:a");
+    sprites.Get("shape:c");
+    ASSERT_EQ(sprites.LoadedCount(), 3u);
+    engine.ReleaseSprites(loading);
+    EXPECT_EQ(sprites.LoadedCount(), 2u) << "only a goes: b and c are shown elsewhere";
+    sprites.Get("shape:b");
+    sprites.Get("shape:c");
+    EXPECT_EQ(sprites.LoadedCount(), 2u);
+    std::error_code ec;
+    fs::remove_all(assets, ec);
+}
+
+// The static layer's output-size texture is held only while it holds something: it goes when
+// everything moves, and when the layer is switched off.
+TEST_F(RenderTest, TheLayerTextureIsFreedWhenNothingIsCached) {
+    Node& back = AddImage(root_, "Back", {0, 0}, {720, 1280}, Color{40, 80, 120, 255});
+    Node& mover = AddImage(root_, "Mover", {-100, 0}, {200, 200}, Color{20, 200, 60, 160});
+    Viewport viewport = Viewport::Fit(720, 1280);
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_FALSE(renderer_.HoldsLayer()) << "a first frame has nothing known to stay";
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    ASSERT_TRUE(renderer_.HoldsLayer()) << "the background is cached under the mover";
+
+    back.Get<Image>()->color = Color{10, 10, 200, 255};
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_FALSE(renderer_.HoldsLayer()) << "everything changed";
+    EXPECT_EQ(At(0, 300), (Color{10, 10, 200, 255}));
+
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    ASSERT_TRUE(renderer_.HoldsLayer());
+    renderer_.SetLayerCache(false);
+    EXPECT_FALSE(renderer_.HoldsLayer());
+    mover.position.x += 10;
+    ASSERT_TRUE(renderer_.Render(root_, viewport));
+    EXPECT_FALSE(renderer_.HoldsLayer());
+    EXPECT_EQ(At(0, 300), (Color{10, 10, 200, 255}));
 }
 
 }  // namespace

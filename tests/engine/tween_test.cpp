@@ -701,5 +701,49 @@ TEST_F(TweenTest, VisibleMotionCountsOnlyWhatCanBeSeen) {
     EXPECT_EQ(tweens.VisibleMotion(), Motion::Full) << "a callback may change anything";
 }
 
+// Tweens under a freezing layer are not stepped while covered and catch up when they show
+// again, ending where a loop stepped all along would be; what calls back, and what is not
+// covered, goes on as ever.
+TEST_F(TweenTest, CoveredTweensWaitAndCatchUp) {
+    ActionScope scope;
+    Node& mover = root.CreateChild("Mover");
+    Node& called = root.CreateChild("Called");
+    Node& reference = root.CreateChild("Reference");
+    Sequence breath;
+    breath.Append(Tween::ScaleTo(box.Handle(), 1.1f, 0.5f)).SetLoops(-1, LoopType::Yoyo);
+    tweens.Play(Sequence(breath).SetAmbient(true), scope.Ref());
+    Sequence same;
+    same.Append(Tween::ScaleTo(reference.Handle(), 1.1f, 0.5f)).SetLoops(-1, LoopType::Yoyo);
+    tweens.Play(Sequence(same).SetAmbient(true), scope.Ref());
+    Sequence move;
+    move.Append(Tween::MoveBy(mover.Handle(), {100, 0}, 2.0f));
+    tweens.Play(move, scope.Ref());
+    Sequence withCall;
+    withCall.Append(Tween::MoveBy(called.Handle(), {100, 0}, 2.0f)).AppendCallback([] {});
+    tweens.Play(withCall, scope.Ref());
+
+    auto coverAll = [&](const Node& node) { return &node != &reference; };
+    auto coverReference = [&](const Node& node) { return &node == &reference; };
+    tweens.Update(0.1f, 0.1f);
+    float atCover = box.scale.x;
+    float moverAtCover = mover.position.x;
+    float calledAtCover = called.position.x;
+    for (int frame = 0; frame < 45; ++frame) {
+        tweens.Update(kFrame, kFrame, coverAll);
+    }
+    EXPECT_EQ(box.scale.x, atCover) << "covered, it waits";
+    EXPECT_EQ(mover.position.x, moverAtCover) << "covered, it waits";
+    EXPECT_GT(called.position.x, calledAtCover) << "what calls back goes on";
+    EXPECT_NE(reference.scale.x, atCover) << "what is not covered goes on";
+
+    tweens.Update(kFrame, kFrame);
+    EXPECT_NEAR(mover.position.x, called.position.x, 1e-3f) << "caught up";
+    for (int frame = 0; frame < 10; ++frame) {
+        tweens.Update(kFrame, kFrame, coverReference);
+    }
+    tweens.Update(kFrame, kFrame);
+    EXPECT_NEAR(box.scale.x, reference.scale.x, 1e-4f) << "both caught up to the same time";
+}
+
 }  // namespace
 }  // namespace manna

@@ -4,6 +4,7 @@
 #include <immintrin.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -19,18 +20,18 @@ namespace manna {
 namespace {
 
 // Every run of 256 bytes uses the same 256 key bytes from the seed on: laid out once as a
-// contiguous window, the loops have no modulo.
+// contiguous window (the table rotated by the seed: two copies), the loops have no modulo.
 struct Window {
     alignas(64) uint8_t bytes[256];
     Window(const EDTCommon::Key& key, uint8_t seed) {
-        for (size_t k = 0; k < 256; ++k) {
-            bytes[k] = key[(seed + k) & 0xFF];
-        }
+        std::memcpy(bytes, key.data() + seed, 256 - seed);
+        std::memcpy(bytes + (256 - seed), key.data(), seed);
     }
 };
 
 // out[i] = in[i] ^ window[i mod 256] over whole windows of 256 bytes, the window held in
 // vector registers: one path per vector width, the widest the processor has picked once.
+// out is aligned to 64 bytes; in need not be.
 using XorBlocks = void (*)(const uint8_t* window, const uint8_t* in, uint8_t* out, size_t blocks);
 
 __attribute__((target("avx512f"))) void XorBlocks512(const uint8_t* window, const uint8_t* in,
@@ -39,14 +40,12 @@ __attribute__((target("avx512f"))) void XorBlocks512(const uint8_t* window, cons
     for (int k = 0; k < 4; ++k) {
         key[k] = _mm512_load_si512(window + 64 * k);
     }
-    // All loads of a window before its stores, so they overlap in flight.
+    // Each store right after its load: decoding in place, loads gathered ahead of the stores
+    // one byte below them run at two thirds of the speed.
     for (size_t b = 0; b < blocks; ++b, in += 256, out += 256) {
-        __m512i v[4];
         for (int k = 0; k < 4; ++k) {
-            v[k] = _mm512_loadu_si512(in + 64 * k);
-        }
-        for (int k = 0; k < 4; ++k) {
-            _mm512_storeu_si512(out + 64 * k, _mm512_xor_si512(v[k], key[k]));
+            __m512i v = _mm512_loadu_si512(in + 64 * k);
+            _mm512_store_si512(out + 64 * k, _mm512_xor_si512(v, key[k]));
         }
     }
 }
@@ -60,8 +59,8 @@ __attribute__((target("avx2"))) void XorBlocks256(const uint8_t* window, const u
     for (size_t b = 0; b < blocks; ++b, in += 256, out += 256) {
         for (int k = 0; k < 8; ++k) {
             __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 32 * k));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * k),
-                                _mm256_xor_si256(v, key[k]));
+            _mm256_store_si256(reinterpret_cast<__m256i*>(out + 32 * k),
+                               _mm256_xor_si256(v, key[k]));
         }
     }
 }
@@ -71,7 +70,7 @@ void XorBlocks128(const uint8_t* window, const uint8_t* in, uint8_t* out, size_t
         for (int k = 0; k < 16; ++k) {
             __m128i key = _mm_load_si128(reinterpret_cast<const __m128i*>(window + 16 * k));
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 16 * k));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16 * k), _mm_xor_si128(v, key));
+            _mm_store_si128(reinterpret_cast<__m128i*>(out + 16 * k), _mm_xor_si128(v, key));
         }
     }
 }
@@ -88,11 +87,20 @@ XorBlocks WidestXorBlocks() {
 }
 
 // out may be in itself or start before it (decoding in place drops the seed byte in front).
+// The bytes before out's first 64-byte boundary and after the last whole window go one by
+// one; the rest in whole windows with aligned stores.
 void Xor(const EDTCommon::Key& key, uint8_t seed, const char* in, char* out, size_t n) {
     static const XorBlocks xorBlocks = WidestXorBlocks();
-    Window window(key, seed);
     const auto* src = reinterpret_cast<const uint8_t*>(in);
     auto* dst = reinterpret_cast<uint8_t*>(out);
+    size_t head = std::min(n, (64 - reinterpret_cast<uintptr_t>(dst) % 64) % 64);
+    for (size_t i = 0; i < head; ++i) {
+        dst[i] = static_cast<uint8_t>(src[i] ^ key[(seed + i) & 0xFF]);
+    }
+    src += head;
+    dst += head;
+    n -= head;
+    Window window(key, static_cast<uint8_t>(seed + head));
     size_t whole = n / 256 * 256;
     xorBlocks(window.bytes, src, dst, n / 256);
     for (size_t i = whole; i < n; ++i) {
@@ -130,8 +138,21 @@ std::string EDTCommon::DecryptionFile(const Key& key, std::string_view content) 
     if (content.empty()) {
         return {};
     }
-    std::string plain(content.size() - 1, '\0');
-    Xor(key, static_cast<uint8_t>(content[0]), content.data() + 1, plain.data(), plain.size());
+    std::string plain;
+    const size_t size = content.size() - 1;
+    const auto seed = static_cast<uint8_t>(content[0]);
+#if defined(__cpp_lib_string_resize_and_overwrite)
+    // Decoded straight into the new bytes, which are never zero-filled first. The size given
+    // to the callback is not trusted: GCC 12's library hands over the grown capacity instead
+    // when a short string grows past its inline buffer.
+    plain.resize_and_overwrite(size, [&](char* out, size_t) {
+        Xor(key, seed, content.data() + 1, out, size);
+        return size;
+    });
+#else
+    plain.resize(size);
+    Xor(key, seed, content.data() + 1, plain.data(), size);
+#endif
     return plain;
 }
 

@@ -22,6 +22,8 @@ public:
     // Spins on unscaled time, so the indicator keeps turning while the game is frozen.
     void Update(float dt, float unscaledDt) override;
     bool IsAnimating() const override { return IsShown(); }
+    // Endless: drawn at the reduced frame rate while nothing else moves.
+    bool IsAmbient() const override { return true; }
 };
 
 }  // namespace manna

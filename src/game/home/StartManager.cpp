@@ -145,7 +145,8 @@ void StartManager::DoLoading() {
     spin.Append(
             Tween::RotateTo(QzLoadGO->Handle(), QzLoadGO->rotation - 360.0f, kMarkerTurnSeconds))
         .SetLoops(-1, LoopType::Restart)
-        .SetId("QzLoadSpin");
+        .SetId("QzLoadSpin")
+        .SetAmbient(true);
     tweens.Play(spin, scope);
     Sequence ride;
     ride.Append(Tween::LocalMoveTo(QzLoadGO->Handle(), {kLoadingMarkerEndX, QzLoadGO->position.y},
@@ -158,6 +159,10 @@ void StartManager::DoLoading() {
     fill.Append(Tween::FillTo(LoadingFill->GetNode()->Handle(), 1.0f, kLoadingSeconds))
         .AppendCallback([this] { ShowUI(); });
     tweens.Play(fill, scope);
+    // The home view's pictures decode one a frame while this animates, not all at the switch;
+    // its side buttons are sorted first so that the hidden ones are left out.
+    ShowEntries();
+    Engine::instance->PreloadInSteps(*GetNode());
 }
 
 void StartManager::ShowUI() {
@@ -171,6 +176,8 @@ void StartManager::ShowUI() {
     InitAvatarInfo();
     TweenSystem::instance->Kill("QzLoadSpin");
     LoadingPart->SetActive(false);
+    // The loading view shows once a process: its own pictures go with it.
+    Engine::instance->ReleaseSprites(*LoadingPart);
     ShowEntries();
     RefreshEntries();
     HomePart->SetActive(true);

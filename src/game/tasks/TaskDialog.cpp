@@ -400,7 +400,8 @@ void TaskDialog::GiftDefaultMove() {
     Sequence seq;
     seq.Append(Tween::LocalMoveTo(gift, m_giftHome + Vec2{0, 10}, 1.0f))
         .Append(Tween::LocalMoveTo(gift, m_giftHome, 1.0f))
-        .SetLoops(-1);
+        .SetLoops(-1)
+        .SetAmbient(true);
     m_moveTween = TweenSystem::instance->Play(std::move(seq), scope.Ref());
 }
 
