@@ -3,6 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "platform/BoundedRead.h"
@@ -121,6 +125,13 @@ const Sprite* SpriteCache::Get(const std::string& name) {
 }
 
 Vec2 SpriteCache::NativeSize(const std::string& name) {
+    if (!sprites_.contains(name)) {
+        // A PNG's size is in its header: a picture that is only measured (a logo sized at
+        // start under the loading view) is not decoded for it.
+        if (std::optional<Vec2> size = PngSize(name)) {
+            return *size;
+        }
+    }
     const Sprite* sprite = Get(name);
     if (!sprite) {
         return {0, 0};
@@ -155,10 +166,10 @@ size_t SpriteCache::LoadQueued(size_t count) {
     return queue_.size();
 }
 
-SDL_Surface* SpriteCache::LoadRaster(const std::string& name,
-                                     const std::filesystem::path& source) const {
+std::optional<std::filesystem::path> SpriteCache::RasterOf(
+    const std::string& name, const std::filesystem::path& source) const {
     if (rasterDir_.empty() || source.extension() != ".svg") {
-        return nullptr;
+        return std::nullopt;
     }
     auto raster = SafePath::Resolve(rasterDir_, name + ".png");
     std::error_code ec;
@@ -166,10 +177,57 @@ SDL_Surface* SpriteCache::LoadRaster(const std::string& name,
         std::filesystem::last_write_time(*raster, ec) <
             std::filesystem::last_write_time(source, ec) ||
         ec) {
+        return std::nullopt;
+    }
+    return raster;
+}
+
+SDL_Surface* SpriteCache::LoadRaster(const std::string& name,
+                                     const std::filesystem::path& source) const {
+    std::optional<std::filesystem::path> raster = RasterOf(name, source);
+    if (!raster) {
         return nullptr;
     }
     std::string ignored;  // a raster that does not load leaves the source to be drawn
     return DecodePicture(*raster, ignored);
+}
+
+std::optional<Vec2> SpriteCache::PngSize(const std::string& name) const {
+    if (name.rfind(kShapePrefix, 0) == 0) {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> path = SafePath::Resolve(dir_, name);
+    if (!path) {
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> png = RasterOf(name, *path);
+    if (!png && path->extension() == ".png") {
+        png = path;
+    }
+    if (!png) {
+        return std::nullopt;
+    }
+    // The signature, the IHDR chunk's length and type, then width and height, big-endian.
+    std::ifstream file(*png, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) {
+        return std::nullopt;
+    }
+    static constexpr unsigned char kSignature[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                                     0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (std::memcmp(header, kSignature, sizeof kSignature) != 0) {
+        return std::nullopt;
+    }
+    auto word = [&header](int at) {
+        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
+               (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]};
+    };
+    uint32_t w = word(16);
+    uint32_t h = word(20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+        return std::nullopt;  // left to the decoder, which reports it
+    }
+    return Vec2{static_cast<float>(w), static_cast<float>(h)};
 }
 
 SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& error) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,6 +55,8 @@ public:
     // Loads the next `count` queued names that are not loaded yet; returns how many are left.
     size_t LoadQueued(size_t count);
     size_t QueuedCount() const { return queue_.size(); }
+    // Whether name has been loaded (or tried) and is kept.
+    bool Loaded(const std::string& name) const { return sprites_.contains(name); }
     // Frees every texture; names load again on their next use (failures are logged anew).
     void Clear();
     // Frees the textures of these names (and drops them from the queue); each loads again on
@@ -77,6 +80,12 @@ private:
     SDL_Surface* LoadSurface(const std::string& name, std::string& error);
     // The build's PNG of an SVG sprite; null when there is none or it is older.
     SDL_Surface* LoadRaster(const std::string& name, const std::filesystem::path& source) const;
+    // The build's PNG of an SVG sprite when it is current and the sprites directory's own.
+    std::optional<std::filesystem::path> RasterOf(const std::string& name,
+                                                  const std::filesystem::path& source) const;
+    // The pixel size of a sprite drawn from a PNG (its own or the build's), read from the PNG
+    // header without decoding; none for shapes, other pictures and unreadable headers.
+    std::optional<Vec2> PngSize(const std::string& name) const;
 
     SDL_Renderer* renderer_;
     std::filesystem::path dir_;

@@ -549,7 +549,12 @@ TEST_F(RenderTest, LoadsSvgAndPngSprites) {
               R"(<rect width="40" height="20" fill="#00FF00"/></svg>)");
     EXPECT_EQ(sprites_.NativeSize("icons/mark.svg"), (Vec2{40, 20}));
     EXPECT_EQ(sprites_.NativeSize("halves.png"), (Vec2{32, 32}));
+    EXPECT_FALSE(sprites_.Loaded("halves.png")) << "a PNG is measured from its header";
     EXPECT_EQ(sprites_.NativeSize("shape:disc"), (Vec2{64, 64}));
+    WriteFile(dir_ / "short.png", "\x89PNG");
+    LogCapture log;
+    EXPECT_EQ(sprites_.NativeSize("short.png"), (Vec2{0, 0}));  // left to the decoder
+    EXPECT_EQ(log.Count("[SpriteCache:Load] short.png"), 1);
     AddImage(root_, "Mark", {0, 0}, {200, 100}, kWhite, "icons/mark.svg");
     Draw();
     EXPECT_TRUE(Near(At(0, 0), Color{0, 255, 0, 255}, 10)) << Show(At(0, 0));
