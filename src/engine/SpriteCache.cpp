@@ -37,6 +37,31 @@ SDL_Surface* DecodePicture(const std::filesystem::path& path, std::string& error
     return surface;
 }
 
+// A copy of surface (which it frees) scaled down, keeping its proportions, to fit fit × fit;
+// the surface itself when it fits already. Null with `error` set when it cannot be scaled.
+SDL_Surface* ScaledToFit(SDL_Surface* surface, int fit, std::string& error) {
+    int longest = std::max(surface->w, surface->h);
+    if (longest <= fit) {
+        return surface;
+    }
+    SDL_Surface* source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!source) {
+        error = std::string("cannot convert for scaling: ") + SDL_GetError();
+        return nullptr;
+    }
+    int w = std::max(1, static_cast<int>(static_cast<int64_t>(source->w) * fit / longest));
+    int h = std::max(1, static_cast<int>(static_cast<int64_t>(source->h) * fit / longest));
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!scaled || SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) != 0) {
+        error = std::string("cannot scale: ") + SDL_GetError();
+        SDL_FreeSurface(scaled);
+        scaled = nullptr;
+    }
+    SDL_FreeSurface(source);
+    return scaled;
+}
+
 // Whether every pixel of the surface is fully opaque.
 bool IsOpaque(SDL_Surface* surface) {
     const SDL_PixelFormat* format = surface->format;
@@ -260,6 +285,24 @@ SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& erro
     return DecodePicture(*path, error);
 }
 
+std::pair<std::string, int> SpriteCache::SplitFit(const std::string& name) {
+    size_t at = name.rfind(kFitMark);
+    if (at == std::string::npos || at == 0 || at + 1 == name.size() || name.size() - at > 5) {
+        return {name, 0};
+    }
+    int fit = 0;
+    for (size_t i = at + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return {name, 0};
+        }
+        fit = fit * 10 + (name[i] - '0');
+    }
+    if (fit <= 0) {
+        return {name, 0};
+    }
+    return {name.substr(0, at), fit};
+}
+
 bool SpriteCache::AddDecoded(const std::string& name, std::string_view bytes, std::string& error) {
     SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* surface = IMG_Load_RW(memory, 1);
@@ -294,7 +337,11 @@ Sprite SpriteCache::MakeSprite(SDL_Surface* surface, std::string& error) const {
 
 Sprite SpriteCache::Load(const std::string& name) {
     std::string error;
-    SDL_Surface* surface = LoadSurface(name, error);
+    auto [base, fit] = SplitFit(name);
+    SDL_Surface* surface = LoadSurface(base, error);
+    if (surface && fit > 0) {
+        surface = ScaledToFit(surface, fit, error);
+    }
     Sprite sprite;
     if (surface) {
         sprite = MakeSprite(surface, error);

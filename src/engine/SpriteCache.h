@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -68,6 +69,12 @@ public:
     size_t LoadedCount() const { return sprites_.size(); }
 
     static constexpr const char* kShapePrefix = "shape:";
+    // "<sprite>@<N>" names <sprite> scaled down, keeping its proportions, to fit N × N pixels
+    // (N from 1 to 9999): a thumbnail that keeps a small texture where a large picture is
+    // shown small. A sprite that fits already is kept at its size.
+    static constexpr char kFitMark = '@';
+    // The sprite name and the fit of a "<sprite>@<N>" name; {name, 0} for any other name.
+    static std::pair<std::string, int> SplitFit(const std::string& name);
     // In the raster directory: the sprites directory its PNGs were rendered from.
     static constexpr const char* kRasterSourceFile = "source.txt";
 

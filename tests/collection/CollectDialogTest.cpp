@@ -9,6 +9,7 @@
 #include "engine/Image.h"
 #include "engine/LayoutComponent.h"
 #include "engine/ScrollView.h"
+#include "engine/SpriteCache.h"
 #include "engine/Text.h"
 #include "game/collection/CollectDialog.h"
 #include "game/collection/CollectGift.h"
@@ -125,7 +126,9 @@ TEST_F(CollectDialogTest, TilesGetTheirPicturesAsTheyScrollIntoView) {
     dialog.ItemsContaine->SetOffset({0, 0});
     Run(0.1f);
     EXPECT_TRUE(first->DoneImage->GetNode()->IsVisible());
-    EXPECT_EQ(first->DoneImage->sprite, data.GetShareBgById(1));
+    // A thumbnail of the chapter picture: the grid holds small textures only.
+    EXPECT_EQ(SpriteCache::SplitFit(first->DoneImage->sprite).first, data.GetShareBgById(1));
+    EXPECT_GT(SpriteCache::SplitFit(first->DoneImage->sprite).second, 0);
 }
 
 TEST_F(CollectDialogTest, TheGridScrollsOnlyOnceTheDialogStands) {

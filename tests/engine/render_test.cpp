@@ -560,6 +560,22 @@ TEST_F(RenderTest, LoadsSvgAndPngSprites) {
     EXPECT_TRUE(Near(At(0, 0), Color{0, 255, 0, 255}, 10)) << Show(At(0, 0));
 }
 
+// "<sprite>@<N>" is the sprite scaled down to fit N × N: a small texture for a picture shown
+// small, never enlarged; a malformed fit is a name like any other.
+TEST_F(RenderTest, AFitNameScalesASpriteDownOnly) {
+    EXPECT_EQ(sprites_.NativeSize("halves.png@16"), (Vec2{16, 16}));
+    EXPECT_EQ(sprites_.NativeSize("halves.png@64"), (Vec2{32, 32}));
+    EXPECT_EQ(sprites_.NativeSize("shape:disc@32"), (Vec2{32, 32}));
+    EXPECT_EQ(SpriteCache::SplitFit("chapters/c.svg@256"),
+              (std::pair<std::string, int>{"chapters/c.svg", 256}));
+    for (const char* plain : {"a.png@", "a.png@0", "a.png@1x", "@12", "a.png@123456"}) {
+        EXPECT_EQ(SpriteCache::SplitFit(plain).second, 0) << plain;
+    }
+    AddImage(root_, "Thumb", {0, 0}, {200, 200}, kWhite, "halves.png@8");
+    Draw();
+    EXPECT_FALSE(Near(At(0, 0), kBlack)) << "the scaled sprite draws";
+}
+
 // A picture the game decoded itself is drawn by its name; putting the name again replaces
 // it, and a texture that cannot be made leaves what was there.
 TEST_F(RenderTest, PutPicturesAreDrawnByNameAndReplaced) {

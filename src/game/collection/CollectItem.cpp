@@ -3,6 +3,7 @@
 #include "engine/Button.h"
 #include "engine/Image.h"
 #include "engine/Node.h"
+#include "engine/SpriteCache.h"
 #include "engine/Text.h"
 #include "game/collection/CollectionManager.h"
 #include "game/core/DataManager.h"
@@ -13,6 +14,8 @@ namespace manna {
 
 namespace {
 
+// Pixels of a tile's picture, enough for a tile in a large window.
+constexpr int kThumbnailFit = 256;
 constexpr int kChapterTextId = 71;  // "Chapter "
 
 }  // namespace
@@ -62,8 +65,11 @@ void CollectItem::ShowPicture() {
         return;
     }
     m_bPictureShown = true;
+    // A tile shows the chapter picture small: a thumbnail keeps its texture small, so a grid
+    // scrolled through forty chapters does not hold forty full-size pictures.
+    std::string thumbnail = m_sPicture + SpriteCache::kFitMark + std::to_string(kThumbnailFit);
     for (Image* image : {DoneImage, BgImage, FillImage}) {
-        image->sprite = m_sPicture;
+        image->sprite = thumbnail;
     }
     Refresh();
 }
