@@ -41,14 +41,16 @@ protected:
         image = &node->Add<Image>();
         node->SetActive(false);
     }
-    // Loads a picture and lets the fake server answer; "succ", "fail" or "" (neither).
+    // Loads a picture and lets the fake server answer; "succ", "fail" or "" (neither). The
+    // endings are kept by the fixture, since a retry may run them after this returns.
     std::string LoadPicture(const std::string& name) {
-        std::string ending;
+        ending.clear();
         pictures->LoadLevelImage(
-            name, image, [&ending] { ending += "succ"; }, [&ending] { ending += "fail"; });
+            name, image, [this] { ending += "succ"; }, [this] { ending += "fail"; });
         queue.Drain();
         return ending;
     }
+    std::string ending;
     std::vector<std::string> Urls() const {
         std::vector<std::string> urls;
         for (const HttpRequest& r : fake.Requests()) {
