@@ -264,15 +264,12 @@ void StartManager::RefreshEntries() {
 }
 
 void StartManager::InitAvatarInfo() {
-    const DataManager& data = *DataManager::instance;
     const AchievementManager* profile = AchievementManager::Instance;
-    int id = profile ? profile->CurrentAvatorID() : 1;
-    const auto& avatars = data.Settings().AvatorSpriteArray;
-    if (id >= 1 && static_cast<size_t>(id) <= avatars.size()) {
-        AvatarIconImage->sprite = avatars[static_cast<size_t>(id - 1)];
-    } else if (!avatars.empty()) {
-        Log::Warn("StartManager:InitAvatarInfo", "no avatar " + std::to_string(id));
-        AvatarIconImage->sprite = avatars.front();
+    if (profile) {
+        if (std::string sprite = profile->AvatarSprite(profile->CurrentAvatorID());
+            !sprite.empty()) {
+            AvatarIconImage->sprite = sprite;
+        }
     }
     // The name is the player's own text: shown as typed, never read as tags.
     AvatarNameText->richText = false;

@@ -5,6 +5,7 @@
 
 #include "game/core/DataManager.h"
 #include "game/profile/NickName.h"
+#include "platform/Log.h"
 
 namespace manna {
 
@@ -135,7 +136,11 @@ std::string AchievementManager::AvatarSprite(int id) const {
     if (id >= 1 && static_cast<size_t>(id) <= avatars.size()) {
         return avatars[static_cast<size_t>(id - 1)];
     }
-    return avatars.empty() ? std::string() : avatars.front();
+    if (avatars.empty()) {
+        return {};
+    }
+    Log::Warn("AchievementManager:AvatarSprite", "no avatar " + std::to_string(id));
+    return avatars.front();
 }
 
 bool AchievementManager::Shown(int id) const {
