@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <system_error>
 
+#include "engine/PictureFile.h"
 #include "platform/BoundedRead.h"
 #include "platform/Log.h"
 #include "platform/SafePath.h"
@@ -217,42 +217,37 @@ SDL_Surface* SpriteCache::LoadRaster(const std::string& name,
     return DecodePicture(*raster, ignored);
 }
 
-std::optional<Vec2> SpriteCache::PngSize(const std::string& name) const {
+std::optional<std::filesystem::path> SpriteCache::SourceFile(const std::string& name) const {
     if (name.rfind(kShapePrefix, 0) == 0) {
         return std::nullopt;
     }
     std::optional<std::filesystem::path> path = SafePath::Resolve(dir_, name);
-    if (!path) {
+    std::error_code ec;
+    if (!path || !std::filesystem::is_regular_file(*path, ec)) {
         return std::nullopt;
     }
-    std::optional<std::filesystem::path> png = RasterOf(name, *path);
-    if (!png && path->extension() == ".png") {
-        png = path;
+    if (std::optional<std::filesystem::path> raster = RasterOf(name, *path)) {
+        return raster;
     }
-    if (!png) {
+    return path;
+}
+
+std::optional<Vec2> SpriteCache::PngSize(const std::string& name) const {
+    std::optional<std::filesystem::path> png = SourceFile(name);
+    if (!png || png->extension() != ".png") {
         return std::nullopt;
     }
-    // The signature, the IHDR chunk's length and type, then width and height, big-endian.
     std::ifstream file(*png, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!file.read(reinterpret_cast<char*>(header), sizeof header)) {
-        return std::nullopt;
+    std::string header(24, '\0');
+    std::string type;
+    std::optional<PictureFile::Size> size;
+    if (file.read(header.data(), static_cast<std::streamsize>(header.size()))) {
+        size = PictureFile::HeaderSize(header, type);
     }
-    static constexpr unsigned char kSignature[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
-                                                     0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-    if (std::memcmp(header, kSignature, sizeof kSignature) != 0) {
-        return std::nullopt;
-    }
-    auto word = [&header](int at) {
-        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) |
-               (uint32_t{header[at + 2]} << 8) | uint32_t{header[at + 3]};
-    };
-    uint32_t w = word(16);
-    uint32_t h = word(20);
-    if (w == 0 || h == 0 || w > 16384 || h > 16384) {
+    if (!size || size->w <= 0 || size->h <= 0 || size->w > 16384 || size->h > 16384) {
         return std::nullopt;  // left to the decoder, which reports it
     }
-    return Vec2{static_cast<float>(w), static_cast<float>(h)};
+    return Vec2{static_cast<float>(size->w), static_cast<float>(size->h)};
 }
 
 SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& error) {

@@ -56,6 +56,10 @@ public:
     // Loads the next `count` queued names that are not loaded yet; returns how many are left.
     size_t LoadQueued(size_t count);
     size_t QueuedCount() const { return queue_.size(); }
+    // The file a sprite is drawn from: the build's PNG of an SVG when that is current and the
+    // sprites directory's own, else the sprite's own file; none for shapes, names outside the
+    // directory and missing files.
+    std::optional<std::filesystem::path> SourceFile(const std::string& name) const;
     // Whether name has been loaded (or tried) and is kept.
     bool Loaded(const std::string& name) const { return sprites_.contains(name); }
     // Frees every texture; names load again on their next use (failures are logged anew).

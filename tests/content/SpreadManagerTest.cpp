@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/SpreadWorld.h"
+#include "engine/PictureFile.h"
 #include "engine/SpriteCache.h"
 #include "game/content/SpreadDownload.h"
 #include "platform/CurlHttpClient.h"
@@ -95,8 +96,7 @@ TEST_F(SpreadDownloadTest, FirstStartDownloadsEveryPictureAndTheNextReadsTheCach
     for (auto [id, w] : {std::pair{7, 200}, std::pair{8, 300}}) {
         SCOPED_TRACE(id);
         std::string type;
-        auto size =
-            SpreadPicture::HeaderSize(FileSystem::ReadFile(CacheFile(id)).value_or(""), type);
+        auto size = PictureFile::HeaderSize(FileSystem::ReadFile(CacheFile(id)).value_or(""), type);
         ASSERT_TRUE(size);
         EXPECT_EQ(type, "PNG");  // the JPEG is kept as PNG
         EXPECT_EQ(size->w, w);
@@ -139,7 +139,7 @@ TEST_F(SpreadDownloadTest, ANewVersionDownloadsEveryPictureAgainAndAMissingFileA
     EXPECT_EQ(Hits("/p/8.png"), 3);
     EXPECT_THAT(ReadyIds(), UnorderedElementsAre(7, 8));
     std::string type;
-    EXPECT_EQ(SpreadPicture::HeaderSize(*FileSystem::ReadFile(CacheFile(7)), type)->w, 400);
+    EXPECT_EQ(PictureFile::HeaderSize(*FileSystem::ReadFile(CacheFile(7)), type)->w, 400);
     EXPECT_EQ(engine.Sprites()->NativeSize("spread:7").x, 400);
 }
 
@@ -205,7 +205,7 @@ TEST_F(SpreadDownloadTest, ACachedFileThatDoesNotDecodeIsDownloadedAgain) {
     EXPECT_THAT(ReadyIds(), ElementsAre(7));
     EXPECT_EQ(Hits("/p/7.png"), 1);
     std::string type;
-    EXPECT_TRUE(SpreadPicture::HeaderSize(*FileSystem::ReadFile(CacheFile(7)), type));
+    EXPECT_TRUE(PictureFile::HeaderSize(*FileSystem::ReadFile(CacheFile(7)), type));
 }
 
 // The list is built once per process; an empty one is built again at the next home visit,

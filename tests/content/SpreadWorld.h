@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PictureFile.h"
 #include "game/content/SpreadManager.h"
 #include "game/content/SpreadPicture.h"
 #include "game/core/HomeEntries.h"
@@ -38,7 +39,7 @@ protected:
         SDL_FillRect(surface.get(), nullptr, rgba);
         std::string error;
         if (!jpeg) {
-            return SpreadPicture::EncodePng(*surface, error).value_or("");
+            return PictureFile::EncodePng(*surface, error).value_or("");
         }
         TempDir dir;
         std::filesystem::path file = dir / "p.jpg";

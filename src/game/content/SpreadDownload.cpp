@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/PictureFile.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/FileSystem.h"
 #include "platform/HttpClient.h"
@@ -33,7 +34,7 @@ SpreadPicture::Surface Keep(const HttpResponse& response, const std::string& url
     SpreadPicture::Surface picture = SpreadPicture::Decode(response.body, error);
     std::optional<std::string> png;
     if (picture) {
-        png = SpreadPicture::EncodePng(*picture, error);
+        png = PictureFile::EncodePng(*picture, error);
     }
     if (!png) {
         Log::Warn(kTag, where + ": " + error);

@@ -11,7 +11,8 @@ namespace manna {
 
 // The banner pictures of the cross-promotion list, which come from outside: decoded only from
 // PNG or JPEG bytes whose header gives at most kMaxSide pixels a side (read before any pixel
-// is, so a small file cannot ask for a huge picture), and stored in the cache as PNG.
+// is, so a small file cannot ask for a huge picture; engine/PictureFile), and stored in the
+// cache as PNG.
 class SpreadPicture {
 public:
     static constexpr int kMaxSide = 1024;
@@ -21,20 +22,9 @@ public:
     };
     using Surface = std::unique_ptr<SDL_Surface, FreeSurface>;
 
-    struct Size {
-        int w = 0;
-        int h = 0;
-    };
-
     // The picture of `bytes`; null with `error` set to one line when they are not a PNG or
     // JPEG picture, cannot be decoded or are too large.
     static Surface Decode(std::string_view bytes, std::string& error);
-    // The PNG file of the picture; nullopt with `error` set when it cannot be encoded.
-    static std::optional<std::string> EncodePng(SDL_Surface& surface, std::string& error);
-
-    // The size a PNG or JPEG header gives; nullopt for anything else. `type` is "PNG" or
-    // "JPG".
-    static std::optional<Size> HeaderSize(std::string_view bytes, std::string& type);
 };
 
 }  // namespace manna

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/PictureFile.h"
 #include "engine/SpriteCache.h"
 #include "platform/BoundedRead.h"
 #include "platform/FileSystem.h"
@@ -136,16 +137,8 @@ bool ShareAlbum::WritePicture(const std::string& sprite, const std::filesystem::
         error = "no picture to write";
         return false;
     }
-    // The build's PNG of an SVG picture, else the picture file itself, both inside their
-    // folders.
-    std::optional<std::filesystem::path> source;
-    if (auto raster = SafePath::Resolve(engine->GeneratedDir() / "sprites", sprite + ".png");
-        raster && FileSystem::Exists(*raster)) {
-        source = raster;
-    } else {
-        source = SafePath::Resolve(sprites->Directory(), sprite);
-    }
-    if (!source || !FileSystem::Exists(*source)) {
+    std::optional<std::filesystem::path> source = sprites->SourceFile(sprite);
+    if (!source) {
         error = "the picture " + sprite + " is missing";
         return false;
     }
@@ -154,22 +147,17 @@ bool ShareAlbum::WritePicture(const std::string& sprite, const std::filesystem::
         error = "the picture " + sprite + " cannot be read: " + IMG_GetError();
         return false;
     }
-    std::filesystem::path temp = file;
-    temp += ".part";
-    FileSystem::MakeDirs(file.parent_path());
-    bool ok = IMG_SavePNG(surface, temp.string().c_str()) == 0;
-    if (!ok) {
-        error = std::string("PNG not written: ") + IMG_GetError();
-    }
+    std::optional<std::string> png = PictureFile::EncodePng(*surface, error);
     SDL_FreeSurface(surface);
-    if (ok && !FileSystem::Rename(temp, file)) {
+    if (!png) {
+        return false;
+    }
+    FileSystem::MakeDirs(file.parent_path());
+    if (!FileSystem::WriteFileAtomic(file, *png)) {
         error = "the picture could not be put in place";
-        ok = false;
+        return false;
     }
-    if (!ok) {
-        FileSystem::Remove(temp);
-    }
-    return ok;
+    return true;
 }
 
 }  // namespace manna
