@@ -269,6 +269,15 @@ void LevelImageLoader::PreLoadLevelImageAsync(const std::string& name, std::file
                });
 }
 
+void LevelImageLoader::ShowSprite(const NodeHandle& handle, const std::string& sprite) {
+    if (Node* node = handle.Get()) {
+        if (Image* image = node->Get<Image>()) {
+            image->sprite = sprite;
+        }
+        node->SetActive(true);
+    }
+}
+
 bool LevelImageLoader::Show(const std::string& name, const NodeHandle& handle,
                             const std::string& plain) {
     SpriteCache* sprites = Engine::instance ? Engine::instance->Sprites() : nullptr;
@@ -281,12 +290,7 @@ bool LevelImageLoader::Show(const std::string& name, const NodeHandle& handle,
         Log::Warn("DataManager:LoadLevelImage", name + ": " + error);
         return false;
     }
-    if (Node* node = handle.Get()) {
-        if (Image* image = node->Get<Image>()) {
-            image->sprite = sprite;
-        }
-        node->SetActive(true);
-    }
+    ShowSprite(handle, sprite);
     return true;
 }
 
@@ -295,12 +299,7 @@ bool LevelImageLoader::ShowPackaged(const std::string& name, const NodeHandle& h
     if (sprite.empty()) {
         return false;
     }
-    if (Node* node = handle.Get()) {
-        if (Image* image = node->Get<Image>()) {
-            image->sprite = sprite;
-        }
-        node->SetActive(true);
-    }
+    ShowSprite(handle, sprite);
     return true;
 }
 

@@ -83,6 +83,8 @@ public:
 private:
     // Shows `plain` (decoded picture bytes) on the image; false when it is not a picture.
     bool Show(const std::string& name, const NodeHandle& image, const std::string& plain);
+    // Puts sprite on the image of the node, if it is still there, and shows it.
+    static void ShowSprite(const NodeHandle& handle, const std::string& sprite);
     // The packaged picture on the image; false when there is none.
     bool ShowPackaged(const std::string& name, const NodeHandle& image);
     std::string ServerPath(const std::string& name) const;

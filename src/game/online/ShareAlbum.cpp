@@ -11,7 +11,6 @@
 #include "platform/BoundedRead.h"
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
-#include "platform/SafePath.h"
 
 namespace manna {
 
