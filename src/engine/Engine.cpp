@@ -411,6 +411,7 @@ bool Engine::Render(bool force) {
     int h = 0;
     SDL_GetRendererOutputSize(target, &w, &h);
     Viewport viewport = Viewport::Fit(w, h);
+    sprites_->SetScale(viewport.scale);
     bool drawn = true;
     if (Node* root = scenes_->Current()) {
         drawn = drawer_->Render(*root, viewport, force);

@@ -223,12 +223,33 @@ size_t Renderer::FirstVisibleEntry() {
             b.y < static_cast<float>(canvas.y + canvas.h)) {
             continue;
         }
+        LoadNewSprites(i);
         const Sprite* sprite = sprites_.Get(image->sprite);
         if (sprite && sprite->opaque) {
             return i;
         }
     }
     return 0;
+}
+
+void Renderer::LoadNewSprites(size_t from) {
+    // The same pictures the drawing would load one by one: those of entries not cut away.
+    newSprites_.clear();
+    for (size_t i = from; i < entries_.size(); ++i) {
+        const Node& node = *entries_[i].node;
+        const std::string* name = nullptr;
+        if (const Image* image = node.Get<Image>(); image && !image->sprite.empty()) {
+            name = &image->sprite;
+        } else if (const Particles* p = node.Get<Particles>(); p && !p->sprite.empty()) {
+            name = &p->sprite;
+        }
+        if (name && !sprites_.Loaded(*name) && ApplyClip(entries_[i])) {
+            newSprites_.push_back(*name);
+        }
+    }
+    if (newSprites_.size() > 1) {
+        sprites_.LoadTogether(newSprites_);
+    }
 }
 
 bool Renderer::Render(Node& root, const Viewport& viewport, bool force) {
@@ -257,6 +278,7 @@ bool Renderer::Render(Node& root, const Viewport& viewport, bool force) {
     // What lies under the topmost picture that covers the whole output opaquely cannot be
     // seen: it is neither drawn nor loaded.
     size_t first = FirstVisibleEntry();
+    LoadNewSprites(first);
     for (size_t index = first; index < entries_.size(); ++index) {
         const DrawList::Entry& entry = entries_[index];
         recordingFrozen_ = freezer && index < freezeEnd;

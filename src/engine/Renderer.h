@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,9 @@ private:
     void Submit(const Batch& batch);
     // The first draw-list entry not hidden under an opaque picture covering the output.
     size_t FirstVisibleEntry();
+    // Loads together (SpriteCache::LoadTogether) the pictures not loaded yet that the entries
+    // from `from` on will draw, so a frame showing several new ones decodes them at once.
+    void LoadNewSprites(size_t from);
     // Gives the batches under a freezing layer the hashes they had in the last frame.
     void Freeze();
     // Marks which batches the static layer holds; false when it cannot be reused as it is.
@@ -116,6 +120,7 @@ private:
     Stats stats_;
 
     std::vector<DrawList::Entry> entries_;
+    std::vector<std::string> newSprites_;  // LoadNewSprites' list, kept for its capacity
     // The frame being recorded and what the last frames were.
     std::vector<Batch> batches_;
     std::vector<SDL_Vertex> frameVertices_;

@@ -3,10 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "engine/PictureFile.h"
 #include "platform/BoundedRead.h"
@@ -16,6 +19,12 @@
 namespace manna {
 
 namespace {
+
+// At most this many threads decode the pictures a frame shows for the first time.
+constexpr size_t kDecodeThreads = 6;
+// Pictures are kept at the output's scale rounded up to a multiple of 1 / kScaleSteps, so a
+// window resized a little keeps them.
+constexpr float kScaleSteps = 8.0f;
 
 // Decodes the picture at `path` (its type from the extension), refusing a file larger than a
 // picture may be before reading it. Null with `error` set when it cannot be read or decoded.
@@ -37,11 +46,12 @@ SDL_Surface* DecodePicture(const std::filesystem::path& path, std::string& error
     return surface;
 }
 
-// A copy of surface (which it frees) scaled down, keeping its proportions, to fit fit × fit;
-// the surface itself when it fits already. Null with `error` set when it cannot be scaled.
-SDL_Surface* ScaledToFit(SDL_Surface* surface, int fit, std::string& error) {
-    int longest = std::max(surface->w, surface->h);
-    if (longest <= fit) {
+// A copy of surface (which it frees) scaled to w × h; the surface itself when it has that size.
+// Null with `error` set when it cannot be scaled.
+SDL_Surface* ScaledTo(SDL_Surface* surface, int w, int h, std::string& error) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (surface->w == w && surface->h == h) {
         return surface;
     }
     SDL_Surface* source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -50,8 +60,6 @@ SDL_Surface* ScaledToFit(SDL_Surface* surface, int fit, std::string& error) {
         error = std::string("cannot convert for scaling: ") + SDL_GetError();
         return nullptr;
     }
-    int w = std::max(1, static_cast<int>(static_cast<int64_t>(source->w) * fit / longest));
-    int h = std::max(1, static_cast<int>(static_cast<int64_t>(source->h) * fit / longest));
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!scaled || SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) != 0) {
         error = std::string("cannot scale: ") + SDL_GetError();
@@ -60,6 +68,17 @@ SDL_Surface* ScaledToFit(SDL_Surface* surface, int fit, std::string& error) {
     }
     SDL_FreeSurface(source);
     return scaled;
+}
+
+// A copy of surface (which it frees) scaled down, keeping its proportions, to fit fit × fit;
+// the surface itself when it fits already. Null with `error` set when it cannot be scaled.
+SDL_Surface* ScaledToFit(SDL_Surface* surface, int fit, std::string& error) {
+    int longest = std::max(surface->w, surface->h);
+    if (longest <= fit) {
+        return surface;
+    }
+    return ScaledTo(surface, static_cast<int>(static_cast<int64_t>(surface->w) * fit / longest),
+                    static_cast<int>(static_cast<int64_t>(surface->h) * fit / longest), error);
 }
 
 // Whether every pixel of the surface is fully opaque.
@@ -250,7 +269,7 @@ std::optional<Vec2> SpriteCache::PngSize(const std::string& name) const {
     return Vec2{static_cast<float>(size->w), static_cast<float>(size->h)};
 }
 
-SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& error) {
+SDL_Surface* SpriteCache::LoadSurface(const std::string& name, std::string& error) const {
     if (name.rfind(kShapePrefix, 0) == 0) {
         std::string_view shape =
             std::string_view(name).substr(std::string_view(kShapePrefix).size());
@@ -331,21 +350,106 @@ Sprite SpriteCache::MakeSprite(SDL_Surface* surface, std::string& error) const {
 }
 
 Sprite SpriteCache::Load(const std::string& name) {
-    std::string error;
+    return Finish(name, Decode(name));
+}
+
+SpriteCache::Decoded SpriteCache::Decode(const std::string& name) const {
+    Decoded decoded;
     auto [base, fit] = SplitFit(name);
-    SDL_Surface* surface = LoadSurface(base, error);
+    SDL_Surface* surface = LoadSurface(base, decoded.error);
     if (surface && fit > 0) {
-        surface = ScaledToFit(surface, fit, error);
+        surface = ScaledToFit(surface, fit, decoded.error);
     }
+    if (!surface) {
+        return decoded;
+    }
+    decoded.w = surface->w;
+    decoded.h = surface->h;
+    if (scale_ < 1.0f && base.rfind(kShapePrefix, 0) != 0) {
+        surface = ScaledTo(
+            surface, static_cast<int>(std::ceil(static_cast<float>(surface->w) * scale_)),
+            static_cast<int>(std::ceil(static_cast<float>(surface->h) * scale_)), decoded.error);
+    }
+    decoded.surface = surface;
+    return decoded;
+}
+
+Sprite SpriteCache::Finish(const std::string& name, Decoded decoded) const {
     Sprite sprite;
-    if (surface) {
-        sprite = MakeSprite(surface, error);
-        SDL_FreeSurface(surface);
+    if (decoded.surface) {
+        sprite = MakeSprite(decoded.surface, decoded.error);
+        sprite.scaled = sprite.texture && name.rfind(kShapePrefix, 0) != 0;
+        sprite.w = decoded.w;
+        sprite.h = decoded.h;
+        SDL_FreeSurface(decoded.surface);
     }
     if (!sprite.texture) {
-        Log::Error("SpriteCache:Load", name + ": " + error);
+        Log::Error("SpriteCache:Load", name + ": " + decoded.error);
     }
     return sprite;
+}
+
+void SpriteCache::SetScale(float scale) {
+    float step = std::clamp(std::ceil(scale * kScaleSteps) / kScaleSteps, 1.0f / kScaleSteps, 1.0f);
+    if (!(scale > 0.0f) || step == scale_) {
+        return;
+    }
+    scale_ = step;
+    std::vector<std::string> kept;
+    for (const auto& [name, sprite] : sprites_) {
+        if (sprite.scaled) {
+            kept.push_back(name);
+        }
+    }
+    Release(kept);
+}
+
+void SpriteCache::LoadTogether(const std::vector<std::string>& names) {
+    struct Job {
+        std::string name;
+        Decoded decoded;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& name : names) {
+        if (name.empty() || sprites_.contains(name)) {
+            continue;
+        }
+        if (name.rfind(kShapePrefix, 0) == 0) {
+            Get(name);  // drawn from numbers, not decoded; the rasteriser stays on this thread
+        } else if (std::none_of(jobs.begin(), jobs.end(),
+                                [&](const Job& job) { return job.name == name; })) {
+            jobs.push_back({name, {}});
+        }
+    }
+    if (jobs.size() < 2) {
+        for (const Job& job : jobs) {
+            Get(job.name);
+        }
+        return;
+    }
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].decoded = Decode(jobs[i].name);
+        }
+    };
+    size_t threads = std::min<size_t>(
+        jobs.size(), std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kDecodeThreads));
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < threads; ++i) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads: the ones there are (this one at least) do the rest
+        }
+    }
+    work();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+    for (Job& job : jobs) {
+        sprites_.emplace(job.name, Finish(job.name, std::move(job.decoded)));
+    }
 }
 
 bool SpriteCache::Put(const std::string& name, SDL_Surface* surface) {

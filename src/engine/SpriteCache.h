@@ -21,6 +21,7 @@ struct Sprite {
     int w = 0;
     int h = 0;
     bool opaque = false;  // every pixel fully opaque: what it covers cannot be seen
+    bool scaled = false;  // decoded from a file and kept at the cache's scale
 };
 
 // Textures by sprite name, loaded at first use and kept. "shape:<name>" is a procedural shape
@@ -36,11 +37,22 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
+    // Output pixels per canvas pixel. Pictures decoded from files are kept at that scale (at
+    // most 1, in steps of 1/8 rounded up), so a small window holds small textures; their sizes
+    // (Sprite::w and h, NativeSize) stay the canvas's. A new step frees the pictures kept at
+    // the old one, which load again at their next use.
+    void SetScale(float scale);
+    float Scale() const { return scale_; }
+
     // Null for an empty, missing or broken sprite.
     const Sprite* Get(const std::string& name);
     // Pixel size of the picture, {0, 0} when it cannot be loaded.
     Vec2 NativeSize(const std::string& name);
     void Preload(const std::vector<std::string>& names);
+    // Loads the names not loaded yet in one go, decoding their picture files on several
+    // threads: a frame that shows many new pictures (the first one above all) waits for the
+    // slowest of them rather than for their sum. Textures are made on the calling thread.
+    void LoadTogether(const std::vector<std::string>& names);
     // Decodes a picture held in memory (PNG or JPEG) as the sprite `name`, replacing one of that
     // name: for pictures that are not files of the sprites directory (downloaded content).
     // False with `error` set when it cannot be decoded or made a texture.
@@ -84,11 +96,22 @@ public:
 
 private:
     Sprite Load(const std::string& name);
+    // The surface of a sprite name, fit applied; null with `error` set. Safe to run on
+    // several threads at once for names that are not shapes.
+    struct Decoded {
+        SDL_Surface* surface = nullptr;  // at the cache's scale
+        int w = 0;                       // the size in canvas pixels
+        int h = 0;
+        std::string error;
+    };
+    Decoded Decode(const std::string& name) const;
+    // The sprite of a decoded picture, whose surface it frees; a failure is logged.
+    Sprite Finish(const std::string& name, Decoded decoded) const;
     // The texture of a decoded surface (freed by the caller); null with `error` set.
     Sprite MakeSprite(SDL_Surface* surface, std::string& error) const;
     // Keeps sprite under name, freeing the texture kept there before.
     void Keep(const std::string& name, const Sprite& sprite);
-    SDL_Surface* LoadSurface(const std::string& name, std::string& error);
+    SDL_Surface* LoadSurface(const std::string& name, std::string& error) const;
     // The build's PNG of an SVG sprite; null when there is none or it is older.
     SDL_Surface* LoadRaster(const std::string& name, const std::filesystem::path& source) const;
     // The build's PNG of an SVG sprite when it is current and the sprites directory's own.
@@ -99,6 +122,7 @@ private:
     std::optional<Vec2> PngSize(const std::string& name) const;
 
     SDL_Renderer* renderer_;
+    float scale_ = 1.0f;
     std::filesystem::path dir_;
     std::filesystem::path rasterDir_;
     ShapeRasterizer shapes_;

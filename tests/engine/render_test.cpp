@@ -576,6 +576,84 @@ TEST_F(RenderTest, AFitNameScalesASpriteDownOnly) {
     EXPECT_FALSE(Near(At(0, 0), kBlack)) << "the scaled sprite draws";
 }
 
+// The pictures a frame shows for the first time are decoded together, on several threads:
+// each comes out as one loaded alone would, a name asked twice is loaded once, and a missing
+// file is logged once and reads as null.
+TEST_F(RenderTest, PicturesShownTogetherLoadAsEachWouldAlone) {
+    WritePng(dir_ / "clear.png", 20, 10, Color{0, 0, 0, 0}, Color{0, 0, 0, 0});
+    std::vector<std::string> names = {
+        "halves.png", "framed.png@16", "shape:disc", "clear.png", "missing.png", "halves.png", ""};
+    SpriteCache alone(target_.GetRenderer(), dir_);
+    LogCapture log;
+    sprites_.LoadTogether(names);
+    EXPECT_EQ(sprites_.LoadedCount(), 5u);
+    EXPECT_EQ(log.Count("[SpriteCache:Load] missing.png"), 1);
+    for (const std::string& name : names) {
+        const Sprite* together = sprites_.Get(name);
+        const Sprite* one = alone.Get(name);
+        ASSERT_EQ(together == nullptr, one == nullptr) << name;
+        if (together) {
+            EXPECT_EQ(together->w, one->w) << name;
+            EXPECT_EQ(together->h, one->h) << name;
+            EXPECT_EQ(together->opaque, one->opaque) << name;
+        }
+    }
+    EXPECT_EQ(log.Count("[SpriteCache:Load] missing.png"), 2) << "once here, once in `alone`";
+
+    // A first frame loads its pictures that way and draws them.
+    SpriteCache fresh(target_.GetRenderer(), dir_);
+    Renderer drawer(target_.GetRenderer(), fresh, texts_);
+    AddImage(root_, "Left", {-200, 0}, {200, 200}, kWhite, "halves.png");
+    AddImage(root_, "Right", {200, 0}, {200, 200}, kWhite, "framed.png");
+    drawer.Render(root_, Viewport::Fit(target_.Width(), target_.Height()));
+    EXPECT_EQ(fresh.LoadedCount(), 2u);
+    EXPECT_TRUE(Near(At(-250, 0), kRed)) << Show(At(-250, 0));
+    EXPECT_TRUE(Near(At(-150, 0), kBlue)) << Show(At(-150, 0));
+    EXPECT_TRUE(Near(At(200, 0), kWhite)) << Show(At(200, 0));
+}
+
+// Pictures from files are kept at the output's scale in steps of 1/8, at most 1, with their
+// canvas sizes; a new step loads them again, a shape and a picture put by the game are kept.
+TEST_F(RenderTest, PicturesAreKeptAtTheOutputScaleWithTheirCanvasSize) {
+    auto textureSize = [&](const std::string& name) {
+        int w = 0;
+        int h = 0;
+        const Sprite* sprite = sprites_.Get(name);
+        if (sprite) {
+            SDL_QueryTexture(sprite->texture, nullptr, nullptr, &w, &h);
+        }
+        return std::pair<int, int>{w, h};
+    };
+    SDL_Surface* banner = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(sprites_.Put("banner:1", banner));
+    SDL_FreeSurface(banner);
+    struct Case {
+        float scale;
+        float kept;
+        int halves;  // texture side of the 32-pixel picture
+        int thumb;   // and of its 16-pixel fit
+    };
+    for (const Case& c :
+         {Case{0.5f, 0.5f, 16, 8}, Case{0.52f, 0.625f, 20, 10}, Case{0.6f, 0.625f, 20, 10},
+          Case{2.0f, 1.0f, 32, 16}, Case{0.0f, 1.0f, 32, 16}, Case{0.01f, 0.125f, 4, 2}}) {
+        sprites_.SetScale(c.scale);
+        EXPECT_EQ(sprites_.Scale(), c.kept) << c.scale;
+        EXPECT_EQ(textureSize("halves.png"), (std::pair<int, int>{c.halves, c.halves})) << c.scale;
+        EXPECT_EQ(textureSize("halves.png@16"), (std::pair<int, int>{c.thumb, c.thumb})) << c.scale;
+        EXPECT_EQ(sprites_.NativeSize("halves.png"), (Vec2{32, 32})) << c.scale;
+        EXPECT_EQ(sprites_.NativeSize("halves.png@16"), (Vec2{16, 16})) << c.scale;
+        EXPECT_EQ(textureSize("shape:disc"), (std::pair<int, int>{64, 64})) << c.scale;
+        EXPECT_EQ(textureSize("banner:1"), (std::pair<int, int>{40, 20})) << c.scale;
+    }
+
+    // Drawn at half the canvas, the half-size texture shows the same picture.
+    sprites_.SetScale(0.5f);
+    AddImage(root_, "Halves", {0, 0}, {400, 400}, kWhite, "halves.png");
+    Draw();
+    EXPECT_TRUE(Near(At(-150, 0), kRed)) << Show(At(-150, 0));
+    EXPECT_TRUE(Near(At(150, 0), kBlue)) << Show(At(150, 0));
+}
+
 // A picture the game decoded itself is drawn by its name; putting the name again replaces
 // it, and a texture that cannot be made leaves what was there.
 TEST_F(RenderTest, PutPicturesAreDrawnByNameAndReplaced) {
