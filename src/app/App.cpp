@@ -1,6 +1,8 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <system_error>
+#include <thread>
 
 #include "app/GameFeatures.h"
 #include "app/GameFiles.h"
@@ -112,12 +114,14 @@ void App::OpenDataDir() {
     }
 }
 
+FeatureOptions App::FeatureOptionsOf(const AppOptions& options) {
+    return {options.headless, options.scripted, options.assetsDir, options.dataDir,
+            options.sdkConfigFile};
+}
+
 void App::CreateFeatures() {
-    features_ = std::make_unique<FeatureContext>(
-        *store_, *clock_, *random_, *journal_, *queue_, *http_, *engine_,
-        FeatureContext::Options{options_.headless, options_.scripted, options_.assetsDir,
-                                options_.dataDir, options_.sdkConfigFile});
-    featureList_ = options_.features ? options_.features() : GameFeatures();
+    features_ = std::make_unique<FeatureContext>(*store_, *clock_, *random_, *journal_, *queue_,
+                                                 *http_, *engine_, FeatureOptionsOf(options_));
     for (const auto& feature : featureList_) {
         feature->AddServices(*features_);
     }
@@ -177,8 +181,26 @@ bool App::Start(std::string& error) {
             config.windowFile = options_.dataDir / kWindowFile;
         }
     }
+    // The features' files are read on another thread while the window and renderer start.
+    featureList_ = options_.features ? options_.features() : GameFeatures();
+    FeatureOptions featureOptions = FeatureOptionsOf(options_);
+    std::jthread ahead;
+    auto loadAhead = [this, featureOptions] {
+        for (const auto& feature : featureList_) {
+            feature->LoadAhead(featureOptions);
+        }
+    };
+    try {
+        ahead = std::jthread(loadAhead);
+    } catch (const std::system_error&) {
+        loadAhead();  // no thread to spare: read them now
+    }
     engine_ = std::make_unique<Engine>(config, *queue_);
-    if (!engine_->Init(error)) {
+    bool started = engine_->Init(error);
+    if (ahead.joinable()) {
+        ahead.join();
+    }
+    if (!started) {
         return false;
     }
     engine_->quitRequested = [] { return QuitSignals::Received() != 0; };

@@ -15,6 +15,7 @@ class Engine;
 class EventJournal;
 class Feature;
 class FeatureContext;
+struct FeatureOptions;
 class HttpClient;
 class KeyValueStore;
 class MainThreadQueue;
@@ -106,6 +107,7 @@ private:
     // Every feature's services (the outside services, which then start), then every feature's
     // managers and registrations, in the features' order.
     void CreateFeatures();
+    static FeatureOptions FeatureOptionsOf(const AppOptions& options);
     void DestroyFeatures();
 
     AppOptions options_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/Button.h"
@@ -94,6 +95,32 @@ Renderer::Renderer(SDL_Renderer* renderer, SpriteCache& sprites, FontCache& font
 
 Renderer::~Renderer() {
     ReleaseCache();
+    if (white_) {
+        SDL_DestroyTexture(white_);
+    }
+}
+
+SDL_Texture* Renderer::White() {
+    if (whiteChecked_) {
+        return white_;
+    }
+    whiteChecked_ = true;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name ||
+        std::strcmp(info.name, "software") == 0) {
+        return nullptr;  // draws untextured triangles directly, and faster
+    }
+    // As the sprites are made: the same format, blending and filtering.
+    white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const Uint32 pixel = 0xFFFFFFFFu;
+    if (white_ && SDL_UpdateTexture(white_, nullptr, &pixel, sizeof pixel) == 0) {
+        SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(white_, SDL_ScaleModeLinear);
+    } else if (white_) {
+        SDL_DestroyTexture(white_);
+        white_ = nullptr;
+    }
+    return white_;
 }
 
 void Renderer::SetLayerCache(bool enabled) {
@@ -224,7 +251,7 @@ size_t Renderer::FirstVisibleEntry() {
             continue;
         }
         LoadNewSprites(i);
-        const Sprite* sprite = sprites_.Get(image->sprite);
+        const Sprite* sprite = sprites_.Get(image->sprite, node.size);
         if (sprite && sprite->opaque) {
             return i;
         }
@@ -238,13 +265,15 @@ void Renderer::LoadNewSprites(size_t from) {
     for (size_t i = from; i < entries_.size(); ++i) {
         const Node& node = *entries_[i].node;
         const std::string* name = nullptr;
+        Vec2 shown;
         if (const Image* image = node.Get<Image>(); image && !image->sprite.empty()) {
             name = &image->sprite;
+            shown = node.size;
         } else if (const Particles* p = node.Get<Particles>(); p && !p->sprite.empty()) {
             name = &p->sprite;
         }
         if (name && !sprites_.Loaded(*name) && ApplyClip(entries_[i])) {
-            newSprites_.push_back(*name);
+            newSprites_.push_back({*name, shown});
         }
     }
     if (newSprites_.size() > 1) {
@@ -391,7 +420,10 @@ void Renderer::Submit(const Batch& batch) {
         SDL_RenderSetClipRect(renderer_, &batch.clip);
         appliedClip_ = batch.clip;
     }
-    SDL_RenderGeometry(renderer_, batch.texture, frameVertices_.data() + batch.firstVertex,
+    // A plain colour is drawn as the white pixel tinted: a GPU driver then runs the sprites'
+    // shader for it too, where a software GL would build and compile one more.
+    SDL_Texture* texture = batch.texture ? batch.texture : White();
+    SDL_RenderGeometry(renderer_, texture, frameVertices_.data() + batch.firstVertex,
                        batch.vertexCount, frameIndices_.data() + batch.firstIndex,
                        batch.indexCount);
     stats_.pixels += batch.pixels;
@@ -589,7 +621,7 @@ void Renderer::DrawImage(const Node& node, const Image& image, const Affine& t, 
                          Color tint) {
     const Sprite* sprite = nullptr;
     if (!image.sprite.empty()) {
-        sprite = sprites_.Get(image.sprite);
+        sprite = sprites_.Get(image.sprite, node.size);
         if (!sprite) {
             return;
         }

@@ -9,6 +9,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/Math.h"
+#include "engine/SpriteCache.h"
 
 namespace manna {
 
@@ -16,7 +17,6 @@ class FontCache;
 class Image;
 class Node;
 class Particles;
-class SpriteCache;
 class Text;
 class TextRenderer;
 struct Viewport;
@@ -120,7 +120,7 @@ private:
     Stats stats_;
 
     std::vector<DrawList::Entry> entries_;
-    std::vector<std::string> newSprites_;  // LoadNewSprites' list, kept for its capacity
+    std::vector<SpriteUse> newSprites_;  // LoadNewSprites' list, kept for its capacity
     // The frame being recorded and what the last frames were.
     std::vector<Batch> batches_;
     std::vector<SDL_Vertex> frameVertices_;
@@ -137,6 +137,10 @@ private:
     bool hasLastFrame_ = false;
     bool cacheEnabled_ = true;
     SDL_Texture* cache_ = nullptr;
+    // A white pixel that plain colours are drawn with (null on SDL's software renderer).
+    SDL_Texture* White();
+    SDL_Texture* white_ = nullptr;
+    bool whiteChecked_ = false;
     double staleAtBuild_ = 0;  // static pixels drawn directly when the layer was built
     int cacheW_ = 0;
     int cacheH_ = 0;

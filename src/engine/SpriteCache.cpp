@@ -46,6 +46,8 @@ SDL_Surface* DecodePicture(const std::filesystem::path& path, std::string& error
     return surface;
 }
 
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
+
 // A copy of surface (which it frees) scaled to w × h; the surface itself when it has that size.
 // Null with `error` set when it cannot be scaled.
 SDL_Surface* ScaledTo(SDL_Surface* surface, int w, int h, std::string& error) {
@@ -54,13 +56,17 @@ SDL_Surface* ScaledTo(SDL_Surface* surface, int w, int h, std::string& error) {
     if (surface->w == w && surface->h == h) {
         return surface;
     }
-    SDL_Surface* source = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
+    // In the decoders' own format: textures of one format share the renderer's shaders.
+    SDL_Surface* source = surface;
+    if (surface->format->format != kFormat) {
+        source = SDL_ConvertSurfaceFormat(surface, kFormat, 0);
+        SDL_FreeSurface(surface);
+    }
     if (!source) {
         error = std::string("cannot convert for scaling: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
     if (!scaled || SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) != 0) {
         error = std::string("cannot scale: ") + SDL_GetError();
         SDL_FreeSurface(scaled);
@@ -157,13 +163,20 @@ void SpriteCache::Release(const std::vector<std::string>& names) {
     }
 }
 
-const Sprite* SpriteCache::Get(const std::string& name) {
+const Sprite* SpriteCache::Get(const std::string& name, Vec2 shown) {
     if (name.empty()) {
         return nullptr;
     }
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
-        it = sprites_.emplace(name, Load(name)).first;
+        it = sprites_.emplace(name, Load(name, shown)).first;
+    } else if (Sprite& kept = it->second;
+               kept.scaled && kept.texScale < 1.0f &&
+               TextureScale(static_cast<float>(kept.w), static_cast<float>(kept.h), shown) >
+                   kept.texScale) {
+        if (Sprite sharper = Load(name, shown); sharper.texture) {
+            Keep(name, sharper);
+        }
     }
     return it->second.texture ? &it->second : nullptr;
 }
@@ -349,11 +362,20 @@ Sprite SpriteCache::MakeSprite(SDL_Surface* surface, std::string& error) const {
     return sprite;
 }
 
-Sprite SpriteCache::Load(const std::string& name) {
-    return Finish(name, Decode(name));
+Sprite SpriteCache::Load(const std::string& name, Vec2 shown) {
+    return Finish(name, Decode(name, shown));
 }
 
-SpriteCache::Decoded SpriteCache::Decode(const std::string& name) const {
+float SpriteCache::TextureScale(float w, float h, Vec2 shown) const {
+    float factor = 1.0f;
+    if (shown.x > 0.0f && shown.y > 0.0f && w > 0.0f && h > 0.0f) {
+        factor = std::max(shown.x / w, shown.y / h);
+    }
+    return std::clamp(std::ceil(scale_ * factor * kScaleSteps) / kScaleSteps, 1.0f / kScaleSteps,
+                      1.0f);
+}
+
+SpriteCache::Decoded SpriteCache::Decode(const std::string& name, Vec2 shown) const {
     Decoded decoded;
     auto [base, fit] = SplitFit(name);
     SDL_Surface* surface = LoadSurface(base, decoded.error);
@@ -365,10 +387,15 @@ SpriteCache::Decoded SpriteCache::Decode(const std::string& name) const {
     }
     decoded.w = surface->w;
     decoded.h = surface->h;
-    if (scale_ < 1.0f && base.rfind(kShapePrefix, 0) != 0) {
+    if (base.rfind(kShapePrefix, 0) != 0) {
+        decoded.texScale =
+            TextureScale(static_cast<float>(surface->w), static_cast<float>(surface->h), shown);
+    }
+    if (decoded.texScale < 1.0f) {
         surface = ScaledTo(
-            surface, static_cast<int>(std::ceil(static_cast<float>(surface->w) * scale_)),
-            static_cast<int>(std::ceil(static_cast<float>(surface->h) * scale_)), decoded.error);
+            surface, static_cast<int>(std::ceil(static_cast<float>(surface->w) * decoded.texScale)),
+            static_cast<int>(std::ceil(static_cast<float>(surface->h) * decoded.texScale)),
+            decoded.error);
     }
     decoded.surface = surface;
     return decoded;
@@ -381,6 +408,7 @@ Sprite SpriteCache::Finish(const std::string& name, Decoded decoded) const {
         sprite.scaled = sprite.texture && name.rfind(kShapePrefix, 0) != 0;
         sprite.w = decoded.w;
         sprite.h = decoded.h;
+        sprite.texScale = decoded.texScale;
         SDL_FreeSurface(decoded.surface);
     }
     if (!sprite.texture) {
@@ -404,33 +432,35 @@ void SpriteCache::SetScale(float scale) {
     Release(kept);
 }
 
-void SpriteCache::LoadTogether(const std::vector<std::string>& names) {
+void SpriteCache::LoadTogether(const std::vector<SpriteUse>& uses) {
     struct Job {
-        std::string name;
+        SpriteUse use;
         Decoded decoded;
     };
     std::vector<Job> jobs;
-    for (const std::string& name : names) {
-        if (name.empty() || sprites_.contains(name)) {
+    for (const SpriteUse& use : uses) {
+        if (use.name.empty() || sprites_.contains(use.name)) {
             continue;
         }
-        if (name.rfind(kShapePrefix, 0) == 0) {
-            Get(name);  // drawn from numbers, not decoded; the rasteriser stays on this thread
-        } else if (std::none_of(jobs.begin(), jobs.end(),
-                                [&](const Job& job) { return job.name == name; })) {
-            jobs.push_back({name, {}});
+        auto same = std::find_if(jobs.begin(), jobs.end(),
+                                 [&](const Job& job) { return job.use.name == use.name; });
+        if (same == jobs.end()) {
+            jobs.push_back({use, {}});
+        } else {  // shown twice: as large as it is shown
+            same->use.shown.x = std::max(same->use.shown.x, use.shown.x);
+            same->use.shown.y = std::max(same->use.shown.y, use.shown.y);
         }
     }
     if (jobs.size() < 2) {
         for (const Job& job : jobs) {
-            Get(job.name);
+            Get(job.use.name, job.use.shown);
         }
         return;
     }
     std::atomic<size_t> next{0};
     auto work = [&] {
         for (size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].decoded = Decode(jobs[i].name);
+            jobs[i].decoded = Decode(jobs[i].use.name, jobs[i].use.shown);
         }
     };
     size_t threads = std::min<size_t>(
@@ -448,7 +478,7 @@ void SpriteCache::LoadTogether(const std::vector<std::string>& names) {
         helper.join();
     }
     for (Job& job : jobs) {
-        sprites_.emplace(job.name, Finish(job.name, std::move(job.decoded)));
+        sprites_.emplace(job.use.name, Finish(job.use.name, std::move(job.decoded)));
     }
 }
 

@@ -20,8 +20,16 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     int w = 0;
     int h = 0;
-    bool opaque = false;  // every pixel fully opaque: what it covers cannot be seen
-    bool scaled = false;  // decoded from a file and kept at the cache's scale
+    bool opaque = false;    // every pixel fully opaque: what it covers cannot be seen
+    bool scaled = false;    // decoded from a file and kept at the cache's scale
+    float texScale = 1.0f;  // texture pixels per picture pixel
+};
+
+// A sprite as a node shows it: `shown` is the size it is drawn at on the canvas, {0, 0} for
+// its own size.
+struct SpriteUse {
+    std::string name;
+    Vec2 shown;
 };
 
 // Textures by sprite name, loaded at first use and kept. "shape:<name>" is a procedural shape
@@ -37,22 +45,24 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    // Output pixels per canvas pixel. Pictures decoded from files are kept at that scale (at
-    // most 1, in steps of 1/8 rounded up), so a small window holds small textures; their sizes
-    // (Sprite::w and h, NativeSize) stay the canvas's. A new step frees the pictures kept at
-    // the old one, which load again at their next use.
+    // Output pixels per canvas pixel. A picture decoded from a file is kept with as many
+    // pixels as the output shows of it where it is shown (at most its own, in steps of 1/8
+    // rounded up), so a small window holds small textures; its size (Sprite::w and h,
+    // NativeSize) stays the picture's. A new step frees the pictures kept at the old one,
+    // which load again at their next use.
     void SetScale(float scale);
     float Scale() const { return scale_; }
 
-    // Null for an empty, missing or broken sprite.
-    const Sprite* Get(const std::string& name);
+    // Null for an empty, missing or broken sprite. Shown larger than its texture holds (by
+    // a step or more), a picture is decoded again with more pixels.
+    const Sprite* Get(const std::string& name, Vec2 shown = {});
     // Pixel size of the picture, {0, 0} when it cannot be loaded.
     Vec2 NativeSize(const std::string& name);
     void Preload(const std::vector<std::string>& names);
-    // Loads the names not loaded yet in one go, decoding their picture files on several
+    // Loads the names not loaded yet in one go, decoding or drawing their pictures on several
     // threads: a frame that shows many new pictures (the first one above all) waits for the
     // slowest of them rather than for their sum. Textures are made on the calling thread.
-    void LoadTogether(const std::vector<std::string>& names);
+    void LoadTogether(const std::vector<SpriteUse>& uses);
     // Decodes a picture held in memory (PNG or JPEG) as the sprite `name`, replacing one of that
     // name: for pictures that are not files of the sprites directory (downloaded content).
     // False with `error` set when it cannot be decoded or made a texture.
@@ -95,16 +105,19 @@ public:
     static constexpr const char* kRasterSourceFile = "source.txt";
 
 private:
-    Sprite Load(const std::string& name);
-    // The surface of a sprite name, fit applied; null with `error` set. Safe to run on
-    // several threads at once for names that are not shapes.
+    Sprite Load(const std::string& name, Vec2 shown);
+    // The surface of a sprite name, fit and scale applied; null with `error` set. Safe to run
+    // on several threads at once.
     struct Decoded {
         SDL_Surface* surface = nullptr;  // at the cache's scale
-        int w = 0;                       // the size in canvas pixels
+        int w = 0;                       // the picture's size
         int h = 0;
+        float texScale = 1.0f;
         std::string error;
     };
-    Decoded Decode(const std::string& name) const;
+    Decoded Decode(const std::string& name, Vec2 shown) const;
+    // The texture scale a picture of w × h shown at `shown` needs.
+    float TextureScale(float w, float h, Vec2 shown) const;
     // The sprite of a decoded picture, whose surface it frees; a failure is logged.
     Sprite Finish(const std::string& name, Decoded decoded) const;
     // The texture of a decoded surface (freed by the caller); null with `error` set.

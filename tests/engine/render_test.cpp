@@ -583,9 +583,13 @@ TEST_F(RenderTest, PicturesShownTogetherLoadAsEachWouldAlone) {
     WritePng(dir_ / "clear.png", 20, 10, Color{0, 0, 0, 0}, Color{0, 0, 0, 0});
     std::vector<std::string> names = {
         "halves.png", "framed.png@16", "shape:disc", "clear.png", "missing.png", "halves.png", ""};
+    std::vector<SpriteUse> uses;
+    for (const std::string& name : names) {
+        uses.push_back({name, {}});
+    }
     SpriteCache alone(target_.GetRenderer(), dir_);
     LogCapture log;
-    sprites_.LoadTogether(names);
+    sprites_.LoadTogether(uses);
     EXPECT_EQ(sprites_.LoadedCount(), 5u);
     EXPECT_EQ(log.Count("[SpriteCache:Load] missing.png"), 1);
     for (const std::string& name : names) {
@@ -612,13 +616,14 @@ TEST_F(RenderTest, PicturesShownTogetherLoadAsEachWouldAlone) {
     EXPECT_TRUE(Near(At(200, 0), kWhite)) << Show(At(200, 0));
 }
 
-// Pictures from files are kept at the output's scale in steps of 1/8, at most 1, with their
-// canvas sizes; a new step loads them again, a shape and a picture put by the game are kept.
-TEST_F(RenderTest, PicturesAreKeptAtTheOutputScaleWithTheirCanvasSize) {
-    auto textureSize = [&](const std::string& name) {
+// Pictures from files are kept with the pixels the output shows of them, in steps of 1/8 and
+// never more than their own, with their own sizes; a new step loads them again, a shape and a
+// picture put by the game are kept.
+TEST_F(RenderTest, PicturesAreKeptAtTheOutputScaleWithTheirOwnSize) {
+    auto textureSize = [&](const std::string& name, Vec2 shown = {}) {
         int w = 0;
         int h = 0;
-        const Sprite* sprite = sprites_.Get(name);
+        const Sprite* sprite = sprites_.Get(name, shown);
         if (sprite) {
             SDL_QueryTexture(sprite->texture, nullptr, nullptr, &w, &h);
         }
@@ -646,8 +651,16 @@ TEST_F(RenderTest, PicturesAreKeptAtTheOutputScaleWithTheirCanvasSize) {
         EXPECT_EQ(textureSize("banner:1"), (std::pair<int, int>{40, 20})) << c.scale;
     }
 
-    // Drawn at half the canvas, the half-size texture shows the same picture.
+    // Shown larger than itself, a picture keeps the pixels that size shows, and gets more
+    // when it is shown larger later.
     sprites_.SetScale(0.5f);
+    EXPECT_EQ(textureSize("framed.png", {48, 48}), (std::pair<int, int>{24, 24}));
+    EXPECT_EQ(textureSize("framed.png", {40, 40}), (std::pair<int, int>{24, 24})) << "kept";
+    EXPECT_EQ(textureSize("framed.png", {64, 64}), (std::pair<int, int>{32, 32}));
+    EXPECT_EQ(textureSize("framed.png", {16, 16}), (std::pair<int, int>{32, 32})) << "kept";
+    EXPECT_EQ(sprites_.NativeSize("framed.png"), (Vec2{32, 32}));
+
+    // Drawn at half the canvas, the half-size texture shows the same picture.
     AddImage(root_, "Halves", {0, 0}, {400, 400}, kWhite, "halves.png");
     Draw();
     EXPECT_TRUE(Near(At(-150, 0), kRed)) << Show(At(-150, 0));

@@ -83,12 +83,20 @@ std::string ParseGoods(const std::vector<std::string>& args, std::vector<GoodsIn
 
 }  // namespace
 
+void CoreFeature::LoadAhead(const FeatureOptions& options) {
+    language_ = LanguageManager::LoadContent(options.assetsDir / "content");
+}
+
 void CoreFeature::Register(FeatureContext& context) {
     const auto& assets = context.options.assetsDir;
     auto& sdk = context.Get<SdkManager>();
     auto& data = context.Make<DataManager>(context.store, context.clock, sdk,
                                            context.Get<DataManagerTemplate>());
-    auto& language = context.Make<LanguageManager>(context.store, assets / "content");
+    LanguageManager::Content content =
+        language_ ? std::move(*language_) : LanguageManager::LoadContent(assets / "content");
+    language_.reset();
+    auto& language =
+        context.Make<LanguageManager>(context.store, assets / "content", std::move(content));
     language.mirror = [&sdk](const std::string& key, int value) { sdk.SavePlayerData(key, value); };
     language.Start([&data] { data.InitGameInfo(); });
     auto& audio =

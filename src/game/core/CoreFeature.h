@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "game/core/Feature.h"
+#include "game/core/LanguageManager.h"
 
 namespace manna {
 
@@ -9,6 +12,8 @@ namespace manna {
 // choose the level content, and audio; the layout components and common dialogs of core.
 class CoreFeature : public Feature {
 public:
+    // The countries, their level files and the texts, which localization starts from.
+    void LoadAhead(const FeatureOptions& options) override;
     void Register(FeatureContext& context) override;
     // `dialog NAME [ARG ...]`: opens a registered dialog over the current scene.
     void RegisterScenarioVerbs(ScenarioCommands& commands, ScenarioHost& host) override;
@@ -20,6 +25,9 @@ public:
     // are the tip), LoadingDialog, QuitDialog and RewardDialog (words ID:COUNT, and "added"
     // when the diamonds are already paid).
     static void RegisterOpeners();
+
+private:
+    std::optional<LanguageManager::Content> language_;  // LoadAhead's, until Register
 };
 
 }  // namespace manna

@@ -3,6 +3,7 @@
 namespace manna {
 
 class FeatureContext;
+struct FeatureOptions;
 class ScenarioCommands;
 class ScenarioHost;
 
@@ -14,6 +15,11 @@ class ScenarioHost;
 class Feature {
 public:
     virtual ~Feature() = default;
+
+    // Reads and parses files the feature's Register will need, on another thread while the
+    // window and the renderer start, keeping the result in the feature for Register. It may
+    // touch nothing but those files and the log. Most features have none.
+    virtual void LoadAhead(const FeatureOptions& options) { (void)options; }
 
     // The outside services and what their start-up reaches (the ad mediation that the ad SDK
     // start-up initialises), made before the services start. Most features have none.

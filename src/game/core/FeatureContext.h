@@ -18,6 +18,15 @@ class KeyValueStore;
 class MainThreadQueue;
 class Random;
 
+// The App's options every feature sees.
+struct FeatureOptions {
+    bool headless = false;  // no window
+    bool scripted = false;  // run by the scenario runner
+    std::filesystem::path assetsDir;
+    std::filesystem::path dataDir;
+    std::filesystem::path sdkConfigFile;  // the outside services' configuration
+};
+
 // What the App hands every feature while it registers: the platform services the App owns
 // (they outlive every feature), the App's options, and the process-wide managers the features
 // before it made. What a feature makes or registers through the context lives until Teardown
@@ -25,13 +34,7 @@ class Random;
 // manager never outlives what it was made from.
 class FeatureContext {
 public:
-    struct Options {
-        bool headless = false;  // no window
-        bool scripted = false;  // run by the scenario runner
-        std::filesystem::path assetsDir;
-        std::filesystem::path dataDir;
-        std::filesystem::path sdkConfigFile;  // the outside services' configuration
-    };
+    using Options = FeatureOptions;
 
     FeatureContext(KeyValueStore& store, Clock& clock, Random& random, EventJournal& journal,
                    MainThreadQueue& queue, HttpClient& http, Engine& engine, Options options);

@@ -18,11 +18,21 @@ constexpr const char* kFallbackCode = "EN";
 
 }  // namespace
 
+LanguageManager::Content LanguageManager::LoadContent(const std::filesystem::path& contentDir) {
+    return {Country::LoadAll(contentDir, kCountriesFile),
+            LanguageTextConfig::Load(contentDir / kTextsFile)};
+}
+
 LanguageManager::LanguageManager(KeyValueStore& store, const std::filesystem::path& contentDir)
-    : store_(store), contentDir_(contentDir) {
+    : LanguageManager(store, contentDir, LoadContent(contentDir)) {}
+
+LanguageManager::LanguageManager(KeyValueStore& store, const std::filesystem::path& contentDir,
+                                 Content content)
+    : CountryList(std::move(content.countries)),
+      TextConfig(std::move(content.texts)),
+      store_(store),
+      contentDir_(contentDir) {
     instance = this;
-    CountryList = Country::LoadAll(contentDir, kCountriesFile);
-    TextConfig = LanguageTextConfig::Load(contentDir / kTextsFile);
 }
 
 LanguageManager::~LanguageManager() {

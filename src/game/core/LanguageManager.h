@@ -56,10 +56,20 @@ public:
         "theme_2",       "rewardvideo_4",
     };
 
-    // Loads countries.json (with the level files it names) and texts.json from contentDir.
-    // Missing or malformed content is logged and reads as empty; nothing is selected until
-    // Start(). Sets instance.
+    // countries.json (with the level files it names) and texts.json of a content directory.
+    struct Content {
+        std::vector<Country> countries;
+        LanguageTextConfig texts;
+    };
+    // Reads them: missing or malformed content is logged and reads as empty. Touches nothing
+    // else, so it may run on another thread.
+    static Content LoadContent(const std::filesystem::path& contentDir);
+
+    // Loads the content of contentDir (LoadContent); nothing is selected until Start(). Sets
+    // instance.
     LanguageManager(KeyValueStore& store, const std::filesystem::path& contentDir);
+    // With the content of contentDir loaded already.
+    LanguageManager(KeyValueStore& store, const std::filesystem::path& contentDir, Content content);
     ~LanguageManager();
     LanguageManager(const LanguageManager&) = delete;
     LanguageManager& operator=(const LanguageManager&) = delete;
