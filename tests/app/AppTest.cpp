@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "app/App.h"
 #include "app/GameFeatures.h"
@@ -125,9 +126,17 @@ public:
         Seen atMade;
         Seen atGone;
         int frames = 0;
+        std::thread::id aheadOn;  // the thread LoadAhead ran on, with the assets it was given
+        std::filesystem::path aheadAssets;
+        bool aheadBeforeMade = false;
     };
 
     ProbeFeature(bool inServices, Record& record) : inServices_(inServices), record_(record) {}
+    void LoadAhead(const FeatureOptions& options) override {
+        record_.aheadOn = std::this_thread::get_id();
+        record_.aheadAssets = options.assetsDir;
+        record_.aheadBeforeMade = !made_;
+    }
     void AddServices(FeatureContext& context) override {
         if (inServices_) {
             Make(context);
@@ -148,12 +157,14 @@ private:
     };
 
     void Make(FeatureContext& context) {
+        made_ = true;
         record_.atMade = Seen::Now();
         context.AddFrameListener(context.Make<Probe>(record_));
     }
 
     bool inServices_;
     Record& record_;
+    bool made_ = false;
 };
 
 TEST(AppTest, FeaturesStartInOrderAndGoInReverseLeavingEmptyRegistries) {
@@ -184,6 +195,13 @@ TEST(AppTest, FeaturesStartInOrderAndGoInReverseLeavingEmptyRegistries) {
         // The outside services have started before the player store exists.
         EXPECT_EQ(afterServices.atMade, (Seen{true, true, false, false, false}));
         EXPECT_EQ(last.atMade, all);
+        // Each read its files first, on another thread, given the game's assets.
+        for (const ProbeFeature::Record* record : {&first, &afterServices, &last}) {
+            EXPECT_TRUE(record->aheadBeforeMade);
+            EXPECT_NE(record->aheadOn, std::thread::id{});
+            EXPECT_NE(record->aheadOn, std::this_thread::get_id());
+            EXPECT_TRUE(std::filesystem::is_directory(record->aheadAssets / "layouts"));
+        }
         app.GetEngine().Step(1.0f / 60.0f);
         app.GetEngine().Step(1.0f / 60.0f);
         EXPECT_EQ(first.frames, 2);
