@@ -185,7 +185,7 @@ Vec2 SpriteCache::NativeSize(const std::string& name) {
     if (!sprites_.contains(name)) {
         // A PNG's size is in its header: a picture that is only measured (a logo sized at
         // start under the loading view) is not decoded for it.
-        if (std::optional<Vec2> size = PngSize(name)) {
+        if (std::optional<Vec2> size = HeaderSize(name)) {
             return *size;
         }
     }
@@ -228,15 +228,19 @@ std::optional<std::filesystem::path> SpriteCache::RasterOf(
     if (rasterDir_.empty() || source.extension() != ".svg") {
         return std::nullopt;
     }
-    auto raster = SafePath::Resolve(rasterDir_, name + ".png");
     std::error_code ec;
-    if (!raster || !std::filesystem::is_regular_file(*raster, ec) ||
-        std::filesystem::last_write_time(*raster, ec) <
-            std::filesystem::last_write_time(source, ec) ||
-        ec) {
+    auto sourceTime = std::filesystem::last_write_time(source, ec);
+    if (ec) {
         return std::nullopt;
     }
-    return raster;
+    for (const char* extension : {".jpg", ".png"}) {
+        auto raster = SafePath::Resolve(rasterDir_, name + extension);
+        if (raster && std::filesystem::is_regular_file(*raster, ec) &&
+            std::filesystem::last_write_time(*raster, ec) >= sourceTime && !ec) {
+            return raster;
+        }
+    }
+    return std::nullopt;
 }
 
 SDL_Surface* SpriteCache::LoadRaster(const std::string& name,
@@ -264,18 +268,18 @@ std::optional<std::filesystem::path> SpriteCache::SourceFile(const std::string& 
     return path;
 }
 
-std::optional<Vec2> SpriteCache::PngSize(const std::string& name) const {
-    std::optional<std::filesystem::path> png = SourceFile(name);
-    if (!png || png->extension() != ".png") {
+std::optional<Vec2> SpriteCache::HeaderSize(const std::string& name) const {
+    std::optional<std::filesystem::path> file = SourceFile(name);
+    if (!file || (file->extension() != ".png" && file->extension() != ".jpg")) {
         return std::nullopt;
     }
-    std::ifstream file(*png, std::ios::binary);
-    std::string header(24, '\0');
+    // A PNG's size is in its first 24 bytes; a JPEG's frame header follows its tables.
+    std::ifstream in(*file, std::ios::binary);
+    std::string header(file->extension() == ".png" ? 24 : 4096, '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    header.resize(static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
     std::string type;
-    std::optional<PictureFile::Size> size;
-    if (file.read(header.data(), static_cast<std::streamsize>(header.size()))) {
-        size = PictureFile::HeaderSize(header, type);
-    }
+    std::optional<PictureFile::Size> size = PictureFile::HeaderSize(header, type);
     if (!size || size->w <= 0 || size->h <= 0 || size->w > 16384 || size->h > 16384) {
         return std::nullopt;  // left to the decoder, which reports it
     }
@@ -379,6 +383,16 @@ SpriteCache::Decoded SpriteCache::Decode(const std::string& name, Vec2 shown) co
     Decoded decoded;
     auto [base, fit] = SplitFit(name);
     SDL_Surface* surface = LoadSurface(base, decoded.error);
+    if (surface && surface->format->format != kFormat) {
+        // One texture format for every picture (a JPEG decodes without alpha): the renderer
+        // then draws them all with the same shaders.
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, kFormat, 0);
+        SDL_FreeSurface(surface);
+        surface = converted;
+        if (!surface) {
+            decoded.error = std::string("cannot convert: ") + SDL_GetError();
+        }
+    }
     if (surface && fit > 0) {
         surface = ScaledToFit(surface, fit, decoded.error);
     }

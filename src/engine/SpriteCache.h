@@ -34,9 +34,9 @@ struct SpriteUse {
 
 // Textures by sprite name, loaded at first use and kept. "shape:<name>" is a procedural shape
 // of spritesDir/shapes.json; any other name is an image file (PNG, JPEG, SVG) relative to
-// spritesDir, refused when it would leave that directory. An SVG is taken from its PNG in
-// rasterDir (<name>.png, rendered by the build) when that is at least as new. A sprite that
-// cannot be loaded is logged once and reads as null from then on.
+// spritesDir, refused when it would leave that directory. An SVG is taken from its raster in
+// rasterDir (<name>.jpg or <name>.png, rendered by the build) when that is at least as new. A
+// sprite that cannot be loaded is logged once and reads as null from then on.
 class SpriteCache {
 public:
     SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDir,
@@ -78,7 +78,7 @@ public:
     // Loads the next `count` queued names that are not loaded yet; returns how many are left.
     size_t LoadQueued(size_t count);
     size_t QueuedCount() const { return queue_.size(); }
-    // The file a sprite is drawn from: the build's PNG of an SVG when that is current and the
+    // The file a sprite is drawn from: the build's raster of an SVG when that is current and the
     // sprites directory's own, else the sprite's own file; none for shapes, names outside the
     // directory and missing files.
     std::optional<std::filesystem::path> SourceFile(const std::string& name) const;
@@ -101,7 +101,7 @@ public:
     static constexpr char kFitMark = '@';
     // The sprite name and the fit of a "<sprite>@<N>" name; {name, 0} for any other name.
     static std::pair<std::string, int> SplitFit(const std::string& name);
-    // In the raster directory: the sprites directory its PNGs were rendered from.
+    // In the raster directory: the sprites directory its rasters were rendered from.
     static constexpr const char* kRasterSourceFile = "source.txt";
 
 private:
@@ -125,14 +125,15 @@ private:
     // Keeps sprite under name, freeing the texture kept there before.
     void Keep(const std::string& name, const Sprite& sprite);
     SDL_Surface* LoadSurface(const std::string& name, std::string& error) const;
-    // The build's PNG of an SVG sprite; null when there is none or it is older.
+    // The build's raster of an SVG sprite; null when there is none or it is older.
     SDL_Surface* LoadRaster(const std::string& name, const std::filesystem::path& source) const;
-    // The build's PNG of an SVG sprite when it is current and the sprites directory's own.
+    // The build's raster of an SVG sprite when it is current and the sprites directory's own.
     std::optional<std::filesystem::path> RasterOf(const std::string& name,
                                                   const std::filesystem::path& source) const;
-    // The pixel size of a sprite drawn from a PNG (its own or the build's), read from the PNG
-    // header without decoding; none for shapes, other pictures and unreadable headers.
-    std::optional<Vec2> PngSize(const std::string& name) const;
+    // The pixel size of a sprite drawn from a PNG or JPEG (its own or the build's), read from
+    // the file's header without decoding; none for shapes, other pictures and unreadable
+    // headers.
+    std::optional<Vec2> HeaderSize(const std::string& name) const;
 
     SDL_Renderer* renderer_;
     float scale_ = 1.0f;

@@ -48,7 +48,8 @@ while read -r file; do
   fi
 done < <(
   cd "$source/assets" && find layouts sprites config content -type f ! -name '*.md' ! -name EDTKey.txt
-  cd "$build/generated" && find audio StreamingAssets -type f && find sprites -type f -name '*.png'
+  cd "$build/generated" && find audio StreamingAssets -type f &&
+    find sprites -type f \( -name '*.png' -o -name '*.jpg' \)
 )
 for file in usr/bin/manna usr/bin/manna-content usr/share/applications/manna.desktop \
   usr/share/metainfo/io.manna.Manna.metainfo.xml usr/share/icons/hicolor/scalable/apps/manna.svg \
@@ -61,7 +62,7 @@ for file in usr/bin/manna usr/bin/manna-content usr/share/applications/manna.des
 done
 [ "$missing" -eq 0 ] || fail "files missing from the package"
 
-# The PNGs serve the sprites of the folder their marker names: the installed one. Unpacked
+# The rasters serve the sprites of the folder their marker names: the installed one. Unpacked
 # elsewhere, the marker is set to where they are, as installing there would have written it.
 [ "$(cat "$share/sprites/source.txt")" = /usr/share/manna/sprites ] ||
   fail "the sprites' marker names $(cat "$share/sprites/source.txt")"

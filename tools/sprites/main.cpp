@@ -1,16 +1,21 @@
-// manna-rasterize SPRITES_DIR OUT_DIR: the build's pre-rendered PNGs of the SVG sprites.
+// manna-rasterize [--png] SPRITES_DIR OUT_DIR: the build's pre-rendered rasters of the SVG
+// sprites (--png: PNGs only).
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 #include "SpriteRasterizer.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: manna-rasterize SPRITES_DIR OUT_DIR\n");
+    bool pngOnly = argc > 1 && std::strcmp(argv[1], "--png") == 0;
+    if (argc != (pngOnly ? 4 : 3)) {
+        std::fprintf(stderr, "usage: manna-rasterize [--png] SPRITES_DIR OUT_DIR\n");
         return 2;
     }
-    auto result = manna::SpriteRasterizer::Run(argv[1], argv[2],
-                                               std::max(1u, std::thread::hardware_concurrency()));
+    char** dirs = argv + (pngOnly ? 2 : 1);
+    auto result = manna::SpriteRasterizer::Run(
+        dirs[0], dirs[1], std::max(1u, std::thread::hardware_concurrency()), pngOnly);
     for (const auto& error : result.errors) {
         std::fprintf(stderr, "manna-rasterize: %s\n", error.c_str());
     }
