@@ -42,6 +42,19 @@ TEST(SpriteRasterizer, LargeOpaquePicturesBecomeJpegsAndTheRestPngs) {
     EXPECT_TRUE(fs::exists(out.Path() / "icons" / "small.svg.png"));
     EXPECT_TRUE(fs::exists(out.Path() / "bg" / "veil.svg.png"));
     EXPECT_FALSE(fs::exists(out.Path() / "bg" / "sky.svg.png"));
+    // The PNG holds the picture as drawn, see-through pixels included.
+    SDL_Surface* veil = IMG_Load((out.Path() / "bg" / "veil.svg.png").string().c_str());
+    ASSERT_NE(veil, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(veil, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    EXPECT_EQ(rgba->w, 320);
+    EXPECT_EQ(rgba->h, 240);
+    const auto* pixel = static_cast<const Uint8*>(rgba->pixels) + 120 * rgba->pitch + 160 * 4;
+    EXPECT_NEAR(pixel[0], 0x20, 2);
+    EXPECT_NEAR(pixel[2], 0x60, 2);
+    EXPECT_NEAR(pixel[3], 128, 2);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(veil);
 
     SpriteRasterizer::Result again = SpriteRasterizer::Run(sprites.Path(), out.Path(), 2);
     EXPECT_EQ(again.written, 0);
