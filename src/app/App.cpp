@@ -77,6 +77,9 @@ App::~App() {
     EventManager::Instance().Clear();
     FaithEventManager::Instance().Clear();
     http_.reset();
+    if (opening_.valid()) {
+        OpenedStore();
+    }
     // A killed process saves nothing more, not even what the teardown itself wrote.
     if (store_ && killed_) {
         store_->DiscardUnflushed();
@@ -98,7 +101,15 @@ void App::OpenDataDir() {
     dataDirWritable_ = FileSystem::MakeDirs(dir) && FileSystem::IsWritableDir(dir);
     if (dataDirWritable_) {
         Log::OpenFile(dir / kLogFile);
-        store_ = SqliteKeyValueStore::Open(dir / kStoreFile, *clock_);
+        // The store opens and checks itself on another thread while the window starts.
+        auto open = [file = dir / kStoreFile, clock = clock_]() -> std::unique_ptr<KeyValueStore> {
+            return SqliteKeyValueStore::Open(file, *clock);
+        };
+        try {
+            opening_ = std::async(std::launch::async, open);
+        } catch (const std::system_error&) {
+            store_ = open();  // no thread to spare
+        }
     } else {
         Log::Error("App:DataDir",
                    dir.string() + ": not a writable directory; progress will not be saved");
@@ -119,9 +130,17 @@ FeatureOptions App::FeatureOptionsOf(const AppOptions& options) {
             options.sdkConfigFile};
 }
 
+KeyValueStore& App::OpenedStore() {
+    if (opening_.valid()) {
+        store_ = opening_.get();
+    }
+    return *store_;
+}
+
 void App::CreateFeatures() {
-    features_ = std::make_unique<FeatureContext>(*store_, *clock_, *random_, *journal_, *queue_,
-                                                 *http_, *engine_, FeatureOptionsOf(options_));
+    features_ =
+        std::make_unique<FeatureContext>(OpenedStore(), *clock_, *random_, *journal_, *queue_,
+                                         *http_, *engine_, FeatureOptionsOf(options_));
     for (const auto& feature : featureList_) {
         feature->AddServices(*features_);
     }
@@ -228,6 +247,9 @@ int App::Run() {
 
 void App::Kill() {
     killed_ = true;
+    if (opening_.valid()) {
+        OpenedStore();
+    }
     if (store_) {
         store_->DiscardUnflushed();
     }

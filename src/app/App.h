@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,7 +83,7 @@ public:
     void Kill();
 
     Engine& GetEngine() { return *engine_; }
-    KeyValueStore& Store() { return *store_; }
+    KeyValueStore& Store() { return OpenedStore(); }
     Clock& GetClock() { return *clock_; }
     Random& GetRandom() { return *random_; }
     EventJournal& Journal() { return *journal_; }
@@ -107,6 +108,8 @@ private:
     // Every feature's services (the outside services, which then start), then every feature's
     // managers and registrations, in the features' order.
     void CreateFeatures();
+    // The store, once it has opened.
+    KeyValueStore& OpenedStore();
     static FeatureOptions FeatureOptionsOf(const AppOptions& options);
     void DestroyFeatures();
 
@@ -120,6 +123,8 @@ private:
     EventJournal* journal_ = nullptr;
     std::unique_ptr<Random> random_;
     std::unique_ptr<KeyValueStore> store_;
+    // The store while it opens on another thread (OpenDataDir), until OpenedStore takes it.
+    std::future<std::unique_ptr<KeyValueStore>> opening_;
     std::unique_ptr<HttpClient> http_;
     std::unique_ptr<Engine> engine_;
 
