@@ -126,8 +126,8 @@ void App::OpenDataDir() {
 }
 
 FeatureOptions App::FeatureOptionsOf(const AppOptions& options) {
-    return {options.headless, options.scripted, options.assetsDir, options.dataDir,
-            options.sdkConfigFile};
+    return {options.headless, options.scripted,      options.assetsDir,
+            options.dataDir,  options.sdkConfigFile, Engine::GeneratedDirFor(options.generatedDir)};
 }
 
 KeyValueStore& App::OpenedStore() {

@@ -166,8 +166,12 @@ Engine::~Engine() {
 }
 
 std::filesystem::path Engine::GeneratedDir() const {
-    if (!config_.generatedDir.empty()) {
-        return config_.generatedDir;
+    return GeneratedDirFor(config_.generatedDir);
+}
+
+std::filesystem::path Engine::GeneratedDirFor(const std::filesystem::path& configured) {
+    if (!configured.empty()) {
+        return configured;
     }
     if (const char* env = std::getenv("MANNA_GENERATED_DIR")) {
         return env;

@@ -89,6 +89,9 @@ public:
     // Where the build put the generated assets: the configured directory, else
     // $MANNA_GENERATED_DIR, else the build tree's own.
     std::filesystem::path GeneratedDir() const;
+    // The generated directory an engine configured with `configured` uses: that one when set,
+    // else MANNA_GENERATED_DIR, else the build's.
+    static std::filesystem::path GeneratedDirFor(const std::filesystem::path& configured);
     bool IsHeadless() const { return config_.headless; }
 
     // Steps the listener every frame, before the behaviours, in the order added, until the

@@ -267,6 +267,10 @@ void Renderer::LoadNewSprites(size_t from) {
         const std::string* name = nullptr;
         Vec2 shown;
         if (const Image* image = node.Get<Image>(); image && !image->sprite.empty()) {
+            if (entries_[i].alpha <= 0.0f || image->color.a == 0 || image->fill <= 0.0f ||
+                node.size.x <= 0.0f || node.size.y <= 0.0f) {
+                continue;  // not drawn, so not loaded
+            }
             name = &image->sprite;
             shown = node.size;
         } else if (const Particles* p = node.Get<Particles>(); p && !p->sprite.empty()) {
@@ -619,17 +623,18 @@ bool Renderer::Flush(SDL_Texture* texture) {
 
 void Renderer::DrawImage(const Node& node, const Image& image, const Affine& t, float alpha,
                          Color tint) {
+    // Nothing to see, nothing to load.
+    Color c = Tinted(image.color, tint, alpha);
+    float fill = std::clamp(image.fill, 0.0f, 1.0f);
+    if (c.a == 0 || fill <= 0.0f || node.size.x <= 0.0f || node.size.y <= 0.0f) {
+        return;
+    }
     const Sprite* sprite = nullptr;
     if (!image.sprite.empty()) {
         sprite = sprites_.Get(image.sprite, node.size);
         if (!sprite) {
             return;
         }
-    }
-    Color c = Tinted(image.color, tint, alpha);
-    float fill = std::clamp(image.fill, 0.0f, 1.0f);
-    if (c.a == 0 || fill <= 0.0f || node.size.x <= 0.0f || node.size.y <= 0.0f) {
-        return;
     }
     float hw = node.size.x * 0.5f;
     float hh = node.size.y * 0.5f;

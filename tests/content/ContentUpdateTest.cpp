@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <chrono>
 
 #include "content/ContentTestWorld.h"
 #include "engine/Image.h"
@@ -9,6 +10,7 @@
 #include "game/content/UpdateStore.h"
 #include "game/play/QuestionBoard.h"
 #include "platform/FakeHttpClient.h"
+#include "support/LogCapture.h"
 
 namespace manna::contenttest {
 namespace {
@@ -216,6 +218,49 @@ TEST_F(ContentWorld, WithoutAServerThePackagedPackPlaysAtOnce) {
     EXPECT_FALSE(FileSystem::Exists(Upd("LvAssets/englishlevel")));
     EXPECT_EQ(data.LevelAsset->GetLevelData(1, 1, 1)->Tips, "Packaged 1-1-1?");
     EXPECT_EQ(loads.payloads.size(), 2u);
+}
+
+// A pack read ahead serves the load that finds that very file unchanged; a file changed since,
+// another file or a broken pack is read (and reported) by the load itself.
+TEST_F(ContentWorld, APackReadAheadServesTheLoadOnlyWhileItsFileIsUnchanged) {
+    auto ahead = [&] {
+        return LevelAssetLoader::ReadAhead(dataDir.Path(), streaming, CountryType::English);
+    };
+    LevelAssetLoader::Ahead packaged = ahead();
+    ASSERT_NE(packaged.table, nullptr);
+    const LevelConfig* offered = packaged.table.get();
+    loader.Offer(std::move(packaged));
+    loader.LoadLevelAssetAsync();
+    EXPECT_EQ(data.LevelAsset, offered);
+
+    // Rewritten after it was read ahead: the load reads the new file.
+    LevelAssetLoader::Ahead stale = ahead();
+    const std::filesystem::path file = streaming / LevelPack::kDirectory / "englishlevel";
+    FileSystem::WriteFileAtomic(file, PackFile(Table("Rewritten")));
+    std::filesystem::last_write_time(file, stale.time + std::chrono::seconds(5));
+    loader.Offer(std::move(stale));
+    loader.LoadLevelAssetAsync();
+    ASSERT_NE(data.LevelAsset, nullptr);
+    EXPECT_EQ(data.LevelAsset->GetLevelData(1, 1, 1)->Tips, "Rewritten 1-1-1?");
+
+    // A downloaded pack came after: the packaged one read ahead is not taken for it.
+    LevelAssetLoader::Ahead old = ahead();
+    FileSystem::MakeDirs(Upd("LvAssets"));
+    FileSystem::WriteFileAtomic(Upd("LvAssets/englishlevel"), PackFile(Table("Downloaded")));
+    loader.Offer(std::move(old));
+    loader.LoadLevelAssetAsync();
+    EXPECT_EQ(data.LevelAsset->GetLevelData(1, 1, 1)->Tips, "Downloaded 1-1-1?");
+
+    // A broken download read ahead yields no table: the load deletes it, with its log line.
+    FileSystem::WriteFileAtomic(Upd("LvAssets/englishlevel"), PackFile(Table("X"), "OtherLevel"));
+    LevelAssetLoader::Ahead broken = ahead();
+    EXPECT_EQ(broken.table, nullptr);
+    LogCapture log;
+    loader.Offer(std::move(broken));
+    loader.LoadLevelAssetAsync();
+    EXPECT_FALSE(FileSystem::Exists(Upd("LvAssets/englishlevel")));
+    EXPECT_EQ(log.Count("[DataManager:LoadLevelAsset]"), 2) << "the error, then the removal";
+    EXPECT_EQ(data.LevelAsset->GetLevelData(1, 1, 1)->Tips, "Rewritten 1-1-1?");
 }
 
 }  // namespace

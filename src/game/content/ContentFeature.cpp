@@ -28,6 +28,9 @@ namespace manna {
 std::string ContentFeature::scenarioServer;
 
 namespace {
+
+// Beside the build's other generated files: the packaged level packs.
+constexpr const char* kStreamingFolder = "StreamingAssets";
 constexpr auto kWaitLimit = std::chrono::seconds(20);
 }  // namespace
 
@@ -60,9 +63,16 @@ struct PreloadOnLevelAsset {
 
 }  // namespace
 
+void ContentFeature::LoadAhead(const FeatureOptions& options) {
+    levels_ = LevelAssetLoader::ReadAhead(options.dataDir, options.generatedDir / kStreamingFolder,
+                                          CountryType::English);
+}
+
 void ContentFeature::Register(FeatureContext& context) {
     auto& data = context.Get<DataManager>();
     const DataManagerTemplate& settings = data.Settings();
+    std::optional<LevelAssetLoader::Ahead> ahead = std::move(levels_);
+    levels_.reset();
     if (settings.ResIsNative) {
         return;
     }
@@ -75,8 +85,11 @@ void ContentFeature::Register(FeatureContext& context) {
     }
     source.appId = settings.PackageName;
 
-    auto& levels = context.Make<LevelAssetLoader>(
-        data, dataDir, context.engine.GeneratedDir() / "StreamingAssets");
+    auto& levels = context.Make<LevelAssetLoader>(data, dataDir,
+                                                  context.engine.GeneratedDir() / kStreamingFolder);
+    if (ahead) {
+        levels.Offer(std::move(*ahead));
+    }
     CountryType country = LanguageManager::instance
                               ? LanguageManager::instance->GetCurrentCountryType()
                               : CountryType::English;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "game/content/LevelAssetLoader.h"
 #include "game/core/Feature.h"
 
 namespace manna {
@@ -15,6 +17,8 @@ public:
     // Overrides the template's content server address (baseUrl) when set.
     static constexpr const char* kServerEnv = "MANNA_CONTENT_URL";
 
+    // The level pack the game starts with (the language manager starts in English).
+    void LoadAhead(const FeatureOptions& options) override;
     void Register(FeatureContext& context) override;
     // content-server DIR: serves DIR as the content server of the games launched after it;
     // content-wait: waits (in real time, at most 20 s) for the running game's update and
@@ -26,6 +30,9 @@ public:
     static std::string ServerAddress(const std::string& templateUrl);
     // Set by the scenario verb; empty = none.
     static std::string scenarioServer;
+
+private:
+    std::optional<LevelAssetLoader::Ahead> levels_;  // LoadAhead's, until Register
 };
 
 }  // namespace manna

@@ -10,6 +10,10 @@
 #include "platform/FileSystem.h"
 #include "platform/Log.h"
 
+#include <system_error>
+#include <tuple>
+#include <utility>
+
 namespace manna {
 
 namespace {
@@ -19,25 +23,32 @@ CountryType CurrentCountry() {
                                      : CountryType::English;
 }
 
-// The table of a pack file; null with the problem logged when it yields none.
-std::unique_ptr<LevelConfig> ReadPack(const LevelPack::Found& found) {
+// The table of a pack file; null with `problem` set when it yields none.
+std::unique_ptr<LevelConfig> ReadPack(const LevelPack::Found& found, std::string& problem) {
     std::string error;
     std::optional<std::string> bytes =
         EDTCommon::DecryptionFile(EDTCommon::KEY, found.file, &error);
     if (!bytes) {
-        Log::Error("DataManager:LoadLevelAsset",
-                   found.file.string() + ": " + (error.empty() ? "cannot be read" : error));
+        problem = found.file.string() + ": " + (error.empty() ? "cannot be read" : error);
         return nullptr;
     }
     std::vector<std::string> errors;
     std::optional<LevelConfig> table = LevelPack::Read(*bytes, found.packName, &errors);
     if (!table || table->LevelList.empty()) {
-        Log::Error("DataManager:LoadLevelAsset",
-                   found.file.string() + ": no level table" +
-                       (errors.empty() ? std::string() : ": " + errors.front()));
+        problem = found.file.string() + ": no level table" +
+                  (errors.empty() ? std::string() : ": " + errors.front());
         return nullptr;
     }
     return std::make_unique<LevelConfig>(std::move(*table));
+}
+
+// The file's size and time, which tell a pack read ahead from one changed since.
+std::pair<std::uintmax_t, std::filesystem::file_time_type> Stamp(
+    const std::filesystem::path& file) {
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(file, ec);
+    auto time = std::filesystem::last_write_time(file, ec);
+    return {ec ? 0 : size, ec ? std::filesystem::file_time_type{} : time};
 }
 
 }  // namespace
@@ -53,11 +64,57 @@ LevelAssetLoader::~LevelAssetLoader() {
 }
 
 std::filesystem::path LevelAssetLoader::UpdatedDir() const {
-    return dataDir_ / UpdateDownloader::kUpdDir / LevelPack::kDirectory;
+    return UpdatedDirOf(dataDir_);
 }
 
 std::filesystem::path LevelAssetLoader::PackagedDir() const {
-    return streamingDir_ / LevelPack::kDirectory;
+    return PackagedDirOf(streamingDir_);
+}
+
+std::filesystem::path LevelAssetLoader::UpdatedDirOf(const std::filesystem::path& dataDir) {
+    return dataDir / UpdateDownloader::kUpdDir / LevelPack::kDirectory;
+}
+
+std::filesystem::path LevelAssetLoader::PackagedDirOf(const std::filesystem::path& streamingDir) {
+    return streamingDir / LevelPack::kDirectory;
+}
+
+LevelAssetLoader::Ahead LevelAssetLoader::ReadAhead(const std::filesystem::path& dataDir,
+                                                    const std::filesystem::path& streamingDir,
+                                                    CountryType country) {
+    std::optional<LevelPack::Found> found =
+        LevelPack::Find({UpdatedDirOf(dataDir), PackagedDirOf(streamingDir)}, country);
+    if (found && found->file.parent_path() != UpdatedDirOf(dataDir)) {
+        found = LevelPack::Find({PackagedDirOf(streamingDir)}, country);
+    }
+    Ahead ahead;
+    if (found) {
+        std::string problem;  // reported by the load itself, which reads the file again
+        ahead.file = found->file;
+        std::tie(ahead.size, ahead.time) = Stamp(found->file);
+        ahead.table = ReadPack(*found, problem);
+    }
+    return ahead;
+}
+
+void LevelAssetLoader::Offer(Ahead ahead) {
+    ahead_ = std::move(ahead);
+}
+
+std::unique_ptr<LevelConfig> LevelAssetLoader::Read(const LevelPack::Found& found) {
+    if (ahead_.table && ahead_.file == found.file &&
+        Stamp(found.file) == std::make_pair(ahead_.size, ahead_.time)) {
+        std::unique_ptr<LevelConfig> table = std::move(ahead_.table);
+        ahead_ = {};
+        return table;
+    }
+    ahead_ = {};
+    std::string problem;
+    std::unique_ptr<LevelConfig> table = ReadPack(found, problem);
+    if (!table) {
+        Log::Error("DataManager:LoadLevelAsset", problem);
+    }
+    return table;
 }
 
 void LevelAssetLoader::LoadLevelAssetAsync() {
@@ -67,7 +124,7 @@ void LevelAssetLoader::LoadLevelAssetAsync() {
         LoadNativeLevelAssetAsync();
         return;
     }
-    std::unique_ptr<LevelConfig> table = ReadPack(*found);
+    std::unique_ptr<LevelConfig> table = Read(*found);
     if (!table) {
         Log::Warn("DataManager:LoadLevelAsset",
                   "the downloaded pack is removed; the packaged one is loaded");
@@ -82,7 +139,7 @@ void LevelAssetLoader::LoadNativeLevelAssetAsync() {
     std::optional<LevelPack::Found> found = LevelPack::Find({PackagedDir()}, CurrentCountry());
     std::unique_ptr<LevelConfig> table;
     if (found) {
-        table = ReadPack(*found);
+        table = Read(*found);
     } else {
         Log::Error("DataManager:LoadNativeLevelAsset",
                    "no packaged level pack in " + PackagedDir().string());

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "game/content/LevelPack.h"
+#include "game/core/CountryType.h"
+#include "game/core/LevelConfig.h"
+
 namespace manna {
 
 class DataManager;
-class LevelConfig;
 
 // Loads the current country's level pack into DataManager::LevelAsset and sends LevelAsset
 // (600) on the bus: the pack downloaded into upd/LvAssets/ when there is one, else the
@@ -28,8 +32,27 @@ public:
 
     std::filesystem::path UpdatedDir() const;
     std::filesystem::path PackagedDir() const;
+    static std::filesystem::path UpdatedDirOf(const std::filesystem::path& dataDir);
+    static std::filesystem::path PackagedDirOf(const std::filesystem::path& streamingDir);
+
+    // A pack file read before the loader was made, with the size and time it had then.
+    struct Ahead {
+        std::filesystem::path file;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+        std::unique_ptr<LevelConfig> table;  // null when it yields none
+    };
+    // Reads the pack a load for `country` would read: it touches only files, so it may run on
+    // another thread while the game starts. What goes wrong is left for the load to report.
+    static Ahead ReadAhead(const std::filesystem::path& dataDir,
+                           const std::filesystem::path& streamingDir, CountryType country);
+    // The next load that reads ahead's file, unchanged since, takes its table.
+    void Offer(Ahead ahead);
 
 private:
+    // The table of a pack file, the one read ahead when it is that file unchanged; null (the
+    // problem logged) when it yields none.
+    std::unique_ptr<LevelConfig> Read(const LevelPack::Found& found);
     // Sets LevelAsset to the table (kept alive here) and sends the event.
     void Publish(std::unique_ptr<LevelConfig> table);
 
@@ -38,6 +61,7 @@ private:
     std::filesystem::path streamingDir_;
     // Every table loaded this run: a screen may still hold questions of an earlier one.
     std::vector<std::unique_ptr<LevelConfig>> tables_;
+    Ahead ahead_;
 };
 
 }  // namespace manna

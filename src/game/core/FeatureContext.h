@@ -25,6 +25,7 @@ struct FeatureOptions {
     std::filesystem::path assetsDir;
     std::filesystem::path dataDir;
     std::filesystem::path sdkConfigFile;  // the outside services' configuration
+    std::filesystem::path generatedDir;   // the build's generated files (Engine::GeneratedDir)
 };
 
 // What the App hands every feature while it registers: the platform services the App owns
