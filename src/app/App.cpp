@@ -200,13 +200,16 @@ bool App::Start(std::string& error) {
             config.windowFile = options_.dataDir / kWindowFile;
         }
     }
-    // The features' files are read on another thread while the window and renderer start.
+    engine_ = std::make_unique<Engine>(config, *queue_);
+    // The features' files are read, and their first pictures decoded, on another thread
+    // while the window and renderer start.
     featureList_ = options_.features ? options_.features() : GameFeatures();
     FeatureOptions featureOptions = FeatureOptionsOf(options_);
     std::jthread ahead;
-    auto loadAhead = [this, featureOptions] {
+    auto loadAhead = [this, featureOptions, &sprites = engine_->AheadSprites()] {
+        AheadContext context{featureOptions, sprites};
         for (const auto& feature : featureList_) {
-            feature->LoadAhead(featureOptions);
+            feature->LoadAhead(context);
         }
     };
     try {
@@ -214,7 +217,6 @@ bool App::Start(std::string& error) {
     } catch (const std::system_error&) {
         loadAhead();  // no thread to spare: read them now
     }
-    engine_ = std::make_unique<Engine>(config, *queue_);
     bool started = engine_->Init(error);
     if (ahead.joinable()) {
         ahead.join();

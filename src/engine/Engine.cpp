@@ -115,6 +115,9 @@ Engine::Engine(EngineConfig config, MainThreadQueue& queue)
       scenes_(std::make_unique<SceneManager>()),
       input_(std::make_unique<InputRouter>()) {
     instance = this;
+    // Before the renderer, so the first screen's pictures can decode while it starts.
+    sprites_ = std::make_unique<SpriteCache>(nullptr, config_.assetsDir / "sprites",
+                                             GeneratedDir() / "sprites");
     TweenSystem::instance = tweens_.get();
     Scheduler::instance = scheduler_.get();
     LayoutLoader::instance = layouts_.get();
@@ -235,8 +238,7 @@ bool Engine::Init(std::string& error) {
     }
 
     SDL_Renderer* target = config_.headless ? offscreen_->GetRenderer() : renderer_;
-    sprites_ = std::make_unique<SpriteCache>(target, config_.assetsDir / "sprites",
-                                             GeneratedDir() / "sprites");
+    sprites_->SetRenderer(target);
     layouts_->nativeSize = [this](const std::string& sprite) {
         return sprites_->NativeSize(sprite);
     };
@@ -425,6 +427,9 @@ bool Engine::Render(bool force) {
     }
     if (drawn && !config_.headless) {
         SDL_RenderPresent(renderer_);
+    }
+    if (drawn && !frameShown_) {
+        sprites_->DropAhead();  // what the first frame did not show
     }
     frameShown_ = frameShown_ || drawn;
     return drawn;

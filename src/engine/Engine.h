@@ -83,7 +83,10 @@ public:
     InputRouter& Input() { return *input_; }
     LayoutLoader& Layouts() { return *layouts_; }
     AudioBackend& Audio() { return *audio_; }
-    SpriteCache* Sprites() { return sprites_.get(); }
+    // Null until Init has made the renderer.
+    SpriteCache* Sprites() { return drawer_ ? sprites_.get() : nullptr; }
+    // The sprite cache before Init, for SpriteCache::DecodeAhead only.
+    SpriteCache& AheadSprites() { return *sprites_; }
     TextRenderer* Texts() { return textRenderer_.get(); }
     const EngineConfig& Config() const { return config_; }
     // Where the build put the generated assets: the configured directory, else

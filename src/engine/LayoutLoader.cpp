@@ -950,6 +950,56 @@ LayoutLoader::Result LayoutLoader::Load(const std::string& name) {
     return result;
 }
 
+std::vector<std::string> LayoutLoader::SpritesIn(const std::filesystem::path& file,
+                                                 const std::string& node) {
+    std::string error;
+    std::optional<std::string> text = BoundedRead::File(file, BoundedRead::Kind::Layout, error);
+    std::optional<nlohmann::json> root = text ? JsonFile::Parse(*text, error) : std::nullopt;
+    if (!root) {
+        return {};
+    }
+    // The node first (depth first), then the pictures of its active subtree.
+    std::vector<const nlohmann::json*> stack{&*root};
+    const nlohmann::json* found = nullptr;
+    while (!stack.empty() && !found) {
+        const nlohmann::json* n = stack.back();
+        stack.pop_back();
+        if (!n->is_object()) {
+            continue;
+        }
+        if (auto name = n->find("name"); name != n->end() && *name == node) {
+            found = n;
+        } else if (auto children = n->find("children");
+                   children != n->end() && children->is_array()) {
+            for (const nlohmann::json& child : *children) {
+                stack.push_back(&child);
+            }
+        }
+    }
+    std::vector<std::string> sprites;
+    stack.assign(found ? 1 : 0, found);
+    while (!stack.empty()) {
+        const nlohmann::json* n = stack.back();
+        stack.pop_back();
+        if (!n->is_object() || n->value("active", true) == false) {
+            continue;
+        }
+        if (auto image = n->find("image"); image != n->end() && image->is_object()) {
+            if (auto sprite = image->find("sprite"); sprite != image->end() &&
+                                                     sprite->is_string() &&
+                                                     !sprite->get<std::string>().empty()) {
+                sprites.push_back(sprite->get<std::string>());
+            }
+        }
+        if (auto children = n->find("children"); children != n->end() && children->is_array()) {
+            for (auto it = children->rbegin(); it != children->rend(); ++it) {
+                stack.push_back(&*it);
+            }
+        }
+    }
+    return sprites;
+}
+
 LayoutLoader::Result LayoutLoader::LoadFromString(const std::string& name,
                                                   const std::string& json) {
     Result result;

@@ -35,6 +35,11 @@ public:
 
     // Builds <layoutsDir>/<name>.json.
     Result Load(const std::string& name);
+    // The sprites of the pictures of node `node` of the layout file and of its active
+    // descendants, as the file names them (templates are not followed); none when the file
+    // or the node cannot be read. Reads only the file, so it may run on any thread.
+    static std::vector<std::string> SpritesIn(const std::filesystem::path& file,
+                                              const std::string& node);
     // Parses json as the layout `name`, caches it under that name (replacing what was
     // cached) and builds it. Templates named `name` resolve to it from then on.
     Result LoadFromString(const std::string& name, const std::string& json);

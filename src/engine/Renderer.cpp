@@ -193,21 +193,11 @@ SDL_Rect Renderer::ClipFor(const Node* clip) {
         if (!scroll || !scroll->clip) {
             continue;
         }
-        const Affine& t = TransformOf(n);
-        float hw = n->size.x * 0.5f;
-        float hh = n->size.y * 0.5f;
-        float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-        for (Vec2 corner : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}}) {
-            SDL_FPoint p = viewport_->CanvasToScreen(t.Apply(corner));
-            minX = std::min(minX, p.x);
-            minY = std::min(minY, p.y);
-            maxX = std::max(maxX, p.x);
-            maxY = std::max(maxY, p.y);
-        }
-        int x0 = static_cast<int>(std::lround(minX));
-        int y0 = static_cast<int>(std::lround(minY));
-        int x1 = static_cast<int>(std::lround(maxX));
-        int y1 = static_cast<int>(std::lround(maxY));
+        SDL_FRect b = OutputBounds(*n);
+        int x0 = static_cast<int>(std::lround(b.x));
+        int y0 = static_cast<int>(std::lround(b.y));
+        int x1 = static_cast<int>(std::lround(b.x + b.w));
+        int y1 = static_cast<int>(std::lround(b.y + b.h));
         rect = Intersect(rect, SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
     }
     return rect;
@@ -259,6 +249,32 @@ size_t Renderer::FirstVisibleEntry() {
     return 0;
 }
 
+SDL_FRect Renderer::OutputBounds(const Node& node) {
+    const Affine& t = TransformOf(&node);
+    float hw = node.size.x * 0.5f;
+    float hh = node.size.y * 0.5f;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (Vec2 corner : {Vec2{-hw, -hh}, Vec2{hw, -hh}, Vec2{hw, hh}, Vec2{-hw, hh}}) {
+        SDL_FPoint p = viewport_->CanvasToScreen(t.Apply(corner));
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool Renderer::InView(const Node& node) {
+    if (node.size.x <= 0.0f || node.size.y <= 0.0f) {
+        return false;
+    }
+    SDL_FRect b = OutputBounds(node);
+    return b.x + b.w > static_cast<float>(clipRect_.x) &&
+           b.y + b.h > static_cast<float>(clipRect_.y) &&
+           b.x < static_cast<float>(clipRect_.x + clipRect_.w) &&
+           b.y < static_cast<float>(clipRect_.y + clipRect_.h);
+}
+
 void Renderer::LoadNewSprites(size_t from) {
     // The same pictures the drawing would load one by one: those of entries not cut away.
     newSprites_.clear();
@@ -267,16 +283,17 @@ void Renderer::LoadNewSprites(size_t from) {
         const std::string* name = nullptr;
         Vec2 shown;
         if (const Image* image = node.Get<Image>(); image && !image->sprite.empty()) {
-            if (entries_[i].alpha <= 0.0f || image->color.a == 0 || image->fill <= 0.0f ||
-                node.size.x <= 0.0f || node.size.y <= 0.0f) {
+            if (entries_[i].alpha <= 0.0f || image->color.a == 0 || image->fill <= 0.0f) {
                 continue;  // not drawn, so not loaded
             }
             name = &image->sprite;
             shown = node.size;
-        } else if (const Particles* p = node.Get<Particles>(); p && !p->sprite.empty()) {
+        } else if (const Particles* p = node.Get<Particles>();
+                   p && !p->sprite.empty() && !p->Live().empty()) {
             name = &p->sprite;
         }
-        if (name && !sprites_.Loaded(*name) && ApplyClip(entries_[i])) {
+        if (name && !sprites_.Loaded(*name) && ApplyClip(entries_[i]) &&
+            (shown.x == 0.0f || InView(node))) {
             newSprites_.push_back({*name, shown});
         }
     }
@@ -631,6 +648,9 @@ void Renderer::DrawImage(const Node& node, const Image& image, const Affine& t, 
     }
     const Sprite* sprite = nullptr;
     if (!image.sprite.empty()) {
+        if (!sprites_.Loaded(image.sprite) && !InView(node)) {
+            return;  // off the output (a part slid away): not worth loading
+        }
         sprite = sprites_.Get(image.sprite, node.size);
         if (!sprite) {
             return;

@@ -103,6 +103,10 @@ private:
     // Loads together (SpriteCache::LoadTogether) the pictures not loaded yet that the entries
     // from `from` on will draw, so a frame showing several new ones decodes them at once.
     void LoadNewSprites(size_t from);
+    // The output rectangle the node's rectangle covers, turned as it is drawn.
+    SDL_FRect OutputBounds(const Node& node);
+    // Whether any of the node's rectangle lands inside the current clip on the output.
+    bool InView(const Node& node);
     // Gives the batches under a freezing layer the hashes they had in the last frame.
     void Freeze();
     // Marks which batches the static layer holds; false when it cannot be reused as it is.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -138,6 +139,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::filesystem::path spritesDi
 }
 
 SpriteCache::~SpriteCache() {
+    DropAhead();
     Clear();
 }
 
@@ -379,7 +381,7 @@ float SpriteCache::TextureScale(float w, float h, Vec2 shown) const {
                       1.0f);
 }
 
-SpriteCache::Decoded SpriteCache::Decode(const std::string& name, Vec2 shown) const {
+SpriteCache::Decoded SpriteCache::DecodeWhole(const std::string& name) const {
     Decoded decoded;
     auto [base, fit] = SplitFit(name);
     SDL_Surface* surface = LoadSurface(base, decoded.error);
@@ -396,23 +398,87 @@ SpriteCache::Decoded SpriteCache::Decode(const std::string& name, Vec2 shown) co
     if (surface && fit > 0) {
         surface = ScaledToFit(surface, fit, decoded.error);
     }
-    if (!surface) {
-        return decoded;
-    }
-    decoded.w = surface->w;
-    decoded.h = surface->h;
-    if (base.rfind(kShapePrefix, 0) != 0) {
-        decoded.texScale =
-            TextureScale(static_cast<float>(surface->w), static_cast<float>(surface->h), shown);
-    }
-    if (decoded.texScale < 1.0f) {
-        surface = ScaledTo(
-            surface, static_cast<int>(std::ceil(static_cast<float>(surface->w) * decoded.texScale)),
-            static_cast<int>(std::ceil(static_cast<float>(surface->h) * decoded.texScale)),
-            decoded.error);
+    if (surface) {
+        decoded.w = surface->w;
+        decoded.h = surface->h;
     }
     decoded.surface = surface;
     return decoded;
+}
+
+SpriteCache::Decoded SpriteCache::Decode(const std::string& name, Vec2 shown) const {
+    std::optional<Decoded> ahead = TakeAhead(name);
+    Decoded decoded = ahead ? std::move(*ahead) : DecodeWhole(name);
+    if (!decoded.surface) {
+        return decoded;
+    }
+    if (name.rfind(kShapePrefix, 0) != 0) {
+        decoded.texScale =
+            TextureScale(static_cast<float>(decoded.w), static_cast<float>(decoded.h), shown);
+    }
+    if (decoded.texScale < 1.0f) {
+        decoded.surface =
+            ScaledTo(decoded.surface,
+                     static_cast<int>(std::ceil(static_cast<float>(decoded.w) * decoded.texScale)),
+                     static_cast<int>(std::ceil(static_cast<float>(decoded.h) * decoded.texScale)),
+                     decoded.error);
+    }
+    return decoded;
+}
+
+void SpriteCache::DecodeAhead(std::vector<std::string> names) {
+    if (names.empty() || ahead_) {
+        return;
+    }
+    auto ahead = std::make_unique<Ahead>();
+    ahead->names = std::move(names);
+    Ahead* batch = ahead.get();
+    try {
+        ahead->worker = std::thread([this, batch] {
+            for (const std::string& name : batch->names) {
+                batch->decoded.push_back(DecodeWhole(name));
+            }
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to spare: the pictures decode when they are shown
+    }
+    ahead_ = std::move(ahead);
+}
+
+std::optional<SpriteCache::Decoded> SpriteCache::TakeAhead(const std::string& name) const {
+    if (!ahead_) {
+        return std::nullopt;
+    }
+    std::lock_guard lock(ahead_->mutex);
+    if (ahead_->worker.joinable()) {
+        ahead_->worker.join();
+    }
+    for (size_t i = 0; i < ahead_->names.size(); ++i) {
+        if (ahead_->names[i] == name && i < ahead_->decoded.size() &&
+            (ahead_->decoded[i].surface || !ahead_->decoded[i].error.empty())) {
+            Decoded decoded = std::move(ahead_->decoded[i]);
+            ahead_->decoded[i] = {};
+            return decoded;
+        }
+    }
+    return std::nullopt;
+}
+
+void SpriteCache::DropAhead() {
+    if (!ahead_) {
+        return;
+    }
+    if (ahead_->worker.joinable()) {
+        ahead_->worker.join();
+    }
+    for (Decoded& decoded : ahead_->decoded) {
+        SDL_FreeSurface(decoded.surface);
+    }
+    ahead_.reset();
+}
+
+void SpriteCache::SetRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
 }
 
 Sprite SpriteCache::Finish(const std::string& name, Decoded decoded) const {

@@ -4,9 +4,12 @@
 
 #include <deque>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -52,6 +55,15 @@ public:
     // which load again at their next use.
     void SetScale(float scale);
     float Scale() const { return scale_; }
+
+    // Starts decoding these pictures on a thread of their own, before the renderer exists:
+    // the pictures of a first screen decode while the window and the renderer start. They are
+    // taken when first loaded; DropAhead frees those never asked for. Once only; it and
+    // SetRenderer are all that may be called while the engine starts on another thread.
+    void DecodeAhead(std::vector<std::string> names);
+    void DropAhead();
+    // The renderer the textures are made for (none until the engine has one).
+    void SetRenderer(SDL_Renderer* renderer);
 
     // Null for an empty, missing or broken sprite. Shown larger than its texture holds (by
     // a step or more), a picture is decoded again with more pixels.
@@ -116,6 +128,10 @@ private:
         std::string error;
     };
     Decoded Decode(const std::string& name, Vec2 shown) const;
+    // The whole picture, fit applied but not scaled.
+    Decoded DecodeWhole(const std::string& name) const;
+    // What DecodeAhead decoded of name, waiting for it; none when it was not asked for.
+    std::optional<Decoded> TakeAhead(const std::string& name) const;
     // The texture scale a picture of w × h shown at `shown` needs.
     float TextureScale(float w, float h, Vec2 shown) const;
     // The sprite of a decoded picture, whose surface it frees; a failure is logged.
@@ -135,7 +151,15 @@ private:
     // headers.
     std::optional<Vec2> HeaderSize(const std::string& name) const;
 
+    struct Ahead {
+        std::vector<std::string> names;
+        std::vector<Decoded> decoded;  // in the order of names, filled by the worker
+        std::thread worker;
+        std::mutex mutex;  // the decoding threads take from it one at a time
+    };
+
     SDL_Renderer* renderer_;
+    std::unique_ptr<Ahead> ahead_;
     float scale_ = 1.0f;
     std::filesystem::path dir_;
     std::filesystem::path rasterDir_;

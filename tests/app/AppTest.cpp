@@ -132,9 +132,9 @@ public:
     };
 
     ProbeFeature(bool inServices, Record& record) : inServices_(inServices), record_(record) {}
-    void LoadAhead(const FeatureOptions& options) override {
+    void LoadAhead(const AheadContext& ahead) override {
         record_.aheadOn = std::this_thread::get_id();
-        record_.aheadAssets = options.assetsDir;
+        record_.aheadAssets = ahead.options.assetsDir;
         record_.aheadBeforeMade = !made_;
     }
     void AddServices(FeatureContext& context) override {

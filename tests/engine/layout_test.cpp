@@ -302,5 +302,25 @@ TEST(LayoutBinderTest, BindsNodesAndComponentsAndReportsEveryMiss) {
               "'BtMissing'; layout 'Screen': missing node 'List'");
 }
 
+// The pictures of a node's active subtree, read from the layout file alone.
+TEST(LayoutLoaderTest, SpritesInANodeAreReadFromTheFile) {
+    TempDir dir;
+    std::ofstream(dir.Path() / "Screen.json") << R"({"name": "Screen", "children": [
+      {"name": "Back", "image": {"sprite": "bg/back.svg"}},
+      {"name": "Part", "image": {"sprite": "part.png"}, "children": [
+        {"name": "Icon", "image": {"sprite": "shape:star"}},
+        {"name": "Plain", "image": {"color": "#FF0000"}},
+        {"name": "Hidden", "active": false, "image": {"sprite": "hidden.png"},
+         "children": [{"name": "Under", "image": {"sprite": "under.png"}}]},
+        {"name": "Row", "template": "Row", "children": [
+          {"name": "Cell", "image": {"sprite": "cell.png"}}]}]}]})";
+    EXPECT_EQ(LayoutLoader::SpritesIn(dir.Path() / "Screen.json", "Part"),
+              (std::vector<std::string>{"part.png", "shape:star", "cell.png"}));
+    EXPECT_TRUE(LayoutLoader::SpritesIn(dir.Path() / "Screen.json", "Nowhere").empty());
+    EXPECT_TRUE(LayoutLoader::SpritesIn(dir.Path() / "Missing.json", "Part").empty());
+    std::ofstream(dir.Path() / "Broken.json") << "{\"name\": ";
+    EXPECT_TRUE(LayoutLoader::SpritesIn(dir.Path() / "Broken.json", "Part").empty());
+}
+
 }  // namespace
 }  // namespace manna

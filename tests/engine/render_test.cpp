@@ -667,6 +667,49 @@ TEST_F(RenderTest, PicturesAreKeptAtTheOutputScaleWithTheirOwnSize) {
     EXPECT_TRUE(Near(At(150, 0), kBlue)) << Show(At(150, 0));
 }
 
+// A picture that cannot be seen (transparent, or off the output like a bar slid away) is not
+// loaded; it is once it shows.
+TEST_F(RenderTest, PicturesNotSeenAreNotLoadedUntilTheyShow) {
+    Node& veiled =
+        AddImage(root_, "Veiled", {0, 0}, {100, 100}, Color{255, 255, 255, 0}, "halves.png");
+    Node& away = AddImage(root_, "Away", {0, 2000}, {100, 100}, kWhite, "framed.png");
+    AddImage(root_, "Shown", {0, -300}, {100, 100}, kWhite, "shape:disc");
+    Draw();
+    EXPECT_FALSE(sprites_.Loaded("halves.png"));
+    EXPECT_FALSE(sprites_.Loaded("framed.png"));
+    EXPECT_TRUE(sprites_.Loaded("shape:disc"));
+    veiled.Get<Image>()->color = kWhite;
+    away.position = {0, 300};
+    Draw();
+    EXPECT_TRUE(sprites_.Loaded("halves.png"));
+    EXPECT_TRUE(sprites_.Loaded("framed.png"));
+    EXPECT_TRUE(Near(At(0, 300), kWhite)) << Show(At(0, 300));
+}
+
+// Pictures decoded ahead, before the renderer exists, are what their first load takes; the
+// ones never asked for are dropped, and a failure is reported when the picture is asked for.
+TEST_F(RenderTest, PicturesDecodedAheadServeTheirFirstLoad) {
+    WritePng(dir_ / "soon.png", 24, 12, kGreen, kGreen);
+    SpriteCache cache(nullptr, dir_);
+    cache.DecodeAhead({"soon.png", "halves.png@16", "shape:disc", "missing.png", "framed.png"});
+    cache.SetRenderer(target_.GetRenderer());
+    const Sprite* thumb = cache.Get("halves.png@16");  // waits for the whole batch
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->w, 16);
+    fs::remove(dir_ / "soon.png");
+    const Sprite* soon = cache.Get("soon.png");
+    ASSERT_NE(soon, nullptr) << "decoded before its file went";
+    EXPECT_EQ(soon->w, 24);
+    EXPECT_TRUE(soon->opaque);
+    EXPECT_NE(cache.Get("shape:disc"), nullptr);
+    LogCapture log;
+    EXPECT_EQ(cache.Get("missing.png"), nullptr);
+    EXPECT_EQ(log.Count("[SpriteCache:Load] missing.png"), 1);
+    cache.DropAhead();
+    EXPECT_FALSE(cache.Loaded("framed.png"));
+    EXPECT_NE(cache.Get("framed.png"), nullptr) << "decoded anew once dropped";
+}
+
 // A picture the game decoded itself is drawn by its name; putting the name again replaces
 // it, and a texture that cannot be made leaves what was there.
 TEST_F(RenderTest, PutPicturesAreDrawnByNameAndReplaced) {

@@ -63,9 +63,9 @@ struct PreloadOnLevelAsset {
 
 }  // namespace
 
-void ContentFeature::LoadAhead(const FeatureOptions& options) {
-    levels_ = LevelAssetLoader::ReadAhead(options.dataDir, options.generatedDir / kStreamingFolder,
-                                          CountryType::English);
+void ContentFeature::LoadAhead(const AheadContext& ahead) {
+    levels_ = LevelAssetLoader::ReadAhead(
+        ahead.options.dataDir, ahead.options.generatedDir / kStreamingFolder, CountryType::English);
 }
 
 void ContentFeature::Register(FeatureContext& context) {

@@ -18,7 +18,7 @@ public:
     static constexpr const char* kServerEnv = "MANNA_CONTENT_URL";
 
     // The level pack the game starts with (the language manager starts in English).
-    void LoadAhead(const FeatureOptions& options) override;
+    void LoadAhead(const AheadContext& ahead) override;
     void Register(FeatureContext& context) override;
     // content-server DIR: serves DIR as the content server of the games launched after it;
     // content-wait: waits (in real time, at most 20 s) for the running game's update and

@@ -83,8 +83,8 @@ std::string ParseGoods(const std::vector<std::string>& args, std::vector<GoodsIn
 
 }  // namespace
 
-void CoreFeature::LoadAhead(const FeatureOptions& options) {
-    language_ = LanguageManager::LoadContent(options.assetsDir / "content");
+void CoreFeature::LoadAhead(const AheadContext& ahead) {
+    language_ = LanguageManager::LoadContent(ahead.options.assetsDir / "content");
 }
 
 void CoreFeature::Register(FeatureContext& context) {

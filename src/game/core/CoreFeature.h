@@ -13,7 +13,7 @@ namespace manna {
 class CoreFeature : public Feature {
 public:
     // The countries, their level files and the texts, which localization starts from.
-    void LoadAhead(const FeatureOptions& options) override;
+    void LoadAhead(const AheadContext& ahead) override;
     void Register(FeatureContext& context) override;
     // `dialog NAME [ARG ...]`: opens a registered dialog over the current scene.
     void RegisterScenarioVerbs(ScenarioCommands& commands, ScenarioHost& host) override;

@@ -6,6 +6,13 @@ class FeatureContext;
 struct FeatureOptions;
 class ScenarioCommands;
 class ScenarioHost;
+class SpriteCache;
+
+// What a feature may use while it loads ahead, on the thread that does.
+struct AheadContext {
+    const FeatureOptions& options;
+    SpriteCache& sprites;  // for SpriteCache::DecodeAhead only
+};
 
 // One feature folder's wiring, in one class of that folder (PlayFeature, RewardsFeature,
 // ...): everything the feature brings to the game is registered here and nowhere else. The
@@ -17,9 +24,10 @@ public:
     virtual ~Feature() = default;
 
     // Reads and parses files the feature's Register will need, on another thread while the
-    // window and the renderer start, keeping the result in the feature for Register. It may
-    // touch nothing but those files and the log. Most features have none.
-    virtual void LoadAhead(const FeatureOptions& options) { (void)options; }
+    // window and the renderer start, keeping the result in the feature for Register, and
+    // names the pictures its first screen shows to decode then. It may touch nothing but
+    // those files, the log and ahead.sprites' DecodeAhead. Most features have none.
+    virtual void LoadAhead(const AheadContext& ahead) { (void)ahead; }
 
     // The outside services and what their start-up reaches (the ad mediation that the ad SDK
     // start-up initialises), made before the services start. Most features have none.

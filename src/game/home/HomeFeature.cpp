@@ -4,13 +4,21 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/LayoutLoader.h"
 #include "engine/SceneManager.h"
+#include "engine/SpriteCache.h"
 #include "game/core/CoreDialogs.h"
 #include "game/core/FeatureContext.h"
 #include "game/home/NoLevelDialog.h"
 #include "game/home/StartManager.h"
 
 namespace manna {
+
+void HomeFeature::LoadAhead(const AheadContext& ahead) {
+    ahead.sprites.DecodeAhead(LayoutLoader::SpritesIn(
+        ahead.options.assetsDir / "layouts" / (std::string(StartManager::kLayout) + ".json"),
+        StartManager::kLoadingPart));
+}
 
 void HomeFeature::Register(FeatureContext& context) {
     RegisterScenes(context.engine.Scenes());

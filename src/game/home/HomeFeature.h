@@ -10,6 +10,8 @@ class SceneManager;
 // HomeEntries) and the scenario opener of its dialog.
 class HomeFeature : public Feature {
 public:
+    // The pictures of the loading view, which the first frame shows.
+    void LoadAhead(const AheadContext& ahead) override;
     void Register(FeatureContext& context) override;
 
     static void RegisterScenes(SceneManager& scenes);

@@ -28,6 +28,8 @@ class StartManager : public Behaviour {
 public:
     static constexpr const char* kLayout = "Start";
     static constexpr const char* kSceneName = "Start";
+    // The node of the loading view in the layout.
+    static constexpr const char* kLoadingPart = "LoadingPart";
     static constexpr float kLoadingSeconds = 2.5f;
     // Where the loading marker ends, local x of the bar.
     static constexpr float kLoadingMarkerEndX = 245.0f;
