@@ -85,8 +85,8 @@ void Report(benchmark::State& state, const Memory& memory) {
     state.counters["heap_MB"] = memory.heapKb / 1024.0;
 }
 
-Memory MinimalProgram() {
-    MinimalSdlProgram program;
+Memory MinimalProgram(bool picture) {
+    MinimalSdlProgram program(picture);
     program.Open();
     Memory memory = MeasureSelf();
     program.Close();
@@ -134,9 +134,15 @@ void Measure(benchmark::State& state, Memory (*body)()) {
 }
 
 void BM_MinimalSdlMemory(benchmark::State& state) {
-    Measure(state, MinimalProgram);
+    Measure(state, [] { return MinimalProgram(false); });
 }
 BENCHMARK(BM_MinimalSdlMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same program drawing one picture: the least any program showing one uses.
+void BM_MinimalSdlPictureMemory(benchmark::State& state) {
+    Measure(state, [] { return MinimalProgram(true); });
+}
+BENCHMARK(BM_MinimalSdlPictureMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_WindowHomeMemory(benchmark::State& state) {
     Measure(state, Game);

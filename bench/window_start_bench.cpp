@@ -2,8 +2,9 @@
 // only that (video, a window, a renderer, one cleared frame presented). Needs a display (run
 // under xvfb-run on a machine without one); both start from nothing every iteration.
 //
-// The two take turns within each iteration, so a moment when the machine is busier slows
-// both alike: the figure is the ratio of their median times, wall and CPU.
+// They take turns within each iteration, so a moment when the machine is busier slows them
+// alike: the figure is the ratio of their median times, wall and CPU. The same minimal program
+// drawing one picture (picture_ms) shows what the first drawn picture costs any program.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -63,11 +64,14 @@ void BM_FirstFrameSideBySide(benchmark::State& state) {
     }
     manna::Log::SetStderr(false);
     std::random_device rd;
-    std::vector<double> minimalWall, minimalCpu, gameWall, gameCpu;
+    std::vector<double> minimalWall, minimalCpu, pictureWall, gameWall, gameCpu;
     for (auto _ : state) {
         MinimalSdlProgram program;
         Times minimal = Time([&] { program.Open(); });
         program.Close();
+        MinimalSdlProgram withPicture(true);
+        pictureWall.push_back(Time([&] { withPicture.Open(); }).wallMs);
+        withPicture.Close();
 
         auto dir = std::filesystem::temp_directory_path() / ("manna-bench-" + std::to_string(rd()));
         manna::AppOptions options;
@@ -102,6 +106,9 @@ void BM_FirstFrameSideBySide(benchmark::State& state) {
     state.counters["minimal_ms"] = Median(minimalWall);
     state.counters["game_ms"] = Median(gameWall);
     state.counters["ratio"] = Median(gameWall) / Median(minimalWall);
+    // The least any program showing a picture takes, and the game against it.
+    state.counters["picture_ms"] = Median(pictureWall);
+    state.counters["ratio_to_picture"] = Median(gameWall) / Median(pictureWall);
     state.counters["minimal_cpu_ms"] = Median(minimalCpu);
     state.counters["game_cpu_ms"] = Median(gameCpu);
     state.counters["cpu_ratio"] = Median(gameCpu) / Median(minimalCpu);

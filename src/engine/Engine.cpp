@@ -25,6 +25,7 @@
 #include "engine/TextRenderer.h"
 #include "engine/TweenSystem.h"
 #include "engine/Viewport.h"
+#include "platform/HeapTrim.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 
@@ -367,6 +368,20 @@ void Engine::Step(float frameSeconds) {
     // Not before the first frame is shown: that one waits for nothing it does not show.
     if (sprites_ && frameShown_) {
         sprites_->LoadQueued(kPreloadsPerFrame);
+        GiveBackAfterLoading();
+    }
+}
+
+void Engine::GiveBackAfterLoading() {
+    // Decoding pictures (and, at start, reading the content) frees megabytes the C library
+    // keeps for later: once the pictures have stopped coming for a moment, they go back.
+    size_t loaded = sprites_->LoadedCount();
+    if (loaded != spritesSeen_) {
+        spritesSeen_ = loaded;
+        trimAt_ = unscaledTime_ + kTrimAfterSeconds;
+    } else if (trimAt_ > 0.0 && unscaledTime_ >= trimAt_) {
+        trimAt_ = 0.0;
+        HeapTrim::GiveBackFree();
     }
 }
 

@@ -188,6 +188,11 @@ private:
     std::unique_ptr<InputRouter> input_;
     std::unique_ptr<AudioBackend> audio_;
     std::unique_ptr<SpriteCache> sprites_;
+    // Gives freed memory back once no picture has loaded for kTrimAfterSeconds.
+    void GiveBackAfterLoading();
+    static constexpr double kTrimAfterSeconds = 1.0;
+    size_t spritesSeen_ = 0;
+    double trimAt_ = 0.0;
     bool frameShown_ = false;  // a first frame has been drawn
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<TextRenderer> textRenderer_;

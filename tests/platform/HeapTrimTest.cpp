@@ -1,0 +1,50 @@
+// Memory freed on the heap goes back to the system once trimmed.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/HeapTrim.h"
+
+namespace manna {
+namespace {
+
+double ResidentMb() {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::atof(line.c_str() + 6) / 1024.0;
+        }
+    }
+    return 0;
+}
+
+TEST(HeapTrim, FreedHeapMemoryGoesBackToTheSystem) {
+#if defined(__GLIBC__)
+    // Blocks small enough to live on the heap, not in mappings of their own, written so
+    // their pages are resident; one kept last, so the heap cannot simply shrink from its top.
+    std::vector<char*> blocks;
+    for (int i = 0; i < 2048; ++i) {
+        char* block = static_cast<char*>(std::malloc(32 * 1024));
+        ASSERT_NE(block, nullptr);
+        std::memset(block, i & 0xFF, 32 * 1024);
+        blocks.push_back(block);
+    }
+    for (size_t i = 0; i + 1 < blocks.size(); ++i) {
+        std::free(blocks[i]);
+    }
+    double freed = ResidentMb();
+    EXPECT_TRUE(HeapTrim::GiveBackFree());
+    EXPECT_LT(ResidentMb(), freed - 32) << "of 64 MB freed, at least half is given back";
+    std::free(blocks.back());
+#else
+    EXPECT_FALSE(HeapTrim::GiveBackFree());
+#endif
+}
+
+}  // namespace
+}  // namespace manna
