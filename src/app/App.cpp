@@ -126,8 +126,15 @@ void App::OpenDataDir() {
 }
 
 FeatureOptions App::FeatureOptionsOf(const AppOptions& options) {
-    return {options.headless, options.scripted,      options.assetsDir,
-            options.dataDir,  options.sdkConfigFile, Engine::GeneratedDirFor(options.generatedDir)};
+    FeatureOptions features;
+    features.headless = options.headless;
+    features.scripted = options.scripted;
+    features.assetsDir = options.assetsDir;
+    features.dataDir = options.dataDir;
+    features.sdkConfigFile = options.sdkConfigFile;
+    features.generatedDir = Engine::GeneratedDirFor(options.generatedDir);
+    features.firstScene = options.firstScene.empty() ? kDefaultScene : options.firstScene;
+    return features;
 }
 
 KeyValueStore& App::OpenedStore() {
@@ -232,7 +239,7 @@ bool App::Start(std::string& error) {
         StartManager::OnApplicationPause(paused);
     };
     CreateFeatures();
-    std::string scene = options_.firstScene.empty() ? kDefaultScene : options_.firstScene;
+    std::string scene = featureOptions.firstScene;
     engine_->Scenes().Load(scene);
     engine_->Scenes().ApplyPending();
     if (engine_->Scenes().CurrentName() != scene) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@ struct FeatureOptions {
     std::filesystem::path dataDir;
     std::filesystem::path sdkConfigFile;  // the outside services' configuration
     std::filesystem::path generatedDir;   // the build's generated files (Engine::GeneratedDir)
+    std::string firstScene;               // the scene the game starts in
 };
 
 // What the App hands every feature while it registers: the platform services the App owns
