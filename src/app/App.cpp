@@ -24,6 +24,7 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/EventJournal.h"
 #include "platform/FileSystem.h"
+#include "platform/HeapTrim.h"
 #include "platform/Log.h"
 #include "platform/MainThreadQueue.h"
 #include "platform/NetworkMonitor.h"
@@ -43,6 +44,7 @@ std::filesystem::path App::PackagedAssetsDir() {
 
 App::App(AppOptions options) : options_(std::move(options)) {
     instance = this;
+    HeapTrim::MapBlocksFrom(kMappedBlockBytes);
     if (options_.dataDir.empty()) {
         options_.dataDir = FileSystem::DefaultDataDir();
     }

@@ -62,6 +62,8 @@ public:
     static App* instance;
 
     static constexpr const char* kDefaultScene = "Start";
+    // Blocks this large (a picture of 256 × 256 and up) are mapped apart (HeapTrim).
+    static constexpr int kMappedBlockBytes = 256 * 1024;
     static constexpr const char* kStoreFile = "store.db";
     static constexpr const char* kLogFile = "manna.log";
     static constexpr const char* kEventsFile = "events.jsonl";

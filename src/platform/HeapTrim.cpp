@@ -16,4 +16,12 @@ bool HeapTrim::GiveBackFree() {
 #endif
 }
 
+void HeapTrim::MapBlocksFrom(int bytes) {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, bytes);
+#else
+    (void)bytes;
+#endif
+}
+
 }  // namespace manna

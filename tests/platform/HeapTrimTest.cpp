@@ -46,5 +46,28 @@ TEST(HeapTrim, FreedHeapMemoryGoesBackToTheSystem) {
 #endif
 }
 
+TEST(HeapTrim, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
+#if defined(__GLIBC__)
+    HeapTrim::MapBlocksFrom(256 * 1024);
+    // Freed from the heap, a first large block would raise the C library's own threshold and
+    // keep the next ones on the heap; mapped apart, none of them stays.
+    for (int round = 0; round < 2; ++round) {
+        double before = ResidentMb();
+        std::vector<char*> blocks;
+        for (int i = 0; i < 32; ++i) {
+            char* block = static_cast<char*>(std::malloc(1024 * 1024));
+            ASSERT_NE(block, nullptr);
+            std::memset(block, 1, 1024 * 1024);
+            blocks.push_back(block);
+        }
+        EXPECT_GT(ResidentMb(), before + 24);
+        for (char* block : blocks) {
+            std::free(block);
+        }
+        EXPECT_LT(ResidentMb(), before + 8) << "round " << round;
+    }
+#endif
+}
+
 }  // namespace
 }  // namespace manna
