@@ -116,7 +116,9 @@ Engine::Engine(EngineConfig config, MainThreadQueue& queue)
       scenes_(std::make_unique<SceneManager>()),
       input_(std::make_unique<InputRouter>()) {
     instance = this;
-    // Before the renderer, so the first screen's pictures can decode while it starts.
+    // Before the renderer, so the first screen's pictures can decode while it starts; the
+    // decoders are set up here, before any thread decodes.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     sprites_ = std::make_unique<SpriteCache>(nullptr, config_.assetsDir / "sprites",
                                              GeneratedDir() / "sprites");
     TweenSystem::instance = tweens_.get();
@@ -149,9 +151,9 @@ Engine::~Engine() {
         if (TTF_WasInit()) {
             TTF_Quit();
         }
-        IMG_Quit();
         SDL_Quit();
     }
+    IMG_Quit();
     if (TweenSystem::instance == tweens_.get()) {
         TweenSystem::instance = nullptr;
     }
@@ -195,7 +197,6 @@ bool Engine::Init(std::string& error) {
         return false;
     }
     sdlStarted_ = true;
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error("Engine:Init", std::string("fonts unavailable: ") + TTF_GetError());
     }
