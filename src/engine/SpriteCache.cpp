@@ -438,6 +438,7 @@ void SpriteCache::DecodeAhead(std::vector<std::string> names) {
             for (const std::string& name : batch->names) {
                 batch->decoded.push_back(DecodeWhole(name));
             }
+            SDL_TLSCleanup();
         });
     } catch (const std::system_error&) {
         return;  // no thread to spare: the pictures decode when they are shown
@@ -548,7 +549,10 @@ void SpriteCache::LoadTogether(const std::vector<SpriteUse>& uses) {
     std::vector<std::thread> helpers;
     for (size_t i = 1; i < threads; ++i) {
         try {
-            helpers.emplace_back(work);
+            helpers.emplace_back([&work] {
+                work();
+                SDL_TLSCleanup();  // the decoders' error texts, kept per thread
+            });
         } catch (const std::system_error&) {
             break;  // no more threads: the ones there are (this one at least) do the rest
         }

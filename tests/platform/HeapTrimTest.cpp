@@ -12,7 +12,7 @@
 namespace manna {
 namespace {
 
-double ResidentMb() {
+[[maybe_unused]] double ResidentMb() {
     std::ifstream in("/proc/self/status");
     std::string line;
     while (std::getline(in, line)) {
@@ -23,8 +23,15 @@ double ResidentMb() {
     return 0;
 }
 
+// Under AddressSanitizer the C library's allocator is replaced, and nothing is trimmed.
+#if defined(__SANITIZE_ADDRESS__)
+#define MANNA_OWN_ALLOCATOR 1
+#endif
+
 TEST(HeapTrim, FreedHeapMemoryGoesBackToTheSystem) {
-#if defined(__GLIBC__)
+#if defined(MANNA_OWN_ALLOCATOR)
+    GTEST_SKIP() << "the sanitizer's allocator";
+#elif defined(__GLIBC__)
     // Blocks small enough to live on the heap, not in mappings of their own, written so
     // their pages are resident; one kept last, so the heap cannot simply shrink from its top.
     std::vector<char*> blocks;
@@ -47,7 +54,9 @@ TEST(HeapTrim, FreedHeapMemoryGoesBackToTheSystem) {
 }
 
 TEST(HeapTrim, LargeBlocksGoBackAsSoonAsTheyAreFreed) {
-#if defined(__GLIBC__)
+#if defined(MANNA_OWN_ALLOCATOR)
+    GTEST_SKIP() << "the sanitizer's allocator";
+#elif defined(__GLIBC__)
     HeapTrim::MapBlocksFrom(256 * 1024);
     // Freed from the heap, a first large block would raise the C library's own threshold and
     // keep the next ones on the heap; mapped apart, none of them stays.
