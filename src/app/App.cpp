@@ -146,10 +146,9 @@ KeyValueStore& App::OpenedStore() {
     return *store_;
 }
 
-void App::CreateFeatures() {
-    features_ =
-        std::make_unique<FeatureContext>(OpenedStore(), *clock_, *random_, *journal_, *queue_,
-                                         *http_, *engine_, FeatureOptionsOf(options_));
+void App::CreateFeatures(const FeatureOptions& options) {
+    features_ = std::make_unique<FeatureContext>(OpenedStore(), *clock_, *random_, *journal_,
+                                                 *queue_, *http_, *engine_, options);
     for (const auto& feature : featureList_) {
         feature->AddServices(*features_);
     }
@@ -240,7 +239,7 @@ bool App::Start(std::string& error) {
         }
         StartManager::OnApplicationPause(paused);
     };
-    CreateFeatures();
+    CreateFeatures(featureOptions);
     std::string scene = featureOptions.firstScene;
     engine_->Scenes().Load(scene);
     engine_->Scenes().ApplyPending();

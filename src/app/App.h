@@ -109,7 +109,7 @@ private:
     void OpenDataDir();
     // Every feature's services (the outside services, which then start), then every feature's
     // managers and registrations, in the features' order.
-    void CreateFeatures();
+    void CreateFeatures(const FeatureOptions& options);
     // The store, once it has opened.
     KeyValueStore& OpenedStore();
     static FeatureOptions FeatureOptionsOf(const AppOptions& options);

@@ -112,7 +112,7 @@ Engine::Engine(EngineConfig config, MainThreadQueue& queue)
       queue_(queue),
       tweens_(std::make_unique<TweenSystem>()),
       scheduler_(std::make_unique<Scheduler>()),
-      layouts_(std::make_unique<LayoutLoader>(config_.assetsDir / "layouts")),
+      layouts_(std::make_unique<LayoutLoader>(config_.assetsDir / LayoutLoader::kFolder)),
       scenes_(std::make_unique<SceneManager>()),
       input_(std::make_unique<InputRouter>()) {
     instance = this;

@@ -760,7 +760,7 @@ std::shared_ptr<const LayoutLoader::Layout> LayoutLoader::Get(const std::string&
     if (auto it = cache_.find(name); it != cache_.end()) {
         return it->second;
     }
-    std::optional<std::filesystem::path> file = SafePath::Resolve(dir_, name + ".json");
+    std::optional<std::filesystem::path> file = FileOf(dir_, name);
     const bool absent = !file || !FileSystem::Exists(*file);
     if (missing) {
         *missing = absent;
@@ -950,10 +950,17 @@ LayoutLoader::Result LayoutLoader::Load(const std::string& name) {
     return result;
 }
 
-std::vector<std::string> LayoutLoader::SpritesIn(const std::filesystem::path& file,
-                                                 const std::string& node) {
+std::optional<std::filesystem::path> LayoutLoader::FileOf(const std::filesystem::path& layoutsDir,
+                                                          const std::string& name) {
+    return SafePath::Resolve(layoutsDir, name + ".json");
+}
+
+std::vector<std::string> LayoutLoader::SpritesIn(const std::filesystem::path& layoutsDir,
+                                                 const std::string& name, const std::string& node) {
+    std::optional<std::filesystem::path> file = FileOf(layoutsDir, name);
     std::string error;
-    std::optional<std::string> text = BoundedRead::File(file, BoundedRead::Kind::Layout, error);
+    std::optional<std::string> text =
+        file ? BoundedRead::File(*file, BoundedRead::Kind::Layout, error) : std::nullopt;
     std::optional<nlohmann::json> root = text ? JsonFile::Parse(*text, error) : std::nullopt;
     if (!root) {
         return {};
@@ -967,7 +974,7 @@ std::vector<std::string> LayoutLoader::SpritesIn(const std::filesystem::path& fi
         if (!n->is_object()) {
             continue;
         }
-        if (auto name = n->find("name"); name != n->end() && *name == node) {
+        if (auto named = n->find("name"); named != n->end() && *named == node) {
             found = n;
         } else if (auto children = n->find("children");
                    children != n->end() && children->is_array()) {

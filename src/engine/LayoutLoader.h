@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -35,11 +36,13 @@ public:
 
     // Builds <layoutsDir>/<name>.json.
     Result Load(const std::string& name);
-    // The sprites of the pictures of node `node` of the layout file and of its active
-    // descendants, as the file names them (templates are not followed); none when the file
-    // or the node cannot be read. Reads only the file, so it may run on any thread.
-    static std::vector<std::string> SpritesIn(const std::filesystem::path& file,
-                                              const std::string& node);
+    // The sprites of the pictures of node `node` of layout `name` in layoutsDir and of its
+    // active descendants, as the file names them (templates are not followed); none when the
+    // file or the node cannot be read. Reads only the file, so it may run on any thread.
+    static std::vector<std::string> SpritesIn(const std::filesystem::path& layoutsDir,
+                                              const std::string& name, const std::string& node);
+    // The folder of the assets the layouts are in.
+    static constexpr const char* kFolder = "layouts";
     // Parses json as the layout `name`, caches it under that name (replacing what was
     // cached) and builds it. Templates named `name` resolve to it from then on.
     Result LoadFromString(const std::string& name, const std::string& json);
@@ -86,6 +89,10 @@ private:
     std::shared_ptr<const Layout> Get(const std::string& name, std::string& error,
                                       bool* missing = nullptr);
     Result Build(const std::shared_ptr<const Layout>& layout);
+
+    // <layoutsDir>/<name>.json; none for a name that would leave the folder.
+    static std::optional<std::filesystem::path> FileOf(const std::filesystem::path& layoutsDir,
+                                                       const std::string& name);
 
     std::filesystem::path dir_;
     std::unordered_map<std::string, std::shared_ptr<const Layout>> cache_;

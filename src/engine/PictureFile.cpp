@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -105,6 +106,29 @@ std::optional<PictureFile::Size> PictureFile::HeaderSize(std::string_view bytes,
         return size;
     }
     return std::nullopt;
+}
+
+bool PictureFile::IsOpaque(SDL_Surface& surface) {
+    const SDL_PixelFormat* format = surface.format;
+    if (!format->Amask) {
+        return format->palette == nullptr;
+    }
+    if (format->BytesPerPixel != 4 || SDL_LockSurface(&surface) != 0) {
+        return false;
+    }
+    bool opaque = true;
+    for (int y = 0; y < surface.h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(
+            static_cast<const Uint8*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & format->Amask) != format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(&surface);
+    return opaque;
 }
 
 std::optional<std::string> PictureFile::EncodePng(SDL_Surface& surface, std::string& error) {

@@ -277,8 +277,14 @@ bool Renderer::InView(const Node& node) {
 
 void Renderer::LoadNewSprites(size_t from) {
     // The same pictures the drawing would load one by one: those of entries not cut away.
+    // Each entry is looked at once a frame.
+    if (from >= newSpritesFrom_) {
+        return;
+    }
+    size_t end = newSpritesFrom_;
+    newSpritesFrom_ = from;
     newSprites_.clear();
-    for (size_t i = from; i < entries_.size(); ++i) {
+    for (size_t i = from; i < end; ++i) {
         const Node& node = *entries_[i].node;
         const std::string* name = nullptr;
         Vec2 shown;
@@ -310,6 +316,7 @@ bool Renderer::Render(Node& root, const Viewport& viewport, bool force) {
     frameIndices_.clear();
 
     DrawList::Build(root, entries_);
+    newSpritesFrom_ = entries_.size();
     ResetMemo(entries_.size() + 16);
     clipNode_ = nullptr;
     clipRect_ = viewport.canvasRect;

@@ -125,6 +125,7 @@ private:
 
     std::vector<DrawList::Entry> entries_;
     std::vector<SpriteUse> newSprites_;  // LoadNewSprites' list, kept for its capacity
+    size_t newSpritesFrom_ = 0;          // this frame's entries from here on were looked at
     // The frame being recorded and what the last frames were.
     std::vector<Batch> batches_;
     std::vector<SDL_Vertex> frameVertices_;

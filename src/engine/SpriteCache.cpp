@@ -27,6 +27,11 @@ constexpr size_t kDecodeThreads = 6;
 // window resized a little keeps them.
 constexpr float kScaleSteps = 8.0f;
 
+// scale rounded up to the next step, within one step and 1.
+float ScaleStep(float scale) {
+    return std::clamp(std::ceil(scale * kScaleSteps) / kScaleSteps, 1.0f / kScaleSteps, 1.0f);
+}
+
 // Decodes the picture at `path` (its type from the extension), refusing a file larger than a
 // picture may be before reading it. Null with `error` set when it cannot be read or decoded.
 SDL_Surface* DecodePicture(const std::filesystem::path& path, std::string& error) {
@@ -49,31 +54,21 @@ SDL_Surface* DecodePicture(const std::filesystem::path& path, std::string& error
 
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_RGBA32;
 
-// A copy of surface (which it frees) scaled to w × h; the surface itself when it has that size.
-// Null with `error` set when it cannot be scaled.
+// A copy of surface (in kFormat; it frees it) scaled to w × h; the surface itself when it has
+// that size. Null with `error` set when it cannot be scaled.
 SDL_Surface* ScaledTo(SDL_Surface* surface, int w, int h, std::string& error) {
     w = std::max(1, w);
     h = std::max(1, h);
     if (surface->w == w && surface->h == h) {
         return surface;
     }
-    // In the decoders' own format: textures of one format share the renderer's shaders.
-    SDL_Surface* source = surface;
-    if (surface->format->format != kFormat) {
-        source = SDL_ConvertSurfaceFormat(surface, kFormat, 0);
-        SDL_FreeSurface(surface);
-    }
-    if (!source) {
-        error = std::string("cannot convert for scaling: ") + SDL_GetError();
-        return nullptr;
-    }
     SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, kFormat);
-    if (!scaled || SDL_SoftStretchLinear(source, nullptr, scaled, nullptr) != 0) {
+    if (!scaled || SDL_SoftStretchLinear(surface, nullptr, scaled, nullptr) != 0) {
         error = std::string("cannot scale: ") + SDL_GetError();
         SDL_FreeSurface(scaled);
         scaled = nullptr;
     }
-    SDL_FreeSurface(source);
+    SDL_FreeSurface(surface);
     return scaled;
 }
 
@@ -86,31 +81,6 @@ SDL_Surface* ScaledToFit(SDL_Surface* surface, int fit, std::string& error) {
     }
     return ScaledTo(surface, static_cast<int>(static_cast<int64_t>(surface->w) * fit / longest),
                     static_cast<int>(static_cast<int64_t>(surface->h) * fit / longest), error);
-}
-
-// Whether every pixel of the surface is fully opaque.
-bool IsOpaque(SDL_Surface* surface) {
-    const SDL_PixelFormat* format = surface->format;
-    if (!format->Amask) {
-        return format->palette == nullptr;
-    }
-    if (format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) {
-        return false;
-    }
-    bool opaque = true;
-    for (int y = 0; y < surface->h && opaque; ++y) {
-        const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
-                                            static_cast<ptrdiff_t>(y) * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            if ((row[x] & format->Amask) != format->Amask) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(surface);
-    return opaque;
 }
 
 }  // namespace
@@ -356,7 +326,7 @@ Sprite SpriteCache::MakeSprite(SDL_Surface* surface, std::string& error) const {
     Sprite sprite;
     sprite.w = surface->w;
     sprite.h = surface->h;
-    sprite.opaque = IsOpaque(surface);
+    sprite.opaque = PictureFile::IsOpaque(*surface);
     sprite.texture = renderer_ ? SDL_CreateTextureFromSurface(renderer_, surface) : nullptr;
     if (!sprite.texture) {
         error = renderer_ ? std::string("cannot make a texture: ") + SDL_GetError()
@@ -377,8 +347,7 @@ float SpriteCache::TextureScale(float w, float h, Vec2 shown) const {
     if (shown.x > 0.0f && shown.y > 0.0f && w > 0.0f && h > 0.0f) {
         factor = std::max(shown.x / w, shown.y / h);
     }
-    return std::clamp(std::ceil(scale_ * factor * kScaleSteps) / kScaleSteps, 1.0f / kScaleSteps,
-                      1.0f);
+    return ScaleStep(scale_ * factor);
 }
 
 SpriteCache::Decoded SpriteCache::DecodeWhole(const std::string& name) const {
@@ -499,7 +468,7 @@ Sprite SpriteCache::Finish(const std::string& name, Decoded decoded) const {
 }
 
 void SpriteCache::SetScale(float scale) {
-    float step = std::clamp(std::ceil(scale * kScaleSteps) / kScaleSteps, 1.0f / kScaleSteps, 1.0f);
+    float step = ScaleStep(scale);
     if (!(scale > 0.0f) || step == scale_) {
         return;
     }

@@ -314,12 +314,12 @@ TEST(LayoutLoaderTest, SpritesInANodeAreReadFromTheFile) {
          "children": [{"name": "Under", "image": {"sprite": "under.png"}}]},
         {"name": "Row", "template": "Row", "children": [
           {"name": "Cell", "image": {"sprite": "cell.png"}}]}]}]})";
-    EXPECT_EQ(LayoutLoader::SpritesIn(dir.Path() / "Screen.json", "Part"),
+    EXPECT_EQ(LayoutLoader::SpritesIn(dir.Path(), "Screen", "Part"),
               (std::vector<std::string>{"part.png", "shape:star", "cell.png"}));
-    EXPECT_TRUE(LayoutLoader::SpritesIn(dir.Path() / "Screen.json", "Nowhere").empty());
-    EXPECT_TRUE(LayoutLoader::SpritesIn(dir.Path() / "Missing.json", "Part").empty());
+    EXPECT_TRUE(LayoutLoader::SpritesIn(dir.Path(), "Screen", "Nowhere").empty());
+    EXPECT_TRUE(LayoutLoader::SpritesIn(dir.Path(), "Missing", "Part").empty());
     std::ofstream(dir.Path() / "Broken.json") << "{\"name\": ";
-    EXPECT_TRUE(LayoutLoader::SpritesIn(dir.Path() / "Broken.json", "Part").empty());
+    EXPECT_TRUE(LayoutLoader::SpritesIn(dir.Path(), "Broken", "Part").empty());
 }
 
 }  // namespace

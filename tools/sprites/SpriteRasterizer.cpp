@@ -11,6 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/PictureFile.h"
+
 namespace manna {
 
 namespace {
@@ -73,26 +75,6 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file, std::strin
     return true;
 }
 
-bool IsOpaque(SDL_Surface* surface) {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba) {
-        return false;
-    }
-    bool opaque = true;
-    for (int y = 0; y < rgba->h && opaque; ++y) {
-        const auto* row =
-            static_cast<const Uint8*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x) {
-            if (row[x * 4 + 3] != 255) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_FreeSurface(rgba);
-    return opaque;
-}
-
 }  // namespace
 
 std::filesystem::path SpriteRasterizer::RasterPath(const std::filesystem::path& outDir,
@@ -111,7 +93,7 @@ bool SpriteRasterizer::Render(const std::filesystem::path& svg, const std::files
         error = svg.string() + ": cannot decode: " + IMG_GetError();
         return false;
     }
-    bool jpeg = !pngOnly && surface->w * surface->h >= kJpegArea && IsOpaque(surface);
+    bool jpeg = !pngOnly && surface->w * surface->h >= kJpegArea && PictureFile::IsOpaque(*surface);
     std::filesystem::path out = RasterPath(outDir, relative, jpeg ? ".jpg" : ".png");
     std::error_code ec;
     std::filesystem::create_directories(out.parent_path(), ec);

@@ -83,10 +83,7 @@ LevelAssetLoader::Ahead LevelAssetLoader::ReadAhead(const std::filesystem::path&
                                                     const std::filesystem::path& streamingDir,
                                                     CountryType country) {
     std::optional<LevelPack::Found> found =
-        LevelPack::Find({UpdatedDirOf(dataDir), PackagedDirOf(streamingDir)}, country);
-    if (found && found->file.parent_path() != UpdatedDirOf(dataDir)) {
-        found = LevelPack::Find({PackagedDirOf(streamingDir)}, country);
-    }
+        Choose(UpdatedDirOf(dataDir), PackagedDirOf(streamingDir), country);
     Ahead ahead;
     if (found) {
         std::string problem;  // reported by the load itself, which reads the file again
@@ -117,26 +114,36 @@ std::unique_ptr<LevelConfig> LevelAssetLoader::Read(const LevelPack::Found& foun
     return table;
 }
 
-void LevelAssetLoader::LoadLevelAssetAsync() {
-    std::optional<LevelPack::Found> found =
-        LevelPack::Find({UpdatedDir(), PackagedDir()}, CurrentCountry());
-    if (!found || found->file.parent_path() != UpdatedDir()) {
-        LoadNativeLevelAssetAsync();
-        return;
+std::optional<LevelPack::Found> LevelAssetLoader::Choose(const std::filesystem::path& updatedDir,
+                                                         const std::filesystem::path& packagedDir,
+                                                         CountryType country) {
+    std::optional<LevelPack::Found> found = LevelPack::Find({updatedDir, packagedDir}, country);
+    if (found && found->file.parent_path() == updatedDir) {
+        return found;
     }
-    std::unique_ptr<LevelConfig> table = Read(*found);
-    if (!table) {
+    return LevelPack::Find({packagedDir}, country);
+}
+
+void LevelAssetLoader::LoadLevelAssetAsync() {
+    std::optional<LevelPack::Found> found = Choose(UpdatedDir(), PackagedDir(), CurrentCountry());
+    if (found && found->file.parent_path() == UpdatedDir()) {
+        if (std::unique_ptr<LevelConfig> table = Read(*found)) {
+            Publish(std::move(table));
+            return;
+        }
         Log::Warn("DataManager:LoadLevelAsset",
                   "the downloaded pack is removed; the packaged one is loaded");
         FileSystem::Remove(found->file);
-        LoadNativeLevelAssetAsync();
-        return;
+        found = LevelPack::Find({PackagedDir()}, CurrentCountry());
     }
-    Publish(std::move(table));
+    PublishPackaged(found);
 }
 
 void LevelAssetLoader::LoadNativeLevelAssetAsync() {
-    std::optional<LevelPack::Found> found = LevelPack::Find({PackagedDir()}, CurrentCountry());
+    PublishPackaged(LevelPack::Find({PackagedDir()}, CurrentCountry()));
+}
+
+void LevelAssetLoader::PublishPackaged(const std::optional<LevelPack::Found>& found) {
     std::unique_ptr<LevelConfig> table;
     if (found) {
         table = Read(*found);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/content/LevelPack.h"
@@ -50,6 +51,13 @@ public:
     void Offer(Ahead ahead);
 
 private:
+    // The pack a load reads: the update directory's when it has the country's, else the
+    // packaged one.
+    static std::optional<LevelPack::Found> Choose(const std::filesystem::path& updatedDir,
+                                                  const std::filesystem::path& packagedDir,
+                                                  CountryType country);
+    // Publishes the table of the packaged pack found (none: logged, and LevelAsset null).
+    void PublishPackaged(const std::optional<LevelPack::Found>& found);
     // The table of a pack file, the one read ahead when it is that file unchanged; null (the
     // problem logged) when it yields none.
     std::unique_ptr<LevelConfig> Read(const LevelPack::Found& found);

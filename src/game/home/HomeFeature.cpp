@@ -15,9 +15,9 @@
 namespace manna {
 
 void HomeFeature::LoadAhead(const AheadContext& ahead) {
-    ahead.sprites.DecodeAhead(LayoutLoader::SpritesIn(
-        ahead.options.assetsDir / "layouts" / (std::string(StartManager::kLayout) + ".json"),
-        StartManager::kLoadingPart));
+    ahead.sprites.DecodeAhead(
+        LayoutLoader::SpritesIn(ahead.options.assetsDir / LayoutLoader::kFolder,
+                                StartManager::kLayout, StartManager::kLoadingPart));
 }
 
 void HomeFeature::Register(FeatureContext& context) {
